@@ -1,0 +1,429 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Ui.h"
+
+namespace engine {
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine(EngineConfig config)
+    : store_(config.store ? config.store : std::make_shared<MemoryStore>()),
+      services_(std::move(config.services)),
+      random_(config.seed),
+      simulatedClock_(config.simulatedClock) {
+    clockBase_ = config.clockStart != 0 ? config.clockStart : Clock::SystemLocalNow();
+    previous_ = gCurrent;
+    gCurrent = this;
+    AddSubsystem(std::make_unique<UiEvents>());
+}
+
+Engine::~Engine() {
+    // End every object so that OnDestroy runs and handles read as destroyed.
+    for (auto& o : objects_) o->pendingDestroy_ = true;
+    while (!objects_.empty()) {
+        GameObject* root = nullptr;
+        for (auto& o : objects_)
+            if (!o->transform()->parent()) { root = o.get(); break; }
+        if (!root) root = objects_.front().get();
+        DestroyNow(root);
+    }
+    subsystems_.clear();
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+Engine& Engine::Current() { return *gCurrent; }
+bool Engine::HasCurrent() { return gCurrent != nullptr; }
+
+// ---- clock ----------------------------------------------------------------------------------
+
+int64_t Engine::ClockNow() const {
+    if (!simulatedClock_) return Clock::SystemLocalNow();
+    return clockBase_ + static_cast<int64_t>(unscaledTime_ - clockBaseTime_);
+}
+void Engine::SetClock(int64_t seconds) {
+    simulatedClock_ = true;
+    clockBase_ = seconds;
+    clockBaseTime_ = unscaledTime_;
+}
+void Engine::AdvanceClock(int64_t seconds) { SetClock(ClockNow() + seconds); }
+
+// ---- objects --------------------------------------------------------------------------------
+
+GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
+    auto obj = std::unique_ptr<GameObject>(new GameObject());
+    obj->name = name;
+    obj->id_ = nextObjectId_++;
+    GameObject* raw = obj.get();
+    objects_.push_back(std::move(obj));
+    if (parent) raw->transform()->SetParent(parent, false);
+    return raw;
+}
+
+void Engine::QueueAwake(Component* c) { pendingAwake_.push_back(Ref<Component>(c)); }
+
+void Engine::FlushAwake() {
+    // Awake (then OnEnable) for components whose object is active; others wait for activation.
+    // Awake may create further objects, so loop until nothing new is waiting.
+    for (int guard = 0; guard < 64 && !pendingAwake_.empty(); ++guard) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingAwake_);
+        std::vector<Ref<Component>> waiting;
+        for (auto& ref : batch) {
+            Component* c = ref.get();
+            if (!c || c->pendingRemoval_) continue;
+            auto* b = dynamic_cast<Behaviour*>(c);
+            if (!b) continue;
+            if (!c->gameObject()->activeInHierarchy() || c->gameObject()->pendingDestroy_) {
+                waiting.push_back(ref);
+                continue;
+            }
+            if (!b->awoken_) {
+                b->awoken_ = true;
+                b->Awake();
+            }
+            if (ref.get() && b->enabled && !b->enabledSeen_ && b->gameObject()->activeInHierarchy()) {
+                b->enabledSeen_ = true;
+                b->OnEnable();
+            }
+        }
+        pendingAwake_.insert(pendingAwake_.begin(), waiting.begin(), waiting.end());
+        // Stop when only waiting (inactive) components are left.
+        bool anyReady = false;
+        for (auto& ref : pendingAwake_) {
+            Component* c = ref.get();
+            if (c && c->gameObject()->activeInHierarchy() && !c->gameObject()->pendingDestroy_) anyReady = true;
+        }
+        if (!anyReady) break;
+    }
+}
+
+void Engine::NotifyActivation(GameObject* obj, bool nowActive) {
+    // Walk the subtree whose effective activity changed.
+    std::vector<GameObject*> stack{obj};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        for (auto& c : g->components_) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b || c->pendingRemoval_) continue;
+            if (nowActive) {
+                if (!b->awoken_ || !b->enabledSeen_) QueueAwake(b);
+            } else if (b->enabledSeen_) {
+                b->enabledSeen_ = false;
+                b->OnDisable();
+            }
+        }
+        for (auto* child : g->transform()->children())
+            if (child->gameObject()->activeSelf()) stack.push_back(child->gameObject());
+    }
+    if (nowActive) FlushAwake();
+}
+
+void Engine::MarkDestroy(GameObject* obj, float delay) {
+    if (!obj) return;
+    destroys_.push_back({Ref<GameObject>(obj), Ref<Component>(), time_ + std::max(0.f, delay), nextSeq_++});
+}
+void Engine::MarkDestroy(Component* comp, float delay) {
+    if (!comp) return;
+    destroys_.push_back({Ref<GameObject>(), Ref<Component>(comp), time_ + std::max(0.f, delay), nextSeq_++});
+}
+
+void Engine::RemoveComponentNow(Component* c) {
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (b->awoken_) {
+            if (b->enabledSeen_) {
+                b->enabledSeen_ = false;
+                b->OnDisable();
+            }
+            b->OnDestroy();
+        }
+        Cancel(b, "");
+    }
+    c->OnRemoved();
+    for (auto& s : subsystems_) s->OnComponentRemoved(c);
+}
+
+void Engine::DestroyNow(GameObject* obj) {
+    // Children first, then the object itself.
+    while (!obj->transform()->children().empty())
+        DestroyNow(obj->transform()->children().back()->gameObject());
+    obj->pendingDestroy_ = true;
+    for (auto& c : obj->components_) RemoveComponentNow(c.get());
+    obj->transform()->SetParent(nullptr, true);
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == obj; });
+    if (it != objects_.end()) {
+        std::unique_ptr<GameObject> dying = std::move(*it);
+        objects_.erase(it);
+        dying->destroyed_ = true;
+        dying.reset();  // life tokens end here: every handle reads null
+    }
+}
+
+// ---- scheduler ------------------------------------------------------------------------------
+
+void Engine::Schedule(Behaviour* b, const std::string& method, double delay, double period) {
+    if (!b) return;
+    if (!b->HasMethod(method)) {
+        Debug::Log("Trying to Invoke method: " + b->TypeName() + "." + method + " couldn't be called.");
+        return;
+    }
+    scheduled_.push_back({Ref<Behaviour>(b), b, method, time_ + std::max(0.0, delay), period, nextSeq_++});
+}
+
+void Engine::Cancel(Behaviour* b, const std::string& method) {
+    std::erase_if(scheduled_, [&](const Scheduled& s) {
+        return s.key == b && (method.empty() || s.method == method);
+    });
+}
+
+bool Engine::IsScheduled(const Behaviour* b, const std::string& method) const {
+    return std::any_of(scheduled_.begin(), scheduled_.end(), [&](const Scheduled& s) {
+        return s.key == b && s.target.get() && (method.empty() || s.method == method);
+    });
+}
+
+void Engine::RunScheduled() {
+    // Calls that come due during this phase (a zero delay set by a call) wait for the next frame.
+    std::vector<uint64_t> due;
+    std::vector<Scheduled> snapshot;
+    for (auto& s : scheduled_)
+        if (s.due <= time_ + 1e-9) snapshot.push_back(s);
+    std::sort(snapshot.begin(), snapshot.end(), [](const Scheduled& a, const Scheduled& b) {
+        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
+    for (auto& s : snapshot) {
+        // Still scheduled? (an earlier call may have cancelled it)
+        auto it = std::find_if(scheduled_.begin(), scheduled_.end(),
+                               [&](const Scheduled& x) { return x.seq == s.seq; });
+        if (it == scheduled_.end()) continue;
+        Behaviour* target = it->target.get();
+        if (!target || target->gameObject()->pendingDestroy_) {
+            scheduled_.erase(it);
+            continue;
+        }
+        if (it->period >= 0) {
+            it->due += std::max(it->period, 1e-4);
+        } else {
+            scheduled_.erase(it);
+        }
+        target->CallMethod(s.method);
+        FlushAwake();
+    }
+    std::erase_if(scheduled_, [](const Scheduled& s) { return !s.target.get(); });
+}
+
+// ---- frame ----------------------------------------------------------------------------------
+
+template <class Fn>
+void Engine::ForEachBehaviour(Fn fn) {
+    for (auto& ref : LiveBehaviours()) {
+        Behaviour* b = ref.get();
+        if (b && b->isActiveAndEnabled() && b->awoken_ && !b->gameObject()->pendingDestroy_) fn(b);
+    }
+}
+
+std::vector<Ref<Behaviour>> Engine::LiveBehaviours() const {
+    std::vector<Ref<Behaviour>> out;
+    out.reserve(objects_.size());
+    for (auto& o : objects_) {
+        if (o->pendingDestroy_) continue;
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+                if (!c->pendingRemoval_) out.emplace_back(b);
+    }
+    return out;
+}
+
+void Engine::RunStarts() {
+    ForEachBehaviour([&](Behaviour* b) {
+        if (!b->started_) {
+            b->started_ = true;
+            b->Start();
+        }
+    });
+    FlushAwake();
+}
+
+void Engine::DrainPosted() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard<std::mutex> lock(postMutex_);
+        work.swap(posted_);
+    }
+    for (auto& fn : work) fn();
+}
+
+void Engine::Post(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(postMutex_);
+    posted_.push_back(std::move(fn));
+}
+
+void Engine::Frame(float dt) {
+    Engine* saved = gCurrent;
+    gCurrent = this;
+    deltaTime_ = dt * timeScale_;
+    time_ += deltaTime_;
+    unscaledTime_ += dt;
+
+    DrainPosted();
+    FlushAwake();
+    RunStarts();
+
+    fixedAccumulator_ += deltaTime_;
+    while (fixedAccumulator_ >= kFixedStep - 1e-6) {
+        fixedAccumulator_ -= kFixedStep;
+        inFixed_ = true;
+        ForEachBehaviour([](Behaviour* b) {
+            if (b->started_) b->FixedUpdate();
+        });
+        for (auto& s : subsystems_) s->FixedStep(kFixedStep);
+        inFixed_ = false;
+        FlushAwake();
+    }
+
+    for (auto& s : subsystems_) s->BeforeUpdate();
+    FlushAwake();
+    ForEachBehaviour([](Behaviour* b) {
+        if (b->started_) b->Update();
+    });
+    FlushAwake();
+    RunScheduled();
+    ForEachBehaviour([](Behaviour* b) {
+        if (b->started_) b->LateUpdate();
+    });
+    FlushAwake();
+    RunLateWork();
+    input_.EndFrame();
+    ++frameCount_;
+    gCurrent = saved ? saved : this;
+}
+
+void Engine::RunFor(double seconds, float dt) {
+    double end = time_ + seconds - 1e-9;
+    while (time_ < end) Frame(dt);
+}
+
+void Engine::RunLateWork() {
+    std::vector<PendingDestroy> due;
+    for (auto& d : destroys_)
+        if (d.due <= time_ + 1e-9) due.push_back(d);
+    std::erase_if(destroys_, [&](const PendingDestroy& d) { return d.due <= time_ + 1e-9; });
+    std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.seq < b.seq; });
+    for (auto& d : due) {
+        if (GameObject* g = d.obj.get()) {
+            DestroyNow(g);
+        } else if (Component* c = d.comp.get()) {
+            GameObject* owner = c->gameObject();
+            if (c->pendingRemoval_) continue;
+            c->pendingRemoval_ = true;
+            RemoveComponentNow(c);
+            auto& comps = owner->components_;
+            auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
+            if (it != comps.end()) comps.erase(it);
+        }
+    }
+    std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.obj.get() && !d.comp.get(); });
+    if (pendingScene_ >= 0) LoadPendingScene();
+}
+
+void Engine::LoadPendingScene() {
+    int index = pendingScene_;
+    pendingScene_ = -1;
+    if (index >= 0) CarryOutSceneLoad(index);
+}
+
+void Engine::CarryOutSceneLoad(int index) {
+    // End every object of the old scene except those marked to survive loads (and their children).
+    std::vector<Ref<GameObject>> victims;
+    for (auto& o : objects_) {
+        if (o->transform()->parent()) continue;
+        if (!o->dontDestroyOnLoad_) victims.emplace_back(o.get());
+    }
+    for (auto& v : victims) {
+        if (GameObject* g = v.get()) g->pendingDestroy_ = true;
+    }
+    for (auto& v : victims)
+        if (GameObject* g = v.get()) DestroyNow(g);
+    std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.obj.get() && !d.comp.get(); });
+    for (auto& s : subsystems_) s->OnSceneUnloaded();
+    activeScene_ = index;
+    auto it = builders_.find(index);
+    if (it == builders_.end()) {
+        Debug::Log("Scene " + std::to_string(index) + " has no builder; loaded an empty scene");
+    } else if (it->second) {
+        it->second();
+    }
+    FlushAwake();
+}
+
+void Engine::RegisterSceneBuilder(int index, SceneManager::Builder b) { builders_[index] = std::move(b); }
+
+void Engine::AddSubsystem(std::unique_ptr<Subsystem> s) { subsystems_.push_back(std::move(s)); }
+
+void Engine::SetApplicationPaused(bool paused) {
+    Engine* saved = gCurrent;
+    gCurrent = this;
+    ForEachBehaviour([&](Behaviour* b) { b->OnApplicationPause(paused); });
+    FlushAwake();
+    gCurrent = saved ? saved : this;
+}
+
+// ---- static facades ---------------------------------------------------------------------------
+
+float Time::deltaTime() { return Engine::Current().deltaTime(); }
+float Time::fixedDeltaTime() { return Engine::kFixedStep; }
+double Time::time() { return Engine::Current().time(); }
+float Time::timeScale() { return Engine::Current().timeScale(); }
+void Time::SetTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
+int64_t Time::frameCount() { return Engine::Current().frameCount(); }
+
+int64_t Clock::Now() {
+    return Engine::HasCurrent() ? Engine::Current().ClockNow() : SystemLocalNow();
+}
+
+int Random::Range(int min, int maxExclusive) { return Engine::Current().random().Range(min, maxExclusive); }
+float Random::Range(float min, float max) { return Engine::Current().random().Range(min, max); }
+float Random::value() { return Engine::Current().random().Range(0.f, 1.f); }
+void Random::InitState(uint64_t seed) { Engine::Current().random().Seed(seed); }
+
+bool Input::GetMouseButtonDown(int button) { return button == 0 && Engine::Current().input().pointerDown; }
+bool Input::GetMouseButton(int button) { return button == 0 && Engine::Current().input().pointerHeld; }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && Engine::Current().input().pointerUp; }
+Vector2 Input::mousePosition() { return Engine::Current().input().pointer; }
+bool Input::GetKeyDown(KeyCode key) { return key == KeyCode::Escape && Engine::Current().input().backDown; }
+
+void SceneManager::RegisterBuilder(int index, Builder builder) {
+    Engine::Current().RegisterSceneBuilder(index, std::move(builder));
+}
+void SceneManager::LoadScene(int index) { Engine::Current().RequestSceneLoad(index); }
+int SceneManager::ActiveSceneIndex() { return Engine::Current().activeScene(); }
+int SceneManager::PendingSceneIndex() { return Engine::Current().pendingScene(); }
+
+int Prefs::GetInt(const std::string& key, int d) { return Engine::Current().store().GetInt(key, d); }
+void Prefs::SetInt(const std::string& key, int v) { Engine::Current().store().SetInt(key, v); }
+std::string Prefs::GetString(const std::string& key, const std::string& d) {
+    return Engine::Current().store().GetString(key, d);
+}
+void Prefs::SetString(const std::string& key, const std::string& v) { Engine::Current().store().SetString(key, v); }
+bool Prefs::HasKey(const std::string& key) { return Engine::Current().store().HasKey(key); }
+
+void Object::Destroy(GameObject* obj, float delay) {
+    if (obj) Engine::Current().MarkDestroy(obj, delay);
+}
+void Object::Destroy(Component* comp, float delay) {
+    if (comp) Engine::Current().MarkDestroy(comp, delay);
+}
+void Object::DontDestroyOnLoad(GameObject* obj) {
+    if (!obj) return;
+    // Only a root object can survive; its children go with it.
+    GameObject* root = obj;
+    while (root->transform()->parent()) root = root->transform()->parent()->gameObject();
+    root->dontDestroyOnLoad_ = true;
+}
+
+}  // namespace engine

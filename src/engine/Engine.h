@@ -1,0 +1,187 @@
+#pragma once
+// The running engine: owns the objects, the clock, the generator, the store and the services, and
+// runs one frame in a fixed order:
+//   1. main-thread work posted by other threads;
+//   2. pending Awake/OnEnable, then Start for behaviours that have not started;
+//   3. fixed steps of 0.02 s: FixedUpdate, then each subsystem's step (physics, trigger messages);
+//   4. UI events (button releases), then Update;
+//   5. due scheduled calls (Invoke / InvokeRepeating), in due-time order;
+//   6. LateUpdate;
+//   7. late work: destroys that came due, then a pending scene load;
+//   8. the front end renders (desktop only).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/Services.h"
+
+namespace engine {
+
+// A part of the engine that runs inside the fixed step and hears of destroyed objects (physics).
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void BeforeUpdate() {}  // after the fixed steps, before Update (UI events)
+    virtual void OnComponentRemoved(Component* /*c*/) {}
+    virtual void OnSceneUnloaded() {}
+};
+
+struct EngineConfig {
+    uint64_t seed = 1;
+    std::shared_ptr<KeyValueStore> store;  // a MemoryStore when empty
+    ServiceSet services;
+    int64_t clockStart = 0;                // simulated wall clock start; 0 = the machine's local time
+    bool simulatedClock = true;            // false: the clock follows the machine's local time
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // Runs one frame of `dt` seconds of real time.
+    void Frame(float dt);
+    // Runs frames of `dt` until `seconds` of game time have passed (tests).
+    void RunFor(double seconds, float dt = 1.f / 60.f);
+    // Runs pending Awake calls now (after building objects outside a frame, in tests).
+    void FlushAwake();
+    // Pauses or resumes the app: OnApplicationPause on every behaviour.
+    void SetApplicationPaused(bool paused);
+    // Carries out a pending scene load at once (used by the front end before the first frame).
+    void LoadPendingScene();
+
+    // Thread-safe: runs `fn` on the main thread at the start of the next frame.
+    void Post(std::function<void()> fn);
+
+    InputState& input() { return input_; }
+    KeyValueStore& store() { return *store_; }
+    std::shared_ptr<KeyValueStore> storePtr() { return store_; }
+    ServiceSet& services() { return services_; }
+    RandomGenerator& random() { return random_; }
+
+    // Clock
+    int64_t ClockNow() const;
+    void SetClock(int64_t seconds);
+    void AdvanceClock(int64_t seconds);
+
+    // Time
+    float deltaTime() const { return inFixed_ ? kFixedStep : deltaTime_; }
+    double time() const { return time_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    int64_t frameCount() const { return frameCount_; }
+    static constexpr float kFixedStep = 0.02f;
+
+    // Objects
+    GameObject* CreateObject(const std::string& name, Transform* parent);
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    void MarkDestroy(GameObject* obj, float delay);
+    void MarkDestroy(Component* comp, float delay);
+    void QueueAwake(Component* c);
+    void NotifyActivation(GameObject* obj, bool nowActive);
+
+    // Scenes
+    void RegisterSceneBuilder(int index, SceneManager::Builder b);
+    void RequestSceneLoad(int index) { pendingScene_ = index; }
+    int activeScene() const { return activeScene_; }
+    int pendingScene() const { return pendingScene_; }
+
+    // Scheduler
+    void Schedule(Behaviour* b, const std::string& method, double delay, double period);
+    void Cancel(Behaviour* b, const std::string& method);  // empty method: all
+    bool IsScheduled(const Behaviour* b, const std::string& method) const;
+
+    // Subsystems (physics, UI events); owned by the engine.
+    void AddSubsystem(std::unique_ptr<Subsystem> s);
+    template <class T>
+    T* GetSubsystem() {
+        for (auto& s : subsystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    // Finds or creates a subsystem of type T.
+    template <class T>
+    T& Ensure() {
+        if (T* t = GetSubsystem<T>()) return *t;
+        auto owned = std::make_unique<T>();
+        T* raw = owned.get();
+        AddSubsystem(std::move(owned));
+        return *raw;
+    }
+
+    // Every active, enabled behaviour, in creation order (a snapshot).
+    std::vector<Ref<Behaviour>> LiveBehaviours() const;
+
+private:
+    struct Scheduled {
+        Ref<Behaviour> target;
+        const Behaviour* key;
+        std::string method;
+        double due;
+        double period;  // < 0: once
+        uint64_t seq;
+    };
+    struct PendingDestroy {
+        Ref<GameObject> obj;
+        Ref<Component> comp;
+        double due;
+        uint64_t seq;
+    };
+
+    void RunStarts();
+    void RunScheduled();
+    void RunLateWork();
+    void DestroyNow(GameObject* obj);
+    void RemoveComponentNow(Component* c);
+    void CarryOutSceneLoad(int index);
+    void DrainPosted();
+    template <class Fn>
+    void ForEachBehaviour(Fn fn);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Scheduled> scheduled_;
+    std::vector<PendingDestroy> destroys_;
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::map<int, SceneManager::Builder> builders_;
+    std::shared_ptr<KeyValueStore> store_;
+    ServiceSet services_;
+    RandomGenerator random_;
+    InputState input_;
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posted_;
+
+    double time_ = 0;
+    float deltaTime_ = 0;
+    float timeScale_ = 1;
+    double fixedAccumulator_ = 0;
+    bool inFixed_ = false;
+    int64_t frameCount_ = 0;
+    int64_t clockBase_ = 0;      // wall clock seconds at clockBaseTime_
+    double clockBaseTime_ = 0;   // unscaled run time when the clock was last set
+    double unscaledTime_ = 0;
+    bool simulatedClock_ = true;
+    uint64_t nextSeq_ = 1;
+    uint64_t nextObjectId_ = 1;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+// ---- Component --------------------------------------------------------------------------------
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+const std::string& Component::tag() const { return gameObject_->tag; }
+bool Component::CompareTag(const std::string& t) const { return gameObject_ && gameObject_->tag == t; }
+
+// ---- Transform --------------------------------------------------------------------------------
+
+Transform* Transform::Find(const std::string& childName) const {
+    for (auto* c : children_)
+        if (c->gameObject()->name == childName) return c;
+    return nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    for (Transform* p = newParent; p; p = p->parent_)
+        if (p == this) return;  // never parent under our own subtree
+    Vector3 worldPos = position();
+    Quaternion worldRot = rotation();
+    Vector3 worldScale = lossyScale();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::One();
+        localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                      ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+    }
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = localRotation * Vector3::Scale(local, localScale) + localPosition;
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+
+void Transform::SetPosition(Vector3 world) {
+    if (!parent_) {
+        localPosition = world;
+        return;
+    }
+    Vector3 rel = parent_->rotation().Inverse() * (world - parent_->position());
+    Vector3 s = parent_->lossyScale();
+    localPosition = {s.x != 0 ? rel.x / s.x : rel.x, s.y != 0 ? rel.y / s.y : rel.y, s.z != 0 ? rel.z / s.z : rel.z};
+}
+
+Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+
+void Transform::SetRotation(Quaternion world) {
+    localRotation = parent_ ? parent_->rotation().Inverse() * world : world;
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
+}
+
+// ---- GameObject -------------------------------------------------------------------------------
+
+GameObject* GameObject::Create(const std::string& name, Transform* parent) {
+    return Engine::Current().CreateObject(name, parent);
+}
+
+GameObject* GameObject::Find(const std::string& name) {
+    for (auto& o : Engine::Current().objects())
+        if (o->name == name && o->activeInHierarchy() && !o->pendingDestroy_) return o.get();
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(const std::string& tag) {
+    for (auto& o : Engine::Current().objects())
+        if (o->tag == tag && o->activeInHierarchy() && !o->pendingDestroy_) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
+    std::vector<GameObject*> out;
+    for (auto& o : Engine::Current().objects())
+        if (o->tag == tag && o->activeInHierarchy() && !o->pendingDestroy_) out.push_back(o.get());
+    return out;
+}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->gameObject()->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool wasActive = activeInHierarchy();
+    activeSelf_ = active;
+    bool nowActive = activeInHierarchy();
+    if (wasActive != nowActive && Engine::HasCurrent()) Engine::Current().NotifyActivation(this, nowActive);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    c->gameObject_ = this;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    raw->OnAttached();
+    if (dynamic_cast<Behaviour*>(raw) && Engine::HasCurrent()) Engine::Current().QueueAwake(raw);
+}
+
+// ---- Behaviour --------------------------------------------------------------------------------
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled && gameObject() && gameObject()->activeInHierarchy();
+}
+
+void Behaviour::Invoke(const std::string& method, float delay) {
+    Engine::Current().Schedule(this, method, delay, -1);
+}
+void Behaviour::InvokeRepeating(const std::string& method, float delay, float period) {
+    Engine::Current().Schedule(this, method, delay, period);
+}
+void Behaviour::CancelInvoke(const std::string& method) {
+    if (method.empty()) return;
+    Engine::Current().Cancel(this, method);
+}
+void Behaviour::CancelInvoke() { Engine::Current().Cancel(this, ""); }
+bool Behaviour::IsInvoking(const std::string& method) const { return Engine::Current().IsScheduled(this, method); }
+
+bool Behaviour::CallMethod(const std::string& method) {
+    auto it = methods_.find(method);
+    if (it == methods_.end()) {
+        Debug::Log("Trying to Invoke method: " + TypeName() + "." + method + " couldn't be called.");
+        return false;
+    }
+    auto fn = it->second;  // the call may register or remove methods
+    fn();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// Saved progress: integers and strings by key, every read with a default.
+#include <map>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+    virtual int GetInt(const std::string& key, int defaultValue = 0) = 0;
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual bool HasKey(const std::string& key) = 0;
+    // Where the data lives, for log lines ("memory" for the in-memory store).
+    virtual std::string Describe() const = 0;
+};
+
+// Keeps everything in memory; for tests and for a data directory that cannot be written.
+class MemoryStore : public KeyValueStore {
+public:
+    int GetInt(const std::string& key, int defaultValue = 0) override;
+    void SetInt(const std::string& key, int value) override;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") override;
+    void SetString(const std::string& key, const std::string& value) override;
+    bool HasKey(const std::string& key) override;
+    std::string Describe() const override { return "memory"; }
+
+private:
+    // key -> (is string, text or integer)
+    struct Entry {
+        bool isString = false;
+        int i = 0;
+        std::string s;
+    };
+    std::map<std::string, Entry> values_;
+};
+
+// The running engine's store, for game code: Prefs::GetInt("levelNum", 1).
+class Prefs {
+public:
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static void SetInt(const std::string& key, int value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+};
+
+}  // namespace engine

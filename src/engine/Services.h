@@ -1,0 +1,190 @@
+#pragma once
+// The platform services the game hands work to. Each has a simulated desktop implementation in
+// platform/services/ and a fake for tests. Notifications are delivered on the main thread unless
+// an operation says otherwise.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// ---- advertising -----------------------------------------------------------------------------
+
+// The notifications an ad SDK sends; every one carries the ad unit id first.
+struct AdEvents {
+    std::function<void(const std::string& unit)> onRewardedVideoLoaded;
+    std::function<void(const std::string& unit, const std::string& error)> onRewardedVideoFailed;
+    std::function<void(const std::string& unit, const std::string& error)> onRewardedVideoFailedToPlay;
+    std::function<void(const std::string& unit)> onRewardedVideoClosed;
+    std::function<void(const std::string& unit, const std::string& label, float amount)>
+        onRewardedVideoReceivedReward;
+    std::function<void(const std::string& unit)> onInterstitialLoaded;
+    std::function<void(const std::string& unit, const std::string& error)> onInterstitialFailed;
+    std::function<void(const std::string& unit)> onInterstitialDismissed;
+    std::function<void(const std::string& unit)> onInterstitialExpired;
+    std::function<void(const std::string& unit)> onInterstitialShown;
+    std::function<void(const std::string& unit)> onInterstitialClicked;
+};
+
+// An advertising SDK with mediation (interstitials and rewarded videos).
+class IMediatedAdSdk {
+public:
+    virtual ~IMediatedAdSdk() = default;
+    virtual void SetEvents(AdEvents events) = 0;
+    virtual void LoadRewardedVideoPlugins(const std::vector<std::string>& units) = 0;
+    virtual void LoadInterstitialPlugins(const std::vector<std::string>& units) = 0;
+    virtual void RequestRewardedVideo(const std::string& unit) = 0;
+    virtual void RequestInterstitial(const std::string& unit) = 0;
+    virtual bool HasRewardedVideo(const std::string& unit) = 0;
+    virtual bool IsInterstitialReady(const std::string& unit) = 0;
+    virtual void ShowRewardedVideo(const std::string& unit) = 0;
+    virtual void ShowInterstitial(const std::string& unit) = 0;
+};
+
+// A single-network advertising SDK: the same formats, plus its own initialisation.
+class ISingleAdSdk {
+public:
+    virtual ~ISingleAdSdk() = default;
+    virtual void Initialize(std::function<void()> onComplete) = 0;
+    virtual void SetEvents(AdEvents events) = 0;
+    virtual void RequestRewardedVideo(const std::string& unit) = 0;
+    virtual void RequestInterstitial(const std::string& unit) = 0;
+    virtual bool HasRewardedVideo(const std::string& unit) = 0;
+    virtual bool IsInterstitialReady(const std::string& unit) = 0;
+    virtual void ShowRewardedVideo(const std::string& unit) = 0;
+    virtual void ShowInterstitial(const std::string& unit) = 0;
+};
+
+// ---- analytics ---------------------------------------------------------------------------------
+
+enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailableOther };
+std::string ToString(DependencyStatus status);
+
+struct EventParameter {
+    std::string name;
+    bool isNumber = false;
+    long long number = 0;
+    std::string text;
+    static EventParameter Number(std::string n, long long v) { return {std::move(n), true, v, {}}; }
+    static EventParameter Text(std::string n, std::string v) { return {std::move(n), false, 0, std::move(v)}; }
+};
+
+// The analytics and crash-report service.
+class IAnalyticsService {
+public:
+    virtual ~IAnalyticsService() = default;
+    // Checks (and fixes) its dependencies in the background; `done` may run on a worker thread.
+    virtual void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) = 0;
+    virtual void LogEvent(const std::string& name, const std::vector<EventParameter>& params) = 0;
+};
+
+// The engine's own analytics: custom events by name, ungated.
+class IEngineAnalytics {
+public:
+    virtual ~IEngineAnalytics() = default;
+    virtual void CustomEvent(const std::string& name) = 0;
+};
+
+// ---- social, push, vibration ---------------------------------------------------------------
+
+class ISocialSdk {
+public:
+    virtual ~ISocialSdk() = default;
+    virtual bool IsInitialized() = 0;
+    virtual void Init(std::function<void()> onInitComplete) = 0;  // called once when ready
+    virtual void ActivateApp() = 0;
+    virtual void LogAppEvent(const std::string& name) = 0;
+};
+
+enum class PushDisplay { None, InAppAlert, Notification };
+
+class IPushService {
+public:
+    virtual ~IPushService() = default;
+    using OpenedHandler = std::function<void(const std::string& payload)>;
+    virtual void StartInit(const std::string& appId, OpenedHandler onOpened) = 0;
+    virtual void EndInit() = 0;
+    virtual void SetInFocusDisplaying(PushDisplay display) = 0;
+};
+
+class IVibration {
+public:
+    virtual ~IVibration() = default;
+    virtual void Vibrate(int milliseconds) = 0;
+};
+
+// ---- sound -----------------------------------------------------------------------------------
+
+// The native audio plug-in: a pool of loaded effects and one music player.
+class IAudioPlugin {
+public:
+    virtual ~IAudioPlugin() = default;
+    virtual int LoadEffect(const std::string& fileName) = 0;  // id, or -1 when it cannot be loaded
+    virtual void PlayEffect(int id, float volume) = 0;
+    virtual void UnloadEffect(int id) = 0;
+    virtual void PlayMusic(const std::string& fileName, bool loop, float volume) = 0;
+    virtual void StopMusic() = 0;
+    virtual void PauseMusic() = 0;
+    virtual void ResumeMusic() = 0;
+    virtual bool IsMusicPlaying() = 0;
+};
+
+// ---- app platform and web ----------------------------------------------------------------------
+
+class IAppPlatform {
+public:
+    virtual ~IAppPlatform() = default;
+    virtual void OpenURL(const std::string& url) = 0;
+    virtual std::string PlatformName() = 0;   // "Android", "Desktop", ...
+    virtual std::string SystemLanguage() = 0;
+    virtual void MoveToBackground() = 0;
+};
+
+struct WebReply {
+    bool ok = false;        // transport succeeded
+    long status = 0;        // HTTP status
+    std::string body;
+    std::string error;      // transport error text when !ok
+};
+
+class IWebClient {
+public:
+    virtual ~IWebClient() = default;
+    // POSTs the fields as an url-encoded form; `done` runs on the main thread.
+    virtual void PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+                          std::function<void(const WebReply&)> done) = 0;
+};
+
+// The set of services of a run; the front end fills it, tests put fakes in.
+struct ServiceSet {
+    std::shared_ptr<IMediatedAdSdk> mediatedAds;
+    std::shared_ptr<ISingleAdSdk> singleAds;
+    std::shared_ptr<IAnalyticsService> analytics;
+    std::shared_ptr<IEngineAnalytics> engineAnalytics;
+    std::shared_ptr<ISocialSdk> social;
+    std::shared_ptr<IPushService> push;
+    std::shared_ptr<IVibration> vibration;
+    std::shared_ptr<IAudioPlugin> audio;
+    std::shared_ptr<IAppPlatform> app;
+    std::shared_ptr<IWebClient> web;
+};
+
+// Game code reaches the services through here; a missing service is a no-op stand-in.
+class Services {
+public:
+    static IMediatedAdSdk& MediatedAds();
+    static ISingleAdSdk& SingleAds();
+    static IAnalyticsService& Analytics();
+    static IEngineAnalytics& EngineAnalytics();
+    static ISocialSdk& Social();
+    static IPushService& Push();
+    static IVibration& Vibration();
+    static IAudioPlugin& Audio();
+    static IAppPlatform& App();
+    static IWebClient& Web();
+};
+
+}  // namespace engine

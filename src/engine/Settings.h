@@ -1,0 +1,19 @@
+#pragma once
+// Deployment settings: ad unit ids, the push app id, the winner host, store and survey links.
+// Shipped in assets/settings.json; a settings.json in the data directory overrides single keys.
+#include <map>
+#include <string>
+
+namespace engine {
+
+class Settings {
+public:
+    static std::string Get(const std::string& key, const std::string& fallback = "");
+    // Loads the shipped file, then the override; logs and keeps defaults on a bad file.
+    static void Load(const std::string& shippedPath, const std::string& overridePath);
+    static void Set(const std::string& key, const std::string& value);  // tests
+    static void Clear();
+    static const std::map<std::string, std::string>& All();
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/Ui.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Rect RectTransform::WorldRect() const {
+    Transform* t = transform();
+    Rect parentRect{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+    Transform* p = t->parent();
+    Vector3 parentScale = Vector3::One();
+    if (p && !p->gameObject()->GetComponent<Canvas>()) {
+        if (auto* prt = p->gameObject()->GetComponent<RectTransform>()) parentRect = prt->WorldRect();
+        parentScale = p->lossyScale();
+    }
+    Vector2 aMin{parentRect.x + anchorMin.x * parentRect.width, parentRect.y + anchorMin.y * parentRect.height};
+    Vector2 aMax{parentRect.x + anchorMax.x * parentRect.width, parentRect.y + anchorMax.y * parentRect.height};
+    Vector3 s = t->lossyScale();
+    Vector2 size{(aMax.x - aMin.x) + sizeDelta.x * s.x, (aMax.y - aMin.y) + sizeDelta.y * s.y};
+    Vector2 anchorRef{aMin.x + (aMax.x - aMin.x) * pivot.x, aMin.y + (aMax.y - aMin.y) * pivot.y};
+    Vector2 pivotPos{anchorRef.x + t->localPosition.x * parentScale.x, anchorRef.y + t->localPosition.y * parentScale.y};
+    return {pivotPos.x - pivot.x * size.x, pivotPos.y - pivot.y * size.y, size.x, size.y};
+}
+
+namespace {
+// Depth-first order of the widgets under canvases: later ones draw on top.
+void Collect(GameObject* g, std::vector<Button*>& out) {
+    if (!g->activeSelf()) return;
+    if (auto* b = g->GetComponent<Button>()) out.push_back(b);
+    for (auto* c : g->transform()->children()) Collect(c->gameObject(), out);
+}
+}  // namespace
+
+Button* UiEvents::ButtonAt(Vector2 point) {
+    std::vector<std::pair<int, GameObject*>> canvases;
+    for (auto& o : Engine::Current().objects())
+        if (auto* c = o->GetComponent<Canvas>())
+            if (o->activeInHierarchy()) canvases.emplace_back(c->sortingOrder, o.get());
+    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    Button* top = nullptr;
+    for (auto& [order, root] : canvases) {
+        std::vector<Button*> buttons;
+        Collect(root, buttons);
+        for (Button* b : buttons) {
+            auto* rt = b->GetComponent<RectTransform>();
+            if (!rt || !b->interactable) continue;
+            if (rt->WorldRect().Contains(point)) top = b;
+        }
+    }
+    return top;
+}
+
+Button* UiEvents::FindButton(const std::string& name) {
+    for (auto& o : Engine::Current().objects())
+        if (o->name == name && o->activeInHierarchy())
+            if (auto* b = o->GetComponent<Button>()) return b;
+    return nullptr;
+}
+
+void UiEvents::BeforeUpdate() {
+    InputState& in = Engine::Current().input();
+    if (in.pointerDown) pressed_ = ButtonAt(in.pointer);
+    if (in.pointerUp) {
+        Button* under = ButtonAt(in.pointer);
+        Button* pressed = pressed_.get();
+        pressed_ = nullptr;
+        if (pressed && pressed == under && pressed->interactable && pressed->gameObject()->activeInHierarchy())
+            pressed->Press();
+    }
+}
+
+void UiEvents::OnComponentRemoved(Component* c) {
+    if (pressed_.get() == c) pressed_ = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// Interface widgets on a portrait reference canvas (720 x 1280 units, origin bottom-left).
+// A widget's place is its RectTransform: anchors in the parent's rect, a pivot, a size, and the
+// object's Transform.localPosition as the offset of its pivot from the anchor point, so moving a
+// widget is a plain local-position change.
+#include <functional>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;  // bottom-left corner and size
+    bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    Vector2 center() const { return {x + width / 2, y + height / 2}; }
+};
+
+class Canvas : public Component {
+public:
+    static constexpr float kReferenceWidth = 720.f;
+    static constexpr float kReferenceHeight = 1280.f;
+    int sortingOrder = 0;  // higher canvases draw (and take presses) on top
+};
+
+class RectTransform : public Component {
+public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 sizeDelta{100, 100};
+
+    // The widget's rect in canvas units (scale of the transform chain applied to the size).
+    Rect WorldRect() const;
+    void SetAnchors(Vector2 min, Vector2 max) { anchorMin = min; anchorMax = max; }
+    // Stretches over the whole parent rect.
+    void Stretch() {
+        anchorMin = {0, 0};
+        anchorMax = {1, 1};
+        sizeDelta = {0, 0};
+    }
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Component {
+public:
+    std::string text;
+    Color color = Color::Black();
+    int fontSize = 36;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+};
+
+class Image : public Component {
+public:
+    Color color = Color::White();
+    std::string sprite;        // sprite name; empty draws a plain rectangle
+    float fillAmount = 1.f;    // 0..1, filled from the left
+    bool raycastTarget = true;
+    bool filled = false;       // true: only fillAmount of the width is drawn
+};
+
+class Shadow : public Component {
+public:
+    Vector2 effectDistance{2, -2};
+    Color effectColor{0, 0, 0, 0.5f};
+};
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    std::function<void()> onClick;
+    // Runs the bound operation (used by the press path; tests call it through a click).
+    void Press() {
+        if (onClick) onClick();
+    }
+};
+
+// Turns pointer presses into button clicks: a press went down over a button and was released
+// over the same one (the top-most active, interactable button under the pointer).
+class UiEvents : public Subsystem {
+public:
+    void BeforeUpdate() override;
+    void OnComponentRemoved(Component* c) override;
+    void OnSceneUnloaded() override { pressed_ = nullptr; }
+
+    // The top-most active interactable button under a canvas point, or null.
+    static Button* ButtonAt(Vector2 point);
+    // The first active button on an object named `name`, or null.
+    static Button* FindButton(const std::string& name);
+
+private:
+    Ref<Button> pressed_;
+};
+
+}  // namespace engine
