@@ -23,6 +23,8 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+    // Services go first: a background check still running finishes while the engine lives.
+    services_ = ServiceSet{};
     // End every object so that OnDestroy runs and handles read as destroyed.
     for (auto& o : objects_) o->pendingDestroy_ = true;
     while (!objects_.empty()) {

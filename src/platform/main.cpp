@@ -1,1 +1,28 @@
-int main() { return 0; }
+// The vozi program: the desktop game, or the same game loop headless.
+#include <cstdio>
+
+#include "platform/Options.h"
+#include "platform/headless/HeadlessLoop.h"
+#ifdef VOZI_HAS_DESKTOP
+#include "platform/desktop/DesktopLoop.h"
+#endif
+
+int main(int argc, char** argv) {
+    using namespace vozi::platform;
+    OptionsResult parsed = ParseOptions(argc, argv);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "vozi: %s\n%s", parsed.error.c_str(), Usage());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(Usage(), stdout);
+        return 0;
+    }
+    if (parsed.options.headless) return RunHeadless(parsed.options, argv[0]);
+#ifdef VOZI_HAS_DESKTOP
+    return RunDesktop(parsed.options, argv[0]);
+#else
+    std::fprintf(stderr, "vozi: this build has no window; run with --headless\n");
+    return 2;
+#endif
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What every front end does before the first frame: data directory, log, assets, settings, store,
+// services, the engine and the first scene.
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "platform/Options.h"
+
+namespace vozi::platform {
+
+struct GameSetup {
+    std::string dataDir;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+// Returns null engine (and prints why) when the run cannot start.
+GameSetup SetUpGame(const Options& options, const char* argv0);
+
+}  // namespace vozi::platform

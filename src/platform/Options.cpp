@@ -1,0 +1,84 @@
+#include "platform/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace vozi::platform {
+
+const char* Usage() {
+    return "usage: vozi [--headless] [options]\n"
+           "  --headless        run the game loop without a window, as fast as the CPU allows\n"
+           "  --data-dir DIR    saved progress, events and log (default $XDG_DATA_HOME/vozi or ~/.local/share/vozi)\n"
+           "  --seed N          seed of the random generator (default: from the clock)\n"
+           "  --scene N         first scene: 0 start-up (default), 1 stage select, 2 play\n"
+           "  --script FILE     scripted input: 'at T tap|click NAME|back|clock ...|dump FILE|quit'\n"
+           "  --max-seconds S   stop cleanly after S simulated seconds\n"
+           "  --log FILE        engine log (default vozi.log in the data directory)\n"
+           "  --size WxH        desktop window size (default 540x960)\n"
+           "  --help            this text\n";
+}
+
+OptionsResult ParseOptions(int argc, char** argv) {
+    OptionsResult r;
+    Options& o = r.options;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                r.error = "option " + a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+            if (o.dataDir.empty()) { r.error = "--data-dir needs a directory"; return r; }
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            char* end = nullptr;
+            errno = 0;
+            unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || v[0] == '-' || errno || *end) { r.error = "--seed needs a whole number, got '" + v + "'"; return r; }
+            o.seed = s;
+            o.seedGiven = true;
+        } else if (a == "--scene") {
+            if (!value(v)) return r;
+            if (v != "0" && v != "1" && v != "2") { r.error = "--scene must be 0, 1 or 2, got '" + v + "'"; return r; }
+            o.scene = v[0] - '0';
+        } else if (a == "--script") {
+            if (!value(o.script)) return r;
+        } else if (a == "--max-seconds") {
+            if (!value(v)) return r;
+            char* end = nullptr;
+            double s = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !std::isfinite(s) || s < 0) { r.error = "--max-seconds needs a number of seconds, got '" + v + "'"; return r; }
+            o.maxSeconds = s;
+        } else if (a == "--log") {
+            if (!value(o.logFile)) return r;
+        } else if (a == "--size") {
+            if (!value(v)) return r;
+            int w = 0, h = 0;
+            char x = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                r.error = "--size needs WIDTHxHEIGHT, got '" + v + "'";
+                return r;
+            }
+            o.width = w;
+            o.height = h;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace vozi::platform

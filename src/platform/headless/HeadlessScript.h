@@ -1,0 +1,28 @@
+#pragma once
+// Scripts for headless runs: one command per line, "#" comments, times in simulated seconds.
+//   at T tap | at T click NAME | at T back | at T clock YYYY-MM-DDTHH:MM:SS | at T clock +SECONDS
+//   at T dump FILE | at T quit
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vozi::platform {
+
+struct ScriptCommand {
+    enum class Kind { Tap, Click, Back, ClockSet, ClockAdvance, Dump, Quit };
+    double at = 0;
+    Kind kind = Kind::Tap;
+    std::string arg;     // button name or dump file
+    int64_t seconds = 0; // clock value or advance
+    int line = 0;
+};
+
+struct ScriptParseResult {
+    std::vector<ScriptCommand> commands;  // sorted by time, ties in file order
+    std::string error;                    // "line N: ..." when the script is bad
+    bool ok() const { return error.empty(); }
+};
+
+ScriptParseResult ParseScript(const std::string& text);
+
+}  // namespace vozi::platform

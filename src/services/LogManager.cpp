@@ -1,0 +1,73 @@
+#include "services/LogManager.h"
+
+#include <charconv>
+
+#include "app/CommonUsage.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Services.h"
+
+namespace vozi {
+
+using engine::EventParameter;
+
+int LogManager::hasInitNum = -1;
+bool LogManager::hasReadLogEnable = false;
+
+bool LogManager::hasInit() {
+    if (hasInitNum == -1 && !hasReadLogEnable) {
+        hasInitNum = engine::Prefs::GetInt("isLogEnable", -1);
+        hasReadLogEnable = true;
+    }
+    return hasInitNum == 1;
+}
+
+bool LogManager::ShouldSend() { return hasInit() && !CommonUsage::isDeveloper(); }
+
+std::string LogManager::NumberText(int64_t value) { return std::to_string(value) + "_"; }
+
+std::string LogManager::NumberText(float value) {
+    // The shortest text that reads back as the same float: 4.2 → "4.2", 1 → "1".
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr) + "_";
+}
+
+void LogManager::LogEvent(const std::string& name) {
+    if (!ShouldSend()) return;
+    engine::Services::Analytics().LogEvent(name, {});
+}
+
+void LogManager::LogNumEvent(const std::string& name, const std::string& paraName, int paraValue) {
+    if (!ShouldSend()) return;
+    engine::Services::Analytics().LogEvent(name, {EventParameter::Number(paraName, paraValue)});
+}
+
+void LogManager::LogEvent(const std::string& name, const std::string& paraName, int paraValue) {
+    if (!ShouldSend()) return;
+    engine::Services::Analytics().LogEvent(name, {EventParameter::Text(paraName, NumberText(int64_t{paraValue}))});
+}
+
+void LogManager::LogEvent(const std::string& name, const std::string& paraName, int64_t paraValue) {
+    if (!ShouldSend()) return;
+    engine::Services::Analytics().LogEvent(name, {EventParameter::Text(paraName, NumberText(paraValue))});
+}
+
+void LogManager::LogEvent(const std::string& name, const std::string& paraName, float paraValue) {
+    if (!ShouldSend()) return;
+    engine::Services::Analytics().LogEvent(name, {EventParameter::Text(paraName, NumberText(paraValue))});
+}
+
+void LogManager::LogEvent(const std::string& name, const std::string& paraName, const std::string& paraValue) {
+    if (!ShouldSend()) return;
+    engine::Services::Analytics().LogEvent(name, {EventParameter::Text(paraName, paraValue)});
+}
+
+void LogManager::LogEvent(const std::string& name, const std::vector<std::pair<std::string, int>>& dic) {
+    if (!ShouldSend()) return;
+    std::vector<EventParameter> params;
+    params.reserve(dic.size());
+    for (const auto& [key, value] : dic) params.push_back(EventParameter::Text(key, NumberText(int64_t{value})));
+    engine::Services::Analytics().LogEvent(name, params);
+}
+
+}  // namespace vozi

@@ -1,0 +1,215 @@
+// Objects, handles, hooks in frame order, and scene loads.
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> gEvents;
+
+class Probe : public Behaviour {
+public:
+    std::string id;
+    void Awake() override { gEvents.push_back(id + ".Awake"); }
+    void OnEnable() override { gEvents.push_back(id + ".OnEnable"); }
+    void Start() override { gEvents.push_back(id + ".Start"); }
+    void FixedUpdate() override { gEvents.push_back(id + ".FixedUpdate"); }
+    void Update() override { gEvents.push_back(id + ".Update"); }
+    void LateUpdate() override { gEvents.push_back(id + ".LateUpdate"); }
+    void OnDisable() override { gEvents.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { gEvents.push_back(id + ".OnDestroy"); }
+    void OnApplicationPause(bool p) override { gEvents.push_back(id + (p ? ".Pause" : ".Resume")); }
+};
+
+Probe* MakeProbe(const std::string& id, Transform* parent = nullptr) {
+    auto* p = GameObject::Create(id, parent)->AddComponent<Probe>();
+    p->id = id;
+    return p;
+}
+
+struct ObjectsTest : ::testing::Test {
+    void SetUp() override { gEvents.clear(); }
+    Engine eng;
+};
+}  // namespace
+
+TEST_F(ObjectsTest, HooksRunInTheDocumentedFrameOrder) {
+    MakeProbe("p");
+    eng.Frame(0.02f);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.FixedUpdate", "p.Update",
+                                                 "p.LateUpdate"}));
+    gEvents.clear();
+    eng.Frame(0.01f);  // less than a fixed step: no FixedUpdate this frame
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"p.Update", "p.LateUpdate"}));
+}
+
+TEST_F(ObjectsTest, AwakeWaitsUntilFieldsAreSetAndUntilTheObjectIsActive) {
+    Probe* p = MakeProbe("p");
+    p->id = "renamed";  // a scene builder fills fields after adding the behaviour
+    GameObject* hidden = GameObject::Create("hidden");
+    hidden->SetActive(false);
+    auto* h = hidden->AddComponent<Probe>();
+    h->id = "h";
+    eng.FlushAwake();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"renamed.Awake", "renamed.OnEnable"}));
+    gEvents.clear();
+    hidden->SetActive(true);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"h.Awake", "h.OnEnable"}));
+    gEvents.clear();
+    hidden->SetActive(false);
+    eng.Frame(0.01f);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"h.OnDisable", "renamed.Start", "renamed.Update", "renamed.LateUpdate"}));
+}
+
+TEST_F(ObjectsTest, HandlesReadNullOnceTheDestroyIsCarriedOutAtTheEndOfTheFrame) {
+    Probe* parent = MakeProbe("parent");
+    Probe* child = MakeProbe("child", parent->transform());
+    Ref<GameObject> parentRef(parent->gameObject());
+    Ref<Probe> childRef(child);
+    eng.Frame(0.005f);
+    gEvents.clear();
+    Object::Destroy(parent->gameObject());
+    EXPECT_TRUE(parentRef);  // still there until the late work of this frame
+    eng.Frame(0.005f);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(childRef.WasDestroyed());
+    EXPECT_EQ(parentRef.get(), nullptr);
+    // The child ends before its parent; neither updates after being destroyed.
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"parent.Update", "child.Update", "parent.LateUpdate",
+                                                 "child.LateUpdate", "child.OnDisable", "child.OnDestroy",
+                                                 "parent.OnDisable", "parent.OnDestroy"}));
+}
+
+TEST_F(ObjectsTest, DelayedDestroyHappensOnTime) {
+    Probe* p = MakeProbe("p");
+    Ref<GameObject> ref(p->gameObject());
+    Object::Destroy(p->gameObject(), 1.0f);
+    eng.RunFor(0.95, 0.01f);
+    EXPECT_TRUE(ref);
+    eng.RunFor(0.1, 0.01f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(ObjectsTest, TransformHierarchyComposesPositionRotationAndScale) {
+    GameObject* root = GameObject::Create("root");
+    root->transform()->localPosition = {10, 0, 0};
+    root->transform()->SetLocalEulerAngles({0, 90, 0});
+    root->transform()->localScale = {2, 2, 2};
+    GameObject* child = GameObject::Create("child", root->transform());
+    child->transform()->localPosition = {0, 0, 1};
+    Vector3 p = child->transform()->position();
+    EXPECT_NEAR(p.x, 12, 1e-4);
+    EXPECT_NEAR(p.z, 0, 1e-4);
+    child->transform()->SetParent(nullptr, true);
+    EXPECT_NEAR(child->transform()->position().x, 12, 1e-4);
+    EXPECT_NEAR(child->transform()->localScale.x, 2, 1e-4);
+    EXPECT_EQ(root->transform()->childCount(), 0);
+}
+
+TEST_F(ObjectsTest, PauseReachesEveryBehaviour) {
+    MakeProbe("a");
+    MakeProbe("b");
+    eng.FlushAwake();
+    gEvents.clear();
+    eng.SetApplicationPaused(true);
+    eng.SetApplicationPaused(false);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a.Pause", "b.Pause", "a.Resume", "b.Resume"}));
+}
+
+TEST_F(ObjectsTest, SceneLoadAtTheEndOfTheFrameEndsOldObjectsButKeepsSurvivors) {
+    int built1 = 0;
+    SceneManager::RegisterBuilder(1, [&] {
+        ++built1;
+        MakeProbe("scene1");
+    });
+    SceneManager::RegisterBuilder(2, [] { MakeProbe("scene2"); });
+    SceneManager::LoadScene(1);
+    eng.LoadPendingScene();
+    Probe* keeper = MakeProbe("keeper");
+    Probe* keeperChild = MakeProbe("keeperChild", keeper->transform());
+    Object::DontDestroyOnLoad(keeper->gameObject());
+    Ref<Probe> keeperRef(keeper), childRef(keeperChild);
+    Ref<GameObject> old(GameObject::Find("scene1"));
+    eng.Frame(0.01f);
+    gEvents.clear();
+
+    SceneManager::LoadScene(2);
+    EXPECT_EQ(SceneManager::ActiveSceneIndex(), 1);
+    EXPECT_TRUE(old);  // nothing happens before the end of the frame
+    eng.Frame(0.01f);
+    EXPECT_EQ(SceneManager::ActiveSceneIndex(), 2);
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(keeperRef);
+    EXPECT_TRUE(childRef);
+    EXPECT_NE(GameObject::Find("scene2"), nullptr);
+    EXPECT_NE(std::find(gEvents.begin(), gEvents.end(), "scene1.OnDestroy"), gEvents.end());
+    EXPECT_NE(std::find(gEvents.begin(), gEvents.end(), "scene2.Awake"), gEvents.end());
+    // Loading the same scene again builds it anew.
+    SceneManager::LoadScene(1);
+    eng.Frame(0.01f);
+    EXPECT_EQ(built1, 2);
+}
+
+TEST_F(ObjectsTest, ALoadOfASceneWithoutBuilderGivesAnEmptySceneAndALogLine) {
+    LogCapture log;
+    MakeProbe("x");
+    SceneManager::LoadScene(7);
+    eng.Frame(0.01f);
+    EXPECT_EQ(SceneManager::ActiveSceneIndex(), 7);
+    EXPECT_EQ(GameObject::Find("x"), nullptr);
+    EXPECT_TRUE(log.Contains("Scene 7 has no builder"));
+}
+
+TEST(Random, SameSeedSameNumbersAndTheUpperEndIsExcluded) {
+    RandomGenerator a(42), b(42);
+    bool sawLow = false, sawHigh = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = a.Range(3, 7);
+        EXPECT_EQ(v, b.Range(3, 7));
+        ASSERT_GE(v, 3);
+        ASSERT_LT(v, 7);
+        sawLow |= v == 3;
+        sawHigh |= v == 6;
+        float f = a.Range(0.5f, 1.5f);
+        EXPECT_EQ(f, b.Range(0.5f, 1.5f));
+        ASSERT_GE(f, 0.5f);
+        ASSERT_LE(f, 1.5f);
+    }
+    EXPECT_TRUE(sawLow && sawHigh);
+    EXPECT_EQ(a.Range(5, 5), 5);  // an empty range gives its lower end
+    EXPECT_EQ(a.Range(5, 2), 5);
+}
+
+TEST(Clock, LocalTimeCountsAsUtcAndParsesStrictly) {
+    struct Case { const char* text; bool ok; int64_t seconds; };
+    const Case cases[] = {
+        {"1970-01-01T00:00:00", true, 0},
+        {"2026-12-22T23:59:59", true, 1797983999},
+        {"2024-02-29T12:00:00", true, 1709208000},
+        {"2023-02-29T12:00:00", false, 0},
+        {"2026-13-01T00:00:00", false, 0},
+        {"2026-12-22 23:59:59", false, 0},
+        {"2026-12-22T23:59", false, 0},
+    };
+    for (const auto& c : cases) {
+        int64_t s = -1;
+        EXPECT_EQ(Clock::Parse(c.text, s), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(s, c.seconds) << c.text;
+            EXPECT_EQ(Clock::Format(s), c.text);
+        }
+    }
+    EngineConfig cfg;
+    cfg.clockStart = 1000;
+    Engine eng(cfg);
+    EXPECT_EQ(Clock::Now(), 1000);
+    eng.RunFor(2.0, 0.02f);
+    EXPECT_EQ(Clock::Now(), 1002);  // the wall clock advances with simulated time
+    eng.SetClock(5000);
+    eng.AdvanceClock(60);
+    EXPECT_EQ(Clock::Now(), 5060);
+}

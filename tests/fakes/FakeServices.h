@@ -1,0 +1,117 @@
+#pragma once
+// Recording fakes of the platform services for tests.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Services.h"
+
+namespace fakes {
+
+struct SentEvent {
+    std::string name;
+    std::vector<engine::EventParameter> params;
+};
+
+class FakeAnalytics : public engine::IAnalyticsService, public engine::IEngineAnalytics {
+public:
+    // The dependency check's completion is kept until Complete() is called.
+    void CheckAndFixDependenciesAsync(std::function<void(engine::DependencyStatus)> done) override {
+        ++checks;
+        pending = std::move(done);
+    }
+    void Complete(engine::DependencyStatus status) {
+        if (pending) pending(status);
+        pending = nullptr;
+    }
+    void LogEvent(const std::string& name, const std::vector<engine::EventParameter>& params) override {
+        events.push_back({name, params});
+    }
+    void CustomEvent(const std::string& name) override { customEvents.push_back(name); }
+
+    int checks = 0;
+    std::function<void(engine::DependencyStatus)> pending;
+    std::vector<SentEvent> events;
+    std::vector<std::string> customEvents;
+};
+
+class FakeSocial : public engine::ISocialSdk {
+public:
+    bool IsInitialized() override { return initialized; }
+    void Init(std::function<void()> done) override {
+        ++initCalls;
+        handlers.push_back(std::move(done));
+    }
+    void ActivateApp() override { ++activations; }
+    void LogAppEvent(const std::string& name) override { appEvents.push_back(name); }
+    // Reports ready: runs every waiting completion handler.
+    void BecomeReady() {
+        initialized = true;
+        auto hs = std::move(handlers);
+        handlers.clear();
+        for (auto& h : hs)
+            if (h) h();
+    }
+
+    bool initialized = false;
+    int initCalls = 0;
+    int activations = 0;
+    std::vector<std::function<void()>> handlers;
+    std::vector<std::string> appEvents;
+};
+
+class FakePush : public engine::IPushService {
+public:
+    void StartInit(const std::string& id, OpenedHandler h) override {
+        appId = id;
+        handler = std::move(h);
+        calls.push_back("StartInit");
+    }
+    void EndInit() override { calls.push_back("EndInit"); }
+    void SetInFocusDisplaying(engine::PushDisplay d) override {
+        display = d;
+        calls.push_back("SetInFocusDisplaying");
+    }
+    std::string appId;
+    OpenedHandler handler;
+    engine::PushDisplay display = engine::PushDisplay::None;
+    std::vector<std::string> calls;
+};
+
+class FakeSingleAds : public engine::ISingleAdSdk {
+public:
+    void Initialize(std::function<void()> done) override {
+        ++initializeCalls;
+        onInit = std::move(done);
+    }
+    void SetEvents(engine::AdEvents e) override { events = std::move(e); }
+    void RequestRewardedVideo(const std::string&) override {}
+    void RequestInterstitial(const std::string&) override {}
+    bool HasRewardedVideo(const std::string&) override { return false; }
+    bool IsInterstitialReady(const std::string&) override { return false; }
+    void ShowRewardedVideo(const std::string&) override {}
+    void ShowInterstitial(const std::string&) override {}
+    int initializeCalls = 0;
+    std::function<void()> onInit;
+    engine::AdEvents events;
+};
+
+// A set of fakes wired into a ServiceSet.
+struct FakeServiceSet {
+    std::shared_ptr<FakeAnalytics> analytics = std::make_shared<FakeAnalytics>();
+    std::shared_ptr<FakeSocial> social = std::make_shared<FakeSocial>();
+    std::shared_ptr<FakePush> push = std::make_shared<FakePush>();
+    std::shared_ptr<FakeSingleAds> singleAds = std::make_shared<FakeSingleAds>();
+    engine::ServiceSet Set() const {
+        engine::ServiceSet s;
+        s.analytics = analytics;
+        s.engineAnalytics = analytics;
+        s.social = social;
+        s.push = push;
+        s.singleAds = singleAds;
+        return s;
+    }
+};
+
+}  // namespace fakes

@@ -1,0 +1,156 @@
+// The vozi program run headless, as a player's machine or CI runs it.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct RunResult {
+    int exitCode;
+    std::string output;
+};
+
+RunResult RunVozi(const std::string& args) {
+    std::string cmd = std::string(VOZI_BINARY) + " " + args + " 2>&1";
+    RunResult r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Reads an int row of the prefs table straight from the database file.
+std::optional<long long> ReadInt(const fs::path& db, const std::string& key) {
+    sqlite3* h = nullptr;
+    std::optional<long long> out;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ? AND type = 'int'", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int64(st, 0);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return out;
+}
+
+void Exec(const fs::path& db, const std::string& sql) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
+    sqlite3_close(h);
+}
+
+struct HeadlessRun : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("vozi-run-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string DataDir() const { return "--data-dir " + dir.string(); }
+};
+}  // namespace
+
+TEST_F(HeadlessRun, AFirstRunSeedsTheStoreAndReportsTheAppStart) {
+    auto r = RunVozi("--headless " + DataDir() + " --max-seconds 2 --seed 7");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    fs::path db = dir / "progress.db";
+    ASSERT_TRUE(fs::exists(db));
+    EXPECT_EQ(ReadInt(db, "levelNum"), 1);
+    EXPECT_EQ(ReadInt(db, "zombiesNum"), 20);
+    EXPECT_EQ(ReadInt(db, "ticketsNum"), 1);
+    EXPECT_EQ(ReadInt(db, "isLogEnable"), 1);
+    std::string events = ReadFile(dir / "events.jsonl");
+    bool sawAppStart = false;
+    std::istringstream lines(events);
+    for (std::string line; std::getline(lines, line);) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << line;
+        if (j["name"] == "AppStart" && j["log"] == "social") sawAppStart = true;
+    }
+    EXPECT_TRUE(sawAppStart) << events;
+    EXPECT_TRUE(fs::exists(dir / "vozi.log"));
+}
+
+TEST_F(HeadlessRun, SeededValuesAreKeptOrRepairedAtStart) {
+    ASSERT_EQ(RunVozi("--headless " + DataDir() + " --max-seconds 0.5").exitCode, 0);
+    Exec(dir / "progress.db",
+         "INSERT OR REPLACE INTO prefs VALUES('zombiesNum','int',0);"
+         "INSERT OR REPLACE INTO prefs VALUES('levelNum','int',-1);");
+    ASSERT_EQ(RunVozi("--headless " + DataDir() + " --max-seconds 0.5").exitCode, 0);
+    EXPECT_EQ(ReadInt(dir / "progress.db", "zombiesNum"), 0);
+    EXPECT_EQ(ReadInt(dir / "progress.db", "levelNum"), 1);
+}
+
+TEST_F(HeadlessRun, ACorruptDatabaseIsMovedAsideAndTheRunGoesOn) {
+    {
+        std::ofstream junk(dir / "progress.db", std::ios::binary);
+        std::mt19937 gen(3);
+        for (int i = 0; i < 8192; ++i) junk.put(static_cast<char>(gen() & 0xff));
+    }
+    auto r = RunVozi("--headless " + DataDir() + " --max-seconds 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    bool movedAside = false;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("progress.db.corrupt-", 0) == 0) movedAside = true;
+    EXPECT_TRUE(movedAside);
+    EXPECT_EQ(ReadInt(dir / "progress.db", "levelNum"), 1);
+}
+
+TEST_F(HeadlessRun, BadOptionsAndBadScriptsStopBeforeTheRun) {
+    std::ofstream(dir / "bad.txt") << "at 1 tap\nat 2 fly\n";
+    struct Case { std::string args; std::string message; };
+    const Case cases[] = {
+        {"--headless --seed banana", "--seed needs a whole number"},
+        {"--headless --scene 5", "--scene must be 0, 1 or 2"},
+        {"--headless --max-seconds", "needs a value"},
+        {"--headless --frobnicate", "unknown option '--frobnicate'"},
+        {"--headless --script " + (dir / "missing.txt").string(), "cannot read script"},
+        {"--headless --script " + (dir / "bad.txt").string(), "line 2: unknown command 'fly'"},
+    };
+    for (const auto& c : cases) {
+        auto r = RunVozi(DataDir() + " " + c.args);
+        EXPECT_NE(r.exitCode, 0) << c.args;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    }
+    EXPECT_FALSE(fs::exists(dir / "progress.db"));  // the run never started
+    auto help = RunVozi("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--max-seconds"), std::string::npos);
+}
+
+TEST_F(HeadlessRun, AScriptCanSetTheClockDumpTheSceneAndQuit) {
+    fs::path dump = dir / "state.json";
+    std::ofstream(dir / "s.txt") << "at 0 clock 2026-12-24T08:30:00\nat 0.5 clock +60\nat 1 dump " << dump.string()
+                                 << "\nat 1.5 quit\nat 9 tap\n";
+    auto r = RunVozi("--headless " + DataDir() + " --scene 0 --script " + (dir / "s.txt").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto j = nlohmann::json::parse(ReadFile(dump), nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    EXPECT_EQ(j["clock"], "2026-12-24T08:31:00");
+    EXPECT_TRUE(j["objects"].is_array());
+    EXPECT_NEAR(j["time"].get<double>(), 1.0, 0.02);
+}
