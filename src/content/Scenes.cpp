@@ -3,22 +3,66 @@
 #include "app/Init.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/Ui.h"
+#include "ui/LocalizationText.h"
 
 namespace vozi::content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
 
 namespace {
 // Scene 0: one object carrying the start-up behaviour.
 void BuildStartupScene() {
-    auto* go = engine::GameObject::Create("Init");
+    auto* go = GameObject::Create("Init");
     go->AddComponent<Init>();
+}
+
+GameObject* Label(const std::string& name, engine::Transform* parent, Vector2 pos, Vector2 size, int fontSize,
+                  const std::string& key, const std::string& special, Color color) {
+    GameObject* g = GameObject::Create(name, parent);
+    auto* rt = g->AddComponent<engine::RectTransform>();
+    rt->sizeDelta = size;
+    g->transform()->localPosition = {pos.x, pos.y, 0};
+    auto* t = g->AddComponent<engine::Text>();
+    t->fontSize = fontSize;
+    t->color = color;
+    auto* l = g->AddComponent<LocalizationText>();
+    l->key = key;
+    l->specialString = special;
+    return g;
+}
+
+// The screens' canvas: portrait reference units, origin bottom-left.
+GameObject* MakeCanvas(const std::string& name) {
+    GameObject* c = GameObject::Create(name);
+    c->AddComponent<engine::Canvas>();
+    return c;
+}
+
+// Until the play screen's panels are built, scene 2 shows its level title and start prompt.
+void BuildPlayScene() {
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* bg = GameObject::Create("startPanel", canvas->transform());
+    auto* bgRect = bg->AddComponent<engine::RectTransform>();
+    bgRect->sizeDelta = {620, 360};
+    bg->transform()->localPosition = {0, 120, 0};
+    bg->AddComponent<engine::Image>()->color = Color::Bytes(255, 255, 255, 230);
+    Label("stageLabel", bg->transform(), {0, 90}, {600, 80}, 54, "stage_label", "levelNum", Color::Bytes(40, 44, 60));
+    Label("startTxt", bg->transform(), {0, -60}, {600, 70}, 40, "tap_to_start", "", Color::Bytes(230, 90, 60));
+}
+
+void BuildStageSelectScene() {
+    GameObject* canvas = MakeCanvas("Canvas");
+    Label("title", canvas->transform(), {0, 520}, {680, 90}, 56, "stage_select_title", "", Color::White());
 }
 }  // namespace
 
 void RegisterScenes() {
     engine::SceneManager::RegisterBuilder(0, BuildStartupScene);
-    // The stage-select and play scenes get their content as their screens are built.
-    engine::SceneManager::RegisterBuilder(1, [] {});
-    engine::SceneManager::RegisterBuilder(2, [] {});
+    engine::SceneManager::RegisterBuilder(1, BuildStageSelectScene);
+    engine::SceneManager::RegisterBuilder(2, BuildPlayScene);
 }
 
 }  // namespace vozi::content

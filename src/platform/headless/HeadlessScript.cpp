@@ -62,6 +62,9 @@ ScriptParseResult ParseScript(const std::string& text) {
         } else if (cmd == "dump" && argc == 1) {
             c.kind = ScriptCommand::Kind::Dump;
             c.arg = w[3];
+        } else if (cmd == "screenshot" && argc == 1) {
+            c.kind = ScriptCommand::Kind::Screenshot;
+            c.arg = w[3];
         } else if (cmd == "clock" && argc == 1) {
             const std::string& v = w[3];
             if (!v.empty() && v[0] == '+') {
@@ -73,7 +76,7 @@ ScriptParseResult ParseScript(const std::string& text) {
                 if (!engine::Clock::Parse(v, c.seconds)) return fail("bad date '" + v + "' (want YYYY-MM-DDTHH:MM:SS)");
             }
         } else if (cmd == "tap" || cmd == "back" || cmd == "quit" || cmd == "click" || cmd == "dump" ||
-                   cmd == "clock") {
+                   cmd == "clock" || cmd == "screenshot") {
             return fail("wrong number of arguments for '" + cmd + "'");
         } else {
             return fail("unknown command '" + cmd + "'");

@@ -1,7 +1,7 @@
 #pragma once
 // Scripts for headless runs: one command per line, "#" comments, times in simulated seconds.
 //   at T tap | at T click NAME | at T back | at T clock YYYY-MM-DDTHH:MM:SS | at T clock +SECONDS
-//   at T dump FILE | at T quit
+//   at T dump FILE | at T screenshot FILE.png (window only) | at T quit
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@
 namespace vozi::platform {
 
 struct ScriptCommand {
-    enum class Kind { Tap, Click, Back, ClockSet, ClockAdvance, Dump, Quit };
+    enum class Kind { Tap, Click, Back, ClockSet, ClockAdvance, Dump, Screenshot, Quit };
     double at = 0;
     Kind kind = Kind::Tap;
     std::string arg;     // button name or dump file

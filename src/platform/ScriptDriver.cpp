@@ -1,0 +1,82 @@
+#include "platform/ScriptDriver.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+#include "engine/Ui.h"
+#include "platform/headless/SceneDump.h"
+
+namespace vozi::platform {
+
+namespace {
+// A tap lands where no button is, so that it is a plain screen press.
+engine::Vector2 TapPoint() {
+    const engine::Vector2 candidates[] = {{360, 400}, {360, 640}, {120, 200}, {600, 200}, {360, 1000}, {60, 60}};
+    for (auto p : candidates)
+        if (!engine::UiEvents::ButtonAt(p)) return p;
+    return candidates[0];
+}
+}  // namespace
+
+ScriptParseResult LoadScript(const std::string& path) {
+    ScriptParseResult r;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        r.error = "cannot read script " + path;
+        return r;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    r = ParseScript(ss.str());
+    if (!r.ok()) r.error = path + ": " + r.error;
+    return r;
+}
+
+bool ScriptDriver::BeforeFrame(engine::Engine& eng) {
+    engine::InputState& in = eng.input();
+    if (releasePending_) {
+        in.pointerHeld = false;
+        in.pointerUp = true;
+        releasePending_ = false;
+    }
+    while (next_ < commands_.size() && commands_[next_].at <= eng.time() + 1e-9) {
+        const ScriptCommand& c = commands_[next_++];
+        switch (c.kind) {
+            case ScriptCommand::Kind::Tap:
+                in.pointer = TapPoint();
+                in.pointerDown = in.pointerHeld = true;
+                releasePending_ = true;
+                break;
+            case ScriptCommand::Kind::Click:
+                if (engine::Button* b = engine::UiEvents::FindButton(c.arg)) {
+                    if (auto* rt = b->GetComponent<engine::RectTransform>()) in.pointer = rt->WorldRect().center();
+                    in.pointerDown = in.pointerHeld = true;
+                    releasePending_ = true;
+                } else {
+                    engine::Debug::Log("script line " + std::to_string(c.line) + ": no active button named " + c.arg);
+                }
+                break;
+            case ScriptCommand::Kind::Back: in.backDown = true; break;
+            case ScriptCommand::Kind::ClockSet: eng.SetClock(c.seconds); break;
+            case ScriptCommand::Kind::ClockAdvance: eng.AdvanceClock(c.seconds); break;
+            case ScriptCommand::Kind::Dump: WriteDump(c.arg); break;
+            case ScriptCommand::Kind::Screenshot:
+                if (screenshot_)
+                    screenshots_.push_back(c.arg);
+                else
+                    engine::Debug::Log("script line " + std::to_string(c.line) + ": screenshot needs a window; skipped");
+                break;
+            case ScriptCommand::Kind::Quit: return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> ScriptDriver::TakeScreenshotRequests() {
+    std::vector<std::string> out;
+    out.swap(screenshots_);
+    return out;
+}
+
+}  // namespace vozi::platform

@@ -1,0 +1,167 @@
+#include "platform/desktop/DesktopLoop.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "platform/GameSetup.h"
+#include "platform/ScriptDriver.h"
+#include "platform/desktop/GlRenderer.h"
+
+namespace vozi::platform {
+
+namespace {
+// The font the texts are drawn with: assets/fonts/ first, then the system's DejaVu Sans.
+std::string FindFont() {
+    namespace fs = std::filesystem;
+    const std::string candidates[] = {
+        engine::Resources::PathOf("fonts/Vozi.ttf"),
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    };
+    for (const auto& c : candidates)
+        if (fs::exists(c)) return c;
+    return "";
+}
+
+SDL_GLContext MakeContext(SDL_Window* window, bool& gles) {
+    // Desktop GL 3.3 core first; OpenGL ES 3.0 (phones, some VMs) as the fallback.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    if (SDL_GLContext ctx = SDL_GL_CreateContext(window)) {
+        gles = false;
+        return ctx;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    gles = true;
+    return SDL_GL_CreateContext(window);
+}
+}  // namespace
+
+int RunDesktop(const Options& options, const char* argv0) {
+    ScriptParseResult script;
+    if (!options.script.empty()) {
+        script = LoadScript(options.script);
+        if (!script.ok()) {
+            std::fprintf(stderr, "vozi: %s\n", script.error.c_str());
+            return 2;
+        }
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "vozi: cannot open a window (%s); try --headless\n", SDL_GetError());
+        return 1;
+    }
+    if (TTF_Init() != 0) std::fprintf(stderr, "vozi: text rendering unavailable: %s\n", TTF_GetError());
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window = SDL_CreateWindow("Vozi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                          options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        std::fprintf(stderr, "vozi: cannot open a window (%s); try --headless\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    bool gles = false;
+    SDL_GLContext ctx = MakeContext(window, gles);
+    if (!ctx) {
+        std::fprintf(stderr, "vozi: no OpenGL 3.3 or ES 3.0 context (%s)\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    SDL_GL_SetSwapInterval(1);
+
+    GameSetup setup = SetUpGame(options, argv0);
+    engine::Engine& eng = *setup.engine;
+    int exitCode = 0;
+    {
+        GlRenderer renderer;
+        std::string error;
+        if (!renderer.Init(gles, error)) {
+            std::fprintf(stderr, "vozi: shaders failed: %s\n", error.c_str());
+            exitCode = 1;
+        }
+        renderer.SetFontPath(FindFont());
+        ScriptDriver driver(script.commands, [](const std::string&) {});
+
+        Uint64 last = SDL_GetPerformanceCounter();
+        bool running = exitCode == 0;
+        while (running) {
+            int w = 0, h = 0;
+            SDL_GL_GetDrawableSize(window, &w, &h);
+            CanvasFit fit = CanvasFit::For(w, h);
+            int winW = 0, winH = 0;
+            SDL_GetWindowSize(window, &winW, &winH);
+            float toDrawable = winW > 0 ? static_cast<float>(w) / winW : 1.f;
+            engine::InputState& in = eng.input();
+            SDL_Event ev;
+            while (SDL_PollEvent(&ev)) {
+                switch (ev.type) {
+                    case SDL_QUIT: running = false; break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (ev.button.button == SDL_BUTTON_LEFT) {
+                            in.pointer = fit.ToCanvas(ev.button.x * toDrawable, ev.button.y * toDrawable, h);
+                            in.pointerDown = in.pointerHeld = true;
+                        }
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (ev.button.button == SDL_BUTTON_LEFT) {
+                            in.pointer = fit.ToCanvas(ev.button.x * toDrawable, ev.button.y * toDrawable, h);
+                            in.pointerHeld = false;
+                            in.pointerUp = true;
+                        }
+                        break;
+                    case SDL_MOUSEMOTION:
+                        in.pointer = fit.ToCanvas(ev.motion.x * toDrawable, ev.motion.y * toDrawable, h);
+                        break;
+                    case SDL_KEYDOWN:
+                        if (ev.key.repeat) break;
+                        if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK ||
+                            ev.key.keysym.sym == SDLK_BACKSPACE)
+                            in.backDown = true;
+                        if (ev.key.keysym.sym == SDLK_SPACE) {  // the space bar taps too
+                            in.pointer = {360, 400};
+                            in.pointerDown = true;
+                        }
+                        break;
+                    case SDL_WINDOWEVENT:
+                        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) eng.SetApplicationPaused(true);
+                        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) eng.SetApplicationPaused(false);
+                        break;
+                    default: break;
+                }
+            }
+            if (!running) break;
+            if (!driver.BeforeFrame(eng)) break;
+            Uint64 now = SDL_GetPerformanceCounter();
+            double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+            last = now;
+            // Scripted runs use the headless frame time so that they repeat; a stall never jumps
+            // the game more than a tenth of a second.
+            float frameDt = script.commands.empty() ? static_cast<float>(std::min(dt, 0.1)) : 1.f / 60.f;
+            eng.Frame(frameDt);
+            renderer.Draw(w, h);
+            for (const auto& path : driver.TakeScreenshotRequests())
+                if (renderer.SaveScreenshot(path, w, h)) engine::Debug::Log("Screenshot written to " + path);
+            SDL_GL_SwapWindow(window);
+            if (options.maxSeconds && eng.time() >= *options.maxSeconds - 1e-9) break;
+        }
+    }
+    setup.engine.reset();
+    engine::Debug::CloseFile();
+    SDL_GL_DeleteContext(ctx);
+    SDL_DestroyWindow(window);
+    TTF_Quit();
+    SDL_Quit();
+    return exitCode;
+}
+
+}  // namespace vozi::platform
