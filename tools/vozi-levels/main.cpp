@@ -1,0 +1,64 @@
+// vozi-levels: checks the built-in level maps.
+//   vozi-levels lint                 check every map and list of the catalogue; exit 1 naming each failure
+//   vozi-levels print LEVEL [--seed N]  lay a level's track and print it from above
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "levels/GameMapSetting.h"
+#include "levels/MapLint.h"
+
+namespace {
+
+constexpr int kExitUsage = 64;
+
+int Usage() {
+    std::cerr << "usage: vozi-levels lint\n"
+                 "       vozi-levels print LEVEL [--seed N]\n";
+    return kExitUsage;
+}
+
+int Lint() {
+    const std::vector<vozi::LintFailure> failures = vozi::LintCatalogue(vozi::GameMapSetting::Get());
+    for (const auto& failure : failures) std::cout << vozi::Describe(failure) << "\n";
+    const std::size_t maps = vozi::GameMapSetting::Get().AllMaps().size();
+    if (failures.empty()) {
+        std::cout << "lint: " << maps << " maps, no failures\n";
+        return 0;
+    }
+    std::cout << "lint: " << failures.size() << " failure(s)\n";
+    return 1;
+}
+
+bool ParseInt(const std::string& text, int& value) {
+    try {
+        std::size_t used = 0;
+        value = std::stoi(text, &used);
+        return used == text.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int Print(const std::vector<std::string>& args) {
+    int level = 0;
+    if (args.empty() || !ParseInt(args[0], level)) return Usage();
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        int seed = 0;
+        if (args[i] != "--seed" || i + 1 >= args.size() || !ParseInt(args[i + 1], seed)) return Usage();
+        ++i;
+    }
+    std::cerr << "print needs the track spawner\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return Usage();
+    if (args[0] == "lint" && args.size() == 1) return Lint();
+    if (args[0] == "print") return Print({args.begin() + 1, args.end()});
+    return Usage();
+}
