@@ -12,6 +12,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 
 namespace vozi::platform {
 
@@ -348,7 +349,97 @@ void GlRenderer::DrawText(const engine::Text& t, const Rect& r, const CanvasFit&
     }
 }
 
-void GlRenderer::DrawScene3D(int /*width*/, int /*height*/) {}
+namespace {
+// Column-major 4x4 matrices, as GL takes them.
+struct Mat4 {
+    float m[16] = {};
+    static Mat4 Identity() {
+        Mat4 r;
+        r.m[0] = r.m[5] = r.m[10] = r.m[15] = 1;
+        return r;
+    }
+    Mat4 operator*(const Mat4& o) const {
+        Mat4 r;
+        for (int c = 0; c < 4; ++c)
+            for (int rr = 0; rr < 4; ++rr) {
+                float v = 0;
+                for (int k = 0; k < 4; ++k) v += m[k * 4 + rr] * o.m[c * 4 + k];
+                r.m[c * 4 + rr] = v;
+            }
+        return r;
+    }
+};
+
+Mat4 Model(engine::Vector3 pos, engine::Quaternion q, engine::Vector3 scale) {
+    engine::Vector3 ax = q * engine::Vector3{1, 0, 0}, ay = q * engine::Vector3{0, 1, 0}, az = q * engine::Vector3{0, 0, 1};
+    Mat4 r;
+    r.m[0] = ax.x * scale.x; r.m[1] = ax.y * scale.x; r.m[2] = ax.z * scale.x;
+    r.m[4] = ay.x * scale.y; r.m[5] = ay.y * scale.y; r.m[6] = ay.z * scale.y;
+    r.m[8] = az.x * scale.z; r.m[9] = az.y * scale.z; r.m[10] = az.z * scale.z;
+    r.m[12] = pos.x; r.m[13] = pos.y; r.m[14] = pos.z; r.m[15] = 1;
+    return r;
+}
+
+// The camera looks along its +z axis with y up; GL looks along -z, so x is mirrored to keep the
+// world's handedness (x to the right when looking along +z).
+Mat4 View(const engine::Camera& cam) {
+    engine::Quaternion inv = cam.transform()->rotation().Inverse();
+    engine::Vector3 p = cam.transform()->position();
+    Mat4 rot = Model({0, 0, 0}, inv, {1, 1, 1});
+    Mat4 trans = Mat4::Identity();
+    trans.m[12] = -p.x; trans.m[13] = -p.y; trans.m[14] = -p.z;
+    Mat4 flip = Mat4::Identity();
+    flip.m[0] = -1;   // mirror x
+    flip.m[10] = -1;  // +z forward becomes GL's -z
+    return flip * rot * trans;
+}
+
+Mat4 Perspective(float fovDeg, float aspect, float n, float f) {
+    float t = 1.f / std::tan(fovDeg * engine::Mathf::Deg2Rad / 2);
+    Mat4 r;
+    r.m[0] = t / aspect;
+    r.m[5] = t;
+    r.m[10] = (f + n) / (n - f);
+    r.m[11] = -1;
+    r.m[14] = 2 * f * n / (n - f);
+    return r;
+}
+}  // namespace
+
+void GlRenderer::DrawScene3D(int width, int height) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return;
+    glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    float aspect = height > 0 ? static_cast<float>(width) / height : 1.f;
+    Mat4 viewProj = Perspective(cam->fieldOfView, aspect, cam->nearClipPlane, cam->farClipPlane) * View(*cam);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    std::vector<std::pair<engine::MeshRenderer*, bool>> transparent;
+    for (auto& o : engine::Engine::Current().objects()) {
+        if (!o->activeInHierarchy()) continue;
+        auto* mr = o->GetComponent<engine::MeshRenderer>();
+        if (!mr || !mr->enabled) continue;
+        bool sphere = mr->mesh.kind == engine::MeshKind::Sphere;
+        if (mr->material.color.a < 0.999f) {
+            transparent.emplace_back(mr, sphere);
+            continue;
+        }
+        engine::Transform* t = o->transform();
+        Mat4 model = Model(t->position(), t->rotation(), t->lossyScale());
+        DrawMesh(sphere, model.m, mr->material.color, viewProj.m);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (auto& [mr, sphere] : transparent) {
+        engine::Transform* t = mr->transform();
+        Mat4 model = Model(t->position(), t->rotation(), t->lossyScale());
+        DrawMesh(sphere, model.m, mr->material.color, viewProj.m);
+    }
+    glDepthMask(GL_TRUE);
+}
 
 void GlRenderer::DrawMesh(bool sphere, const float* model, const Color& c, const float* viewProj) {
     glUseProgram(meshProgram_);

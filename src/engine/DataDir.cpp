@@ -1,0 +1,58 @@
+#include "engine/DataDir.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+// $HOME, else the account's home directory; empty when neither is known.
+std::string HomeDir() {
+    std::string home = Env("HOME");
+    if (!home.empty()) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    return {};
+}
+
+std::string ChooseDataDir(const std::string& cliOverride) {
+    if (!cliOverride.empty()) return cliOverride;
+    // Relative values of XDG_DATA_HOME are to be ignored, as the base directory rules say.
+    std::string xdg = Env("XDG_DATA_HOME");
+    if (!xdg.empty() && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "vozi").string();
+    std::string home = HomeDir();
+    if (!home.empty()) return (fs::path(home) / ".local" / "share" / "vozi").string();
+    Debug::Log("data directory: neither XDG_DATA_HOME nor HOME is set; using vozi-data in the current directory");
+    return "vozi-data";
+}
+}  // namespace
+
+std::string ResolveDataDir(const std::string& cliOverride) {
+    std::string dir;
+    try {
+        dir = ChooseDataDir(cliOverride);
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (!ec && !fs::is_directory(dir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+        if (ec)
+            Debug::Log("data directory " + dir + " cannot be created (" + ec.message() +
+                       "); saved progress will be kept in memory only");
+    } catch (...) {
+        if (dir.empty()) dir = cliOverride.empty() ? "vozi-data" : cliOverride;
+        Debug::Log("data directory " + dir + " cannot be prepared; saved progress will be kept in memory only");
+    }
+    return dir;
+}
+
+}  // namespace engine

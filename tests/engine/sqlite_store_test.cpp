@@ -1,0 +1,600 @@
+// Saved progress on disk: values of both types, reopening, rows typed in the sqlite3 shell, damaged
+// files, directories that cannot be written, failing writes, a writer killed mid-way, and the data
+// directory rules.
+#include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/DataDir.h"
+#include "engine/Log.h"
+#include "engine/SqliteStore.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+// A fresh directory for each test, removed afterwards.
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string t = (fs::temp_directory_path() / "vozi-store-XXXXXX").string();
+        if (!mkdtemp(t.data())) ADD_FAILURE() << "mkdtemp failed";
+        path = t;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        for (auto& e : fs::recursive_directory_iterator(path, ec))
+            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path, ec);
+    }
+};
+
+// The file as the sqlite3 shell sees it.
+class Sql {
+public:
+    explicit Sql(const fs::path& file) {
+        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << "cannot open " << file;
+    }
+    ~Sql() { sqlite3_close(db_); }
+    Sql(const Sql&) = delete;
+    Sql& operator=(const Sql&) = delete;
+
+    void Exec(const std::string& script) {
+        char* err = nullptr;
+        if (sqlite3_exec(db_, script.c_str(), nullptr, nullptr, &err) != SQLITE_OK)
+            ADD_FAILURE() << script << ": " << (err ? err : "?");
+        sqlite3_free(err);
+    }
+    // Rows of `query`, columns joined by '|'; ?1 is bound to `param` when given.
+    std::vector<std::string> Rows(const std::string& query, const std::optional<std::string>& param = {}) {
+        std::vector<std::string> rows;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, query.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << query << ": " << sqlite3_errmsg(db_);
+            return rows;
+        }
+        if (param) sqlite3_bind_text64(st, 1, param->data(), param->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            std::string row;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                if (c) row += '|';
+                auto t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                if (t) row.append(t, static_cast<size_t>(sqlite3_column_bytes(st, c)));
+            }
+            rows.push_back(row);
+        }
+        if (rc != SQLITE_DONE) ADD_FAILURE() << query << ": " << sqlite3_errmsg(db_);
+        sqlite3_finalize(st);
+        return rows;
+    }
+    std::string One(const std::string& query, const std::optional<std::string>& param = {}) {
+        auto rows = Rows(query, param);
+        return rows.empty() ? "<no row>" : rows.front();
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+std::string RandomBytes(size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::string s(n, '\0');
+    for (auto& c : s) c = static_cast<char>(gen() & 0xff);
+    return s;
+}
+
+// Whether this process can create a file in `dir` whatever its mode says (as root it can).
+bool CanStillWrite(const fs::path& dir) {
+    fs::path probe = dir / "probe";
+    int fd = open(probe.c_str(), O_CREAT | O_WRONLY, 0600);
+    if (fd < 0) return false;
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+const std::string kDocumentedSchema =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY,\n"
+    "                   type TEXT NOT NULL CHECK (type IN ('int','string')),\n"
+    "                   value NOT NULL);";
+
+// The names of the files moved aside in `dir`.
+std::vector<std::string> MovedAside(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir)) {
+        std::string n = e.path().filename().string();
+        if (n.rfind("progress.db.corrupt-", 0) == 0) names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct SqliteStoreTest : ::testing::Test {
+    TempDir dir;
+    fs::path DbPath() const { return dir.path / "progress.db"; }
+    std::shared_ptr<KeyValueStore> Open() { return SqliteStore::OpenStore(dir.path.string()); }
+};
+
+}  // namespace
+
+// ---- values ---------------------------------------------------------------------------------
+
+TEST_F(SqliteStoreTest, ValuesOfBothTypesRoundTripAndSurviveReopening) {
+    const std::vector<std::pair<std::string, int>> ints = {
+        {"zero", 0}, {"one", 1}, {"minusOne", -1}, {"min", INT_MIN}, {"max", INT_MAX}};
+    const std::vector<std::pair<std::string, std::string>> strings = {
+        {"empty", ""},
+        {"digits", "1766443500"},
+        {"unicode", "Ђурђевак ゾンビ 🎲"},
+        {"lines", "two\nlines\ttab"},
+        {"nul", std::string("before\0after", 12)},
+        {"quotes", "it's \"quoted\""},
+    };
+    {
+        LogCapture log;
+        auto store = Open();
+        EXPECT_EQ(store->Describe(), DbPath().string());
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+        for (auto& [k, v] : ints) store->SetInt(k, v);
+        for (auto& [k, v] : strings) store->SetString(k, v);
+        for (auto& [k, v] : ints) EXPECT_EQ(store->GetInt(k, 42), v) << k;
+        for (auto& [k, v] : strings) EXPECT_EQ(store->GetString(k, "default"), v) << k;
+    }
+    auto store = Open();
+    for (auto& [k, v] : ints) {
+        EXPECT_EQ(store->GetInt(k, 42), v) << k;
+        EXPECT_TRUE(store->HasKey(k)) << k;
+    }
+    for (auto& [k, v] : strings) EXPECT_EQ(store->GetString(k, "default"), v) << k;
+
+    // Integers are INTEGER and strings TEXT in the file, so the shell shows them as they are.
+    Sql sql(DbPath());
+    EXPECT_EQ(sql.One("SELECT type, typeof(value), value FROM prefs WHERE key = ?1", "min"), "int|integer|-2147483648");
+    EXPECT_EQ(sql.One("SELECT type, typeof(value) FROM prefs WHERE key = ?1", "digits"), "string|text");
+    EXPECT_EQ(sql.One("SELECT type, typeof(value) FROM prefs WHERE key = ?1", "empty"), "string|text");
+    EXPECT_EQ(sql.One("PRAGMA journal_mode"), "wal");
+}
+
+TEST_F(SqliteStoreTest, AMissingKeyOrAValueOfTheOtherTypeReadsAsTheDefault) {
+    auto store = Open();
+    store->SetInt("anInt", 5);
+    store->SetString("aString", "text");
+    store->SetInt("switched", 7);
+    store->SetString("switched", "now text");  // the last write decides the type
+
+    EXPECT_EQ(store->GetInt("missing", -1), -1);
+    EXPECT_EQ(store->GetString("missing", "none"), "none");
+    EXPECT_FALSE(store->HasKey("missing"));
+    EXPECT_EQ(store->GetString("anInt", "none"), "none");
+    EXPECT_EQ(store->GetInt("aString", -1), -1);
+    EXPECT_EQ(store->GetInt("switched", -1), -1);
+    EXPECT_EQ(store->GetString("switched", "none"), "now text");
+    for (const char* k : {"anInt", "aString", "switched"}) EXPECT_TRUE(store->HasKey(k)) << k;
+}
+
+TEST_F(SqliteStoreTest, KeysThatLookLikeSqlAreStoredLiterally) {
+    const std::vector<std::string> keys = {
+        "'; DROP TABLE prefs; --",
+        "x') ; DELETE FROM prefs; --",
+        "a\"b",
+        "%",
+        "_",
+        "",
+        "levelPassStar1000",
+        "levelPassStar100",  // a prefix of another key
+    };
+    auto store = Open();
+    for (size_t i = 0; i < keys.size(); ++i) store->SetInt(keys[i], static_cast<int>(i) + 10);
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store->GetInt(keys[i], -1), static_cast<int>(i) + 10) << keys[i];
+
+    Sql sql(DbPath());
+    auto rows = sql.Rows("SELECT key FROM prefs");
+    EXPECT_EQ(std::set<std::string>(rows.begin(), rows.end()), std::set<std::string>(keys.begin(), keys.end()));
+}
+
+TEST_F(SqliteStoreTest, RowsTypedInTheSqliteShellAreReadByTheStore) {
+    // A tester seeds a file before the game has ever run, with the documented table...
+    {
+        Sql sql(DbPath());
+        sql.Exec(kDocumentedSchema +
+                 "INSERT INTO prefs VALUES('zombiesNum','int',0);"
+                 "INSERT INTO prefs VALUES('levelNum','int',5);"
+                 "INSERT INTO prefs VALUES('lastGetEnergyTs','string','1766443500');");
+    }
+    LogCapture log;
+    auto store = Open();
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    EXPECT_EQ(store->GetInt("zombiesNum", -1), 0);
+    EXPECT_EQ(store->GetInt("levelNum", 1), 5);
+    EXPECT_EQ(store->GetString("lastGetEnergyTs", "0"), "1766443500");
+
+    // ...or edits it while the game runs; the next read sees the row.
+    struct Case {
+        const char* insert;
+        const char* key;
+        bool asInt;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"INSERT OR REPLACE INTO prefs VALUES('zombiesNum','int',500)", "zombiesNum", true, "500"},
+        {"INSERT INTO prefs VALUES('quotedInt','int','42')", "quotedInt", true, "42"},
+        {"INSERT INTO prefs VALUES('notANumber','int','12abc')", "notANumber", true, "-7"},
+        {"INSERT INTO prefs VALUES('tooBig','int',4294967296)", "tooBig", true, "-7"},
+        {"INSERT INTO prefs VALUES('bareNumber','string',1766443500)", "bareNumber", false, "1766443500"},
+        {"INSERT INTO prefs VALUES('MyRaffleId','int',-1)", "MyRaffleId", true, "-1"},
+    };
+    Sql sql(DbPath());
+    for (const Case& c : cases) {
+        sql.Exec(c.insert);
+        if (c.asInt)
+            EXPECT_EQ(std::to_string(store->GetInt(c.key, -7)), c.expected) << c.insert;
+        else
+            EXPECT_EQ(store->GetString(c.key, "default"), c.expected) << c.insert;
+    }
+    // The schema's check refuses a type other than 'int' or 'string'.
+    char* err = nullptr;
+    sqlite3* raw = nullptr;
+    sqlite3_open(DbPath().c_str(), &raw);
+    EXPECT_NE(sqlite3_exec(raw, "INSERT INTO prefs VALUES('k','float',1.5)", nullptr, nullptr, &err), SQLITE_OK);
+    sqlite3_free(err);
+    sqlite3_close(raw);
+}
+
+// ---- damaged files --------------------------------------------------------------------------
+
+TEST_F(SqliteStoreTest, ADamagedFileIsMovedAsideAndAnEmptyStoreStarts) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool withSideFiles;
+    };
+    const Case cases[] = {
+        {"random bytes", [](const fs::path& p) { WriteFile(p, RandomBytes(8192, 1)); }, false},
+        {"random bytes with -wal and -shm",
+         [](const fs::path& p) {
+             WriteFile(p, RandomBytes(8192, 2));
+             WriteFile(p.string() + "-wal", RandomBytes(4096, 3));
+             WriteFile(p.string() + "-shm", RandomBytes(32768, 4));
+         },
+         true},
+        {"plain text", [](const fs::path& p) { WriteFile(p, "levelNum=5\n"); }, false},
+        {"a prefs table of another layout",
+         [](const fs::path& p) {
+             Sql sql(p);
+             sql.Exec("CREATE TABLE prefs(name TEXT, value TEXT); INSERT INTO prefs VALUES('levelNum','5');");
+         },
+         false},
+        {"a prefs table without the type column",
+         [](const fs::path& p) {
+             Sql sql(p);
+             sql.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value NOT NULL);");
+         },
+         false},
+        {"overwritten pages",
+         [](const fs::path& p) {
+             {
+                 Sql sql(p);
+                 sql.Exec(kDocumentedSchema);
+                 sql.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                          "INSERT INTO prefs SELECT 'key' || i, 'string', printf('%.200c', 'x') FROM n;");
+             }
+             std::string bytes = ReadFile(p);
+             bytes.replace(4096 * 3, 4096 * 4, RandomBytes(4096 * 4, 5));
+             WriteFile(p, bytes);
+         },
+         false},
+    };
+    const std::regex movedName(R"(progress\.db\.corrupt-\d{8}T\d{6})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        const fs::path db = caseDir.path / "progress.db";
+        c.make(db);
+        const std::string original = ReadFile(db);
+        const std::string originalWal = c.withSideFiles ? ReadFile(db.string() + "-wal") : "";
+
+        LogCapture log;
+        auto store = SqliteStore::OpenStore(caseDir.path.string());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains("moved it aside as progress.db.corrupt-")) << log.Lines()[0];
+        EXPECT_EQ(store->Describe(), db.string());
+
+        fs::path moved;
+        for (auto& e : fs::directory_iterator(caseDir.path))
+            if (std::regex_match(e.path().filename().string(), movedName)) moved = e.path();
+        ASSERT_FALSE(moved.empty()) << "no progress.db.corrupt-<stamp> file";
+        EXPECT_TRUE(ReadFile(moved) == original) << "the file moved aside differs from the damaged one";
+        EXPECT_NE(log.Lines()[0].find(moved.filename().string()), std::string::npos);
+        if (c.withSideFiles) {
+            EXPECT_TRUE(ReadFile(moved.string() + "-wal") == originalWal) << "the -wal file moved aside differs";
+            EXPECT_TRUE(fs::exists(moved.string() + "-shm"));
+        }
+
+        EXPECT_FALSE(store->HasKey("levelNum"));
+        store->SetInt("levelNum", 3);
+        store.reset();
+        log.Clear();
+        store = SqliteStore::OpenStore(caseDir.path.string());
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_EQ(store->GetInt("levelNum", 1), 3);
+    }
+}
+
+TEST_F(SqliteStoreTest, AnEmptyFileIsANewStoreAndNotDamage) {
+    WriteFile(DbPath(), "");
+    LogCapture log;
+    auto store = Open();
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(MovedAside(dir.path).empty());
+    store->SetString("k", "v");
+    EXPECT_EQ(store->GetString("k"), "v");
+}
+
+TEST_F(SqliteStoreTest, ASecondDamagedFileDoesNotReplaceTheFirstOneMovedAside) {
+    WriteFile(DbPath(), RandomBytes(4096, 6));
+    Open().reset();
+    WriteFile(DbPath(), RandomBytes(4096, 7));
+    Open().reset();
+    auto moved = MovedAside(dir.path);
+    ASSERT_EQ(moved.size(), 2u);
+    std::set<std::string> contents{ReadFile(dir.path / moved[0]), ReadFile(dir.path / moved[1])};
+    EXPECT_TRUE(contents == (std::set<std::string>{RandomBytes(4096, 6), RandomBytes(4096, 7)}))
+        << moved[0] << " and " << moved[1] << " do not hold the two damaged files";
+}
+
+// ---- places that cannot be written ----------------------------------------------------------
+
+TEST_F(SqliteStoreTest, ADataDirectoryThatCannotBeCreatedRunsInMemory) {
+    WriteFile(dir.path / "file", "not a directory");
+    LogCapture log;
+    auto store = SqliteStore::OpenStore((dir.path / "file" / "vozi").string());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("kept in memory")) << log.Lines()[0];
+    EXPECT_EQ(store->Describe(), "memory");
+    store->SetInt("levelNum", 4);
+    EXPECT_EQ(store->GetInt("levelNum", 1), 4);
+}
+
+TEST_F(SqliteStoreTest, AReadOnlyDirectoryOrFileRunsInMemoryAndLeavesTheFileAlone) {
+    struct Case {
+        const char* name;
+        bool makeFileFirst;
+        fs::perms dirMode;
+        fs::perms fileMode;
+    };
+    const fs::perms rx = fs::perms::owner_read | fs::perms::owner_exec;
+    const fs::perms rwx = fs::perms::owner_all;
+    const Case cases[] = {
+        {"read-only directory, no file yet", false, rx, fs::perms::none},
+        {"read-only directory with saved progress", true, rx, fs::perms::owner_read | fs::perms::owner_write},
+        {"read-only file", true, rwx, fs::perms::owner_read},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        const fs::path db = caseDir.path / "progress.db";
+        if (c.makeFileFirst) SqliteStore::OpenStore(caseDir.path.string())->SetInt("levelNum", 6);
+        const std::string before = c.makeFileFirst ? ReadFile(db) : "";
+        if (c.makeFileFirst) fs::permissions(db, c.fileMode);
+        fs::permissions(caseDir.path, c.dirMode);
+        if (CanStillWrite(caseDir.path) && (c.fileMode == fs::perms::none || access(db.c_str(), W_OK) == 0))
+            GTEST_SKIP() << "this process writes whatever the file modes say (running as root?)";
+
+        LogCapture log;
+        auto store = SqliteStore::OpenStore(caseDir.path.string());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains("kept in memory")) << log.Lines()[0];
+        EXPECT_EQ(store->Describe(), "memory");
+        store->SetInt("levelNum", 9);
+        EXPECT_EQ(store->GetInt("levelNum", 1), 9);
+        store.reset();
+        fs::permissions(caseDir.path, rwx);
+        if (c.makeFileFirst) {
+            EXPECT_EQ(ReadFile(db), before);
+        } else {
+            EXPECT_FALSE(fs::exists(db));
+        }
+        EXPECT_TRUE(MovedAside(caseDir.path).empty());
+    }
+}
+
+TEST_F(SqliteStoreTest, AFailingWriteKeepsTheValueForTheRunAndIsSavedWhenWritingWorksAgain) {
+    auto store = Open();
+    store->SetInt("levelNum", 2);
+    Sql sql(DbPath());
+    // Another program makes every write fail, as a full disk would.
+    sql.Exec("CREATE TRIGGER noInsert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'disk is full'); END;"
+             "CREATE TRIGGER noUpdate BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'disk is full'); END;");
+
+    LogCapture log;
+    store->SetInt("levelNum", 3);
+    store->SetString("lastGetEnergyTs", "1766443500");
+    store->SetInt("zombiesNum", 25);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("kept in memory")) << log.Lines()[0];
+    EXPECT_EQ(store->GetInt("levelNum", 1), 3);
+    EXPECT_EQ(store->GetString("lastGetEnergyTs", "0"), "1766443500");
+    EXPECT_EQ(store->GetInt("lastGetEnergyTs", -1), -1);
+    EXPECT_TRUE(store->HasKey("zombiesNum"));
+    EXPECT_EQ(sql.One("SELECT value FROM prefs WHERE key = 'levelNum'"), "2");
+
+    sql.Exec("DROP TRIGGER noInsert; DROP TRIGGER noUpdate;");
+    log.Clear();
+    store->SetInt("gameTimes", 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    store.reset();
+    store = Open();
+    EXPECT_EQ(store->GetInt("levelNum", 1), 3);
+    EXPECT_EQ(store->GetString("lastGetEnergyTs", "0"), "1766443500");
+    EXPECT_EQ(store->GetInt("zombiesNum", 0), 25);
+    EXPECT_EQ(store->GetInt("gameTimes", 0), 1);
+}
+
+// ---- a killed process -----------------------------------------------------------------------
+
+namespace {
+bool ReadIndex(int fd, int32_t& out) {
+    char* p = reinterpret_cast<char*>(&out);
+    size_t got = 0;
+    while (got < sizeof out) {
+        ssize_t n = read(fd, p + got, sizeof out - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+}  // namespace
+
+TEST_F(SqliteStoreTest, AWriterKilledMidWayLosesNoWriteThatReturned) {
+    constexpr int32_t kReportsBeforeKill = 1500;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        auto store = SqliteStore::OpenStore(dir.path.string());
+        if (store->Describe() == "memory") _exit(2);
+        for (int32_t i = 0; i < 50'000'000; ++i) {
+            store->SetInt("k" + std::to_string(i), i);
+            if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    int32_t last = -1, index = 0;
+    bool inOrder = true;
+    while (last + 1 < kReportsBeforeKill && ReadIndex(fds[0], index)) {
+        inOrder = inOrder && index == last + 1;
+        last = index;
+    }
+    kill(pid, SIGKILL);
+    while (ReadIndex(fds[0], index)) {  // writes that returned before the kill
+        inOrder = inOrder && index == last + 1;
+        last = index;
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended on its own, status " << status;
+    ASSERT_TRUE(inOrder);
+    ASSERT_GE(last + 1, kReportsBeforeKill);
+
+    {
+        Sql sql(DbPath());
+        EXPECT_EQ(sql.One("PRAGMA integrity_check"), "ok");
+        int missing = 0;
+        for (int32_t i = 0; i <= last; ++i)
+            if (sql.One("SELECT value FROM prefs WHERE key = ?1 AND type = 'int'", "k" + std::to_string(i)) !=
+                std::to_string(i))
+                ++missing;
+        EXPECT_EQ(missing, 0) << "of " << last + 1 << " reported writes";
+    }
+    LogCapture log;
+    auto store = Open();
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(store->GetInt("k" + std::to_string(last), -1), last);
+}
+
+// ---- the data directory ---------------------------------------------------------------------
+
+namespace {
+// Sets or clears environment variables for one scope.
+class ScopedEnv {
+public:
+    void Set(const char* name, const std::optional<std::string>& value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second)
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+}  // namespace
+
+TEST(DataDirTest, TheOverrideThenXdgDataHomeThenHomeAndTheDirectoryIsCreated) {
+    TempDir tmp;
+    const std::string root = tmp.path.string();
+    struct Case {
+        const char* name;
+        std::string cli;
+        std::optional<std::string> xdg;
+        std::optional<std::string> home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"override wins", root + "/cli/dir", root + "/xdg", root + "/home", root + "/cli/dir"},
+        {"XDG_DATA_HOME", "", root + "/xdg", root + "/home", root + "/xdg/vozi"},
+        {"empty XDG_DATA_HOME", "", "", root + "/home", root + "/home/.local/share/vozi"},
+        {"relative XDG_DATA_HOME is ignored", "", "relative/xdg", root + "/home2", root + "/home2/.local/share/vozi"},
+        {"no XDG_DATA_HOME", "", std::nullopt, root + "/home3", root + "/home3/.local/share/vozi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv env;
+        env.Set("XDG_DATA_HOME", c.xdg);
+        env.Set("HOME", c.home);
+        LogCapture log;
+        EXPECT_EQ(ResolveDataDir(c.cli), c.expected);
+        EXPECT_TRUE(fs::is_directory(c.expected));
+        EXPECT_TRUE(log.Lines().empty());
+    }
+    EXPECT_FALSE(fs::exists("relative"));
+}
+
+TEST(DataDirTest, ADirectoryThatCannotBeCreatedIsReportedAndReturned) {
+    TempDir tmp;
+    WriteFile(tmp.path / "file", "x");
+    const std::string wanted = (tmp.path / "file" / "vozi").string();
+    LogCapture log;
+    EXPECT_EQ(ResolveDataDir(wanted), wanted);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(wanted)) << log.Lines()[0];
+}
