@@ -194,7 +194,7 @@ void Engine::RunScheduled() {
     std::vector<uint64_t> due;
     std::vector<Scheduled> snapshot;
     for (auto& s : scheduled_)
-        if (s.due <= time_ + 1e-9) snapshot.push_back(s);
+        if (s.due <= time_ + 1e-6) snapshot.push_back(s);
     std::sort(snapshot.begin(), snapshot.end(), [](const Scheduled& a, const Scheduled& b) {
         return a.due != b.due ? a.due < b.due : a.seq < b.seq;
     });
@@ -313,8 +313,8 @@ void Engine::RunFor(double seconds, float dt) {
 void Engine::RunLateWork() {
     std::vector<PendingDestroy> due;
     for (auto& d : destroys_)
-        if (d.due <= time_ + 1e-9) due.push_back(d);
-    std::erase_if(destroys_, [&](const PendingDestroy& d) { return d.due <= time_ + 1e-9; });
+        if (d.due <= time_ + 1e-6) due.push_back(d);
+    std::erase_if(destroys_, [&](const PendingDestroy& d) { return d.due <= time_ + 1e-6; });
     std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.seq < b.seq; });
     for (auto& d : due) {
         if (GameObject* g = d.obj.get()) {

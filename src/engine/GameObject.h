@@ -114,6 +114,13 @@ public:
             if (auto* t = child->gameObject()->GetComponentInChildren<T>()) return t;
         return nullptr;
     }
+    // This object's component, else the nearest parent's.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = &transform_; t; t = t->parent())
+            if (auto* c = t->gameObject()->GetComponent<T>()) return c;
+        return nullptr;
+    }
     template <class T>
     std::vector<T*> GetComponentsInChildren() const {
         std::vector<T*> out;

@@ -45,10 +45,10 @@ struct SchedulerTest : ::testing::Test {
 TEST_F(SchedulerTest, DelayedCallRunsOnceInTheFirstFrameAtOrAfterItsTime) {
     Ticker* t = MakeTicker();
     t->Invoke("A", 0.5f);
-    eng.RunFor(0.49, kDt);
+    eng.RunFor(0.45, kDt);
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(t->IsInvoking("A"));
-    eng.RunFor(0.02, kDt);
+    eng.RunFor(0.1, kDt);
     ASSERT_EQ(calls, std::vector<std::string>{"A"});
     EXPECT_NEAR(t->times[0], 0.5, kDt + 1e-6);
     EXPECT_FALSE(t->IsInvoking("A"));

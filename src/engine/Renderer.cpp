@@ -1,0 +1,106 @@
+#include "engine/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Behaviour.h"
+
+namespace engine {
+
+namespace {
+float Abs3Max(Vector3 s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
+}  // namespace
+
+float Renderer::BoundingRadius() const { return 0.5f * transform()->lossyScale().Magnitude(); }
+
+float MeshRenderer::BoundingRadius() const {
+    Vector3 s = transform()->lossyScale();
+    return mesh.kind == MeshKind::Sphere ? 0.5f * Abs3Max(s) : 0.5f * s.Magnitude();
+}
+
+float SpriteRenderer::BoundingRadius() const {
+    Vector3 s = transform()->lossyScale();
+    return 0.5f * std::sqrt(s.x * s.x + s.y * s.y);
+}
+
+void Renderer::OnAttached() {
+    if (Engine::HasCurrent()) Engine::Current().Ensure<RenderVisibility>().Add(this);
+}
+
+bool Renderer::IsVisible(const Renderer& r) { return Engine::Current().Ensure<RenderVisibility>().Query(r); }
+
+void Renderer::SetVisibilityQuery(VisibilityQuery query) {
+    Engine::Current().Ensure<RenderVisibility>().SetQuery(std::move(query));
+}
+
+// ---- Camera -----------------------------------------------------------------------------------
+
+bool Camera::InView(Vector3 center, float radius) const {
+    Vector3 p = transform()->rotation().Inverse() * (center - transform()->position());
+    if (p.z + radius < nearClipPlane || p.z - radius > farClipPlane) return false;
+    float half = Mathf::Clamp(fieldOfView, 1.f, 179.f) * 0.5f * Mathf::Deg2Rad;
+    float halfH = std::atan(std::tan(half) * std::max(aspect, 1e-3f));
+    // Distances outside the four side planes (their normals point out of the volume).
+    auto outside = [&](float across, float angle) { return across * std::cos(angle) - p.z * std::sin(angle); };
+    return outside(p.y, half) <= radius && outside(-p.y, half) <= radius && outside(p.x, halfH) <= radius &&
+           outside(-p.x, halfH) <= radius;
+}
+
+void Camera::OnAttached() {
+    if (Engine::HasCurrent()) Engine::Current().Ensure<RenderVisibility>().Add(this);
+}
+
+Camera* Camera::main() {
+    auto* vis = Engine::Current().GetSubsystem<RenderVisibility>();
+    if (!vis) return nullptr;
+    Camera* first = nullptr;
+    for (auto& ref : vis->cameras()) {
+        Camera* c = ref.get();
+        if (!c || !c->enabled || !c->gameObject()->activeInHierarchy()) continue;
+        if (c->CompareTag("MainCamera")) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+// ---- the check --------------------------------------------------------------------------------
+
+bool RenderVisibility::InAnyCamera(const Renderer& r) const {
+    if (!r.enabled || !r.gameObject()->activeInHierarchy()) return false;
+    Vector3 center = r.transform()->position();
+    float radius = r.BoundingRadius();
+    for (auto& ref : cameras_) {
+        Camera* c = ref.get();
+        if (c && c->enabled && c->gameObject()->activeInHierarchy() && c->InView(center, radius)) return true;
+    }
+    return false;
+}
+
+bool RenderVisibility::Query(const Renderer& r) const {
+    if (!r.enabled || !r.gameObject()->activeInHierarchy()) return false;
+    return query_ ? query_(r) : InAnyCamera(r);
+}
+
+void RenderVisibility::BeforeUpdate() {
+    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r.get(); });
+    std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c.get(); });
+    std::vector<Ref<Renderer>> lost;
+    for (auto& ref : renderers_) {
+        Renderer* r = ref.get();
+        bool now = Query(*r);
+        if (r->visible_ && !now && r->gameObject()->activeInHierarchy()) lost.push_back(ref);
+        r->visible_ = now;
+    }
+    for (auto& ref : lost) {
+        Renderer* r = ref.get();
+        if (!r) continue;
+        GameObject* g = r->gameObject();
+        std::vector<Ref<Behaviour>> behaviours;
+        for (auto& c : g->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+        for (auto& b : behaviours)
+            if (b.get() && g->activeInHierarchy()) b->OnBecameInvisible();
+    }
+}
+
+}  // namespace engine

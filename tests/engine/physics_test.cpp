@@ -1,0 +1,480 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/Random.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+// Writes down every trigger message its object hears, as "enter:other" / "exit:other".
+class TriggerLog : public Behaviour {
+public:
+    std::vector<std::string> events;
+    void OnTriggerEnter(Collider* other) override { events.push_back("enter:" + other->gameObject()->name); }
+    void OnTriggerExit(Collider* other) override { events.push_back("exit:" + other->gameObject()->name); }
+};
+
+GameObject* Platform(const std::string& name, Vector3 pos, Vector3 size = {2, 1, 2}, bool withBody = true) {
+    auto* g = GameObject::Create(name);
+    g->transform()->localPosition = pos;
+    g->AddComponent<BoxCollider>()->size = size;
+    if (withBody) {
+        auto* rb = g->AddComponent<Rigidbody>();
+        rb->isKinematic = true;
+        rb->useGravity = false;
+    }
+    return g;
+}
+
+GameObject* Ball(Vector3 pos, bool gravity = true) {
+    auto* g = GameObject::Create("ball");
+    g->tag = "Vozi";
+    g->transform()->localPosition = pos;
+    g->AddComponent<SphereCollider>()->radius = 0.5f;
+    g->AddComponent<Rigidbody>()->useGravity = gravity;
+    return g;
+}
+
+GameObject* TriggerBox(const std::string& name, Vector3 pos, Vector3 size, Transform* parent = nullptr) {
+    auto* g = GameObject::Create(name, parent);
+    g->transform()->localPosition = pos;
+    auto* box = g->AddComponent<BoxCollider>();
+    box->size = size;
+    box->isTrigger = true;
+    return g;
+}
+
+}  // namespace
+
+// ---- rolling over seams ----------------------------------------------------------------------
+
+TEST(PhysicsSeam, BallKeepsSpeedAndHeightAcrossTouchingBoxes) {
+    struct Case {
+        const char* name;
+        Vector3 axis;       // direction of travel
+        bool kinematic;     // platforms with a kinematic body, or plain static colliders
+        float yaw;          // platforms turned about the vertical axis
+        int boxes;
+    };
+    const Case cases[] = {
+        {"along x, kinematic", {1, 0, 0}, true, 0, 2},
+        {"along z, kinematic", {0, 0, 1}, true, 0, 2},
+        {"along x, static", {1, 0, 0}, false, 0, 2},
+        {"along z, turned platforms", {0, 0, 1}, true, 90, 2},
+        {"along x, a row of five", {1, 0, 0}, true, 0, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        for (int i = 0; i < c.boxes; ++i) {
+            auto* p = Platform("plat" + std::to_string(i), c.axis * (2.f * i), {2, 1, 2}, c.kinematic);
+            p->transform()->SetEulerAngles({0, c.yaw, 0});
+        }
+        auto* ball = Ball(c.axis * -0.5f + Vector3{0, 1, 0});
+        auto* rb = ball->GetComponent<Rigidbody>();
+        e.RunFor(0.5, kFrame);  // settle
+        const float restY = ball->transform()->position().y;
+        EXPECT_NEAR(restY, 1.f, 1e-3f);
+
+        const float speed = 7.8f;
+        const float end = 2.f * c.boxes - 1.f;
+        float lowest = restY, highest = restY, maxUp = 0, slowest = speed;
+        for (int f = 0; f < 600; ++f) {
+            // The game's speed hold: the travel component is set every frame, the rest kept.
+            Vector3 v = rb->velocity;
+            rb->velocity = c.axis.x > 0 ? Vector3{speed, v.y, v.z} : Vector3{v.x, v.y, speed};
+            e.Frame(kFrame);
+            float along = Vector3::Dot(ball->transform()->position(), c.axis);
+            if (along > end - 0.5f) break;
+            if (along < 0) continue;
+            float y = ball->transform()->position().y;
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
+            maxUp = std::max(maxUp, std::fabs(rb->velocity.y));
+            slowest = std::min(slowest, Vector3::Dot(rb->velocity, c.axis));
+        }
+        EXPECT_LT(highest - restY, 1e-3f);
+        EXPECT_LT(restY - lowest, 1e-3f);
+        EXPECT_LT(maxUp, 0.02f);
+        EXPECT_GT(slowest, speed * 0.97f);
+    }
+}
+
+TEST(PhysicsSeam, BallStillRollsOffTheEndOfTheTrack) {
+    Engine e;
+    Platform("a", {0, 0, 0});
+    Platform("b", {2, 0, 0});
+    auto* ball = Ball({0, 1, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    e.RunFor(0.3, kFrame);
+    for (int f = 0; f < 90; ++f) {
+        rb->velocity = {5, rb->velocity.y, rb->velocity.z};
+        e.Frame(kFrame);
+    }
+    EXPECT_GT(ball->transform()->position().x, 4.f);
+    EXPECT_LT(ball->transform()->position().y, 0.f);
+}
+
+// ---- triggers --------------------------------------------------------------------------------
+
+TEST(PhysicsTriggers, EnterAndExitFireOncePerOverlapForBothObjects) {
+    Engine e;
+    // A platform (kinematic body) with a trigger child, crossed twice by a ball with no gravity.
+    auto* plat = Platform("plat", {0, 0, 0});
+    auto* trig = TriggerBox("trig", {0, 1, 0}, {2, 1, 2}, plat->transform());
+    auto* ball = Ball({-3, 1, 0}, false);
+    auto* onTrig = trig->AddComponent<TriggerLog>();
+    auto* onPlat = plat->AddComponent<TriggerLog>();
+    auto* onBall = ball->AddComponent<TriggerLog>();
+    auto* rb = ball->GetComponent<Rigidbody>();
+
+    rb->velocity = {6, 0, 0};
+    e.RunFor(1.0, kFrame);
+    ASSERT_GT(ball->transform()->position().x, 2.f);
+    rb->velocity = {-6, 0, 0};
+    e.RunFor(1.0, kFrame);
+    ASSERT_LT(ball->transform()->position().x, -2.f);
+
+    const std::vector<std::string> seenByTrigger = {"enter:ball", "exit:ball", "enter:ball", "exit:ball"};
+    EXPECT_EQ(onTrig->events, seenByTrigger);
+    // The body's object hears its trigger child's contacts too (the ball only touches the trigger:
+    // it rolls above the platform box).
+    EXPECT_EQ(onPlat->events, seenByTrigger);
+    EXPECT_EQ(onBall->events, (std::vector<std::string>{"enter:trig", "exit:trig", "enter:trig", "exit:trig"}));
+    EXPECT_EQ(e.Ensure<PhysicsWorld>().OverlapCount(), 0);
+}
+
+TEST(PhysicsTriggers, ABodylessTriggerMovedByCodeMeetsATriggerOnABody) {
+    // A small trigger that code keeps moving (it follows the ball) passing a zone on a platform.
+    Engine e;
+    auto* plat = Platform("plat", {0, 0, 0});
+    auto* zone = TriggerBox("Perfect", {0, 1, 0}, {0.4f, 1, 2}, plat->transform());
+    auto* follower = TriggerBox("centre", {-2, 1, 0}, {0.1f, 0.1f, 0.1f});
+    auto* onZone = zone->AddComponent<TriggerLog>();
+    auto* onFollower = follower->AddComponent<TriggerLog>();
+    for (int f = 0; f < 60; ++f) {
+        follower->transform()->localPosition.x += 0.1f;
+        e.Frame(kFrame);
+    }
+    EXPECT_EQ(onZone->events, (std::vector<std::string>{"enter:centre", "exit:centre"}));
+    EXPECT_EQ(onFollower->events, (std::vector<std::string>{"enter:Perfect", "exit:Perfect"}));
+}
+
+TEST(PhysicsTriggers, OverlapsThatCannotReportStaySilent) {
+    Engine e;
+    // A trigger on a body overlapping that body's own box, and a body-less trigger overlapping a
+    // body-less box: neither pair reports.
+    auto* plat = Platform("plat", {0, 0, 0});
+    auto* own = TriggerBox("own", {0, 0, 0}, {2, 2, 2}, plat->transform());
+    auto* wall = Platform("wall", {10, 0, 0}, {2, 2, 2}, false);
+    auto* loose = TriggerBox("loose", {10, 0, 0}, {1, 1, 1});
+    std::vector<TriggerLog*> logs = {own->AddComponent<TriggerLog>(), plat->AddComponent<TriggerLog>(),
+                                     wall->AddComponent<TriggerLog>(), loose->AddComponent<TriggerLog>()};
+    // Platforms laid edge to edge only touch: a trigger the size of its platform does not report
+    // its neighbour.
+    auto* next = Platform("next", {2, 0, 0});
+    TriggerBox("edge", {0, 0, 0}, {2, 1, 2}, plat->transform());
+    logs.push_back(next->AddComponent<TriggerLog>());
+    e.RunFor(0.2, kFrame);
+    for (auto* log : logs) EXPECT_TRUE(log->events.empty()) << log->gameObject()->name;
+}
+
+TEST(PhysicsTriggers, AnOverlapEndsWithoutMessagesWhenAColliderLeavesPlay) {
+    // How the overlap ends, and how the same collider comes back (nothing to restore after a
+    // destroy: a fresh trigger is made in its place).
+    enum class End { DestroyTrigger, DestroyBall, DeactivateTrigger, DisableCollider };
+    struct Case {
+        const char* name;
+        End how;
+    };
+    const Case cases[] = {
+        {"trigger destroyed", End::DestroyTrigger},
+        {"ball destroyed", End::DestroyBall},
+        {"trigger deactivated", End::DeactivateTrigger},
+        {"trigger collider disabled", End::DisableCollider},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        auto* plat = Platform("plat", {0, 0, 0});
+        auto* trig = TriggerBox("trig", {0, 1, 0}, {2, 1, 2}, plat->transform());
+        auto* ball = Ball({0, 1, 0}, false);
+        auto* onTrig = trig->AddComponent<TriggerLog>();
+        auto* onBall = ball->AddComponent<TriggerLog>();
+        e.RunFor(0.1, kFrame);
+        ASSERT_EQ(onBall->events, std::vector<std::string>{"enter:trig"});
+        ASSERT_EQ(onTrig->events, std::vector<std::string>{"enter:ball"});
+        onBall->events.clear();
+        onTrig->events.clear();
+
+        Ref<TriggerLog> trigLog(onTrig), ballLog(onBall);
+        switch (c.how) {
+            case End::DestroyTrigger: Object::Destroy(trig); break;
+            case End::DestroyBall: Object::Destroy(ball); break;
+            case End::DeactivateTrigger: trig->SetActive(false); break;
+            case End::DisableCollider: trig->GetComponent<Collider>()->enabled = false; break;
+        }
+        e.RunFor(0.1, kFrame);
+        if (ballLog) {
+            EXPECT_TRUE(ballLog->events.empty());
+        }
+        if (trigLog) {
+            EXPECT_TRUE(trigLog->events.empty());
+        }
+        EXPECT_EQ(e.Ensure<PhysicsWorld>().OverlapCount(), 0);
+
+        // Back in play while still overlapping: one fresh enter on each side.
+        switch (c.how) {
+            case End::DestroyTrigger: {
+                auto* again = TriggerBox("trig2", {0, 1, 0}, {2, 1, 2}, plat->transform());
+                trigLog = again->AddComponent<TriggerLog>();
+                break;
+            }
+            case End::DestroyBall: ballLog = Ball({0, 1, 0}, false)->AddComponent<TriggerLog>(); break;
+            case End::DeactivateTrigger: trig->SetActive(true); break;
+            case End::DisableCollider: trig->GetComponent<Collider>()->enabled = true; break;
+        }
+        e.RunFor(0.1, kFrame);
+        ASSERT_TRUE(trigLog && ballLog);
+        EXPECT_EQ(ballLog->events.size(), 1u);
+        EXPECT_EQ(trigLog->events, std::vector<std::string>{"enter:ball"});
+        EXPECT_EQ(e.Ensure<PhysicsWorld>().OverlapCount(), 1);
+    }
+}
+
+// ---- ray casts -------------------------------------------------------------------------------
+
+TEST(PhysicsRaycast, FindsTheBoxUnderTheBallAndMissesOverAGap) {
+    Engine e;
+    Platform("near", {0, 0, 0});
+    Platform("far", {6, 0, 0});  // a gap from x = 1 to x = 5
+    auto* ball = Ball({0, 1, 0}, false);
+    auto* zone = TriggerBox("zone", {0, 0.5f, 0}, {2, 0.4f, 2});  // a trigger between ball and box
+    (void)zone;
+    e.RunFor(0.1, kFrame);
+
+    struct Case {
+        const char* name;
+        Vector3 origin;
+        float maxDistance;
+        const char* expect;  // null: no hit
+        float distance;
+    };
+    const Case cases[] = {
+        {"from the ball's centre, over a box", {0, 1, 0}, 30, "near", 0.5f},
+        {"over the gap", {3, 1, 0}, 30, nullptr, 0},
+        {"over the far box", {6, 3, 0}, 30, "far", 2.5f},
+        {"too short to reach", {0, 3, 0}, 2, nullptr, 0},
+        {"from inside the box", {0, 0, 0}, 30, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ball->transform()->SetPosition(c.origin);  // every ray starts inside the ball
+        auto hit = Physics::Raycast(c.origin, Vector3::Down(), c.maxDistance);
+        if (!c.expect) {
+            EXPECT_FALSE(hit.has_value());
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->gameObject->name, c.expect);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-5f);
+        EXPECT_NEAR(hit->point.y, 0.5f, 1e-5f);
+        EXPECT_NEAR(hit->normal.y, 1.f, 1e-5f);
+        EXPECT_EQ(hit->rigidbody, hit->gameObject->GetComponent<Rigidbody>());
+    }
+}
+
+TEST(PhysicsRaycast, SeesObjectsMovedByCodeAtOnce) {
+    Engine e;
+    auto* plat = Platform("plat", {0, 0, 0});
+    e.RunFor(0.1, kFrame);
+    plat->transform()->localPosition = {10, 0, 0};
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::Down(), 30).has_value());
+    EXPECT_TRUE(Physics::Raycast({10, 5, 0}, Vector3::Down(), 30).has_value());
+    auto* made = Platform("made", {20, 0, 0});
+    auto hit = Physics::Raycast({20, 5, 0}, Vector3::Down(), 30);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->gameObject, made);
+}
+
+TEST(PhysicsRaycast, BadRaysAreLoggedAndMiss) {
+    Engine e;
+    Platform("plat", {0, 0, 0});
+    const float nan = std::nanf("");
+    struct Case {
+        Vector3 origin, dir;
+        float maxDistance;
+    };
+    const Case cases[] = {
+        {{0, 5, 0}, {0, 0, 0}, 30},
+        {{nan, 5, 0}, {0, -1, 0}, 30},
+        {{0, 5, 0}, {0, -1, 0}, nan},
+        {{0, 5, 0}, {0, -1, 0}, -1},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(Physics::Raycast(c.origin, c.dir, c.maxDistance).has_value());
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+}
+
+// ---- bodies ----------------------------------------------------------------------------------
+
+TEST(PhysicsBodies, WhatFallsAndWhatStays) {
+    struct Case {
+        const char* name;
+        bool kinematic, gravity;
+        RigidbodyConstraints constraints;
+        bool falls;
+    };
+    const Case cases[] = {
+        {"kinematic with gravity on", true, true, RigidbodyConstraints::None, false},
+        {"dynamic with gravity on", false, true, RigidbodyConstraints::None, true},
+        {"dynamic with gravity off", false, false, RigidbodyConstraints::None, false},
+        {"dynamic, height frozen", false, true, RigidbodyConstraints::FreezePositionY, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        auto* box = Platform("box", {0, 10, 0});
+        auto* rb = box->GetComponent<Rigidbody>();
+        rb->isKinematic = c.kinematic;
+        rb->useGravity = c.gravity;
+        rb->constraints = c.constraints;
+        e.RunFor(1.0, kFrame);
+        float dropped = 10.f - box->transform()->position().y;
+        if (c.falls) {
+            EXPECT_NEAR(dropped, 0.5f * 9.81f, 0.2f);
+        } else {
+            EXPECT_EQ(dropped, 0.f);
+        }
+        EXPECT_EQ(rb->IsAtRest(), !c.falls);
+    }
+}
+
+TEST(PhysicsBodies, KinematicBoxFallsOnceMadeDynamic) {
+    Engine e;
+    auto* box = Platform("box", {0, 10, 0});
+    auto* rb = box->GetComponent<Rigidbody>();
+    rb->useGravity = true;
+    e.RunFor(1.0, kFrame);
+    EXPECT_EQ(box->transform()->position().y, 10.f);
+
+    // As a platform lets go when the ball has passed: dynamic, gravity on, a push down.
+    rb->isKinematic = false;
+    rb->constraints = RigidbodyConstraints::None;
+    rb->velocity = {0, -2, 0};
+    e.RunFor(1.0, kFrame);
+    EXPECT_NEAR(box->transform()->position().y, 10.f - 2.f - 0.5f * 9.81f, 0.3f);
+    EXPECT_LT(rb->velocity.y, -10.f);
+}
+
+TEST(PhysicsBodies, TransformAndBodyFollowEachOther) {
+    Engine e;
+    Physics::SetGravity({0, -20, 0});
+    auto* ball = Ball({0, 10, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->velocity = {3, 0, 0};
+    for (int i = 0; i < 25; ++i) e.Frame(Engine::kFixedStep);
+    Vector3 p = ball->transform()->position();
+    EXPECT_NEAR(p.x, 1.5f, 1e-3f);
+    EXPECT_NEAR(p.y, 10.f - 0.5f * 20.f * 0.25f, 0.25f);
+
+    // Placed by code (a respawn): the body starts from there, with the velocity the code gave it.
+    ball->transform()->SetPosition({-5, 20, 0});
+    rb->velocity = Vector3::Zero();
+    e.Frame(Engine::kFixedStep);
+    p = ball->transform()->position();
+    EXPECT_EQ(p.x, -5.f);
+    EXPECT_LT(p.y, 20.f);
+    EXPECT_GT(p.y, 19.9f);
+}
+
+TEST(PhysicsBodies, ChildCollidersBelongToTheNearestBody) {
+    Engine e;
+    auto* root = Platform("root", {0, 0, 0});
+    auto* child = GameObject::Create("child", root->transform());
+    child->transform()->localPosition = {0, 3, 0};
+    auto* box = child->AddComponent<BoxCollider>();
+    EXPECT_EQ(box->attachedRigidbody(), root->GetComponent<Rigidbody>());
+    auto hit = Physics::Raycast({0, 10, 0}, Vector3::Down(), 30);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, box);
+    EXPECT_EQ(hit->rigidbody, root->GetComponent<Rigidbody>());
+
+    // The child collider moves with its body.
+    root->transform()->localPosition = {5, 0, 0};
+    hit = Physics::Raycast({5, 10, 0}, Vector3::Down(), 30);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, box);
+}
+
+TEST(PhysicsBodies, BadSizesAndMassesAreLoggedOnceAndReplaced) {
+    Engine e;
+    LogCapture log;
+    auto* g = GameObject::Create("odd");
+    g->AddComponent<BoxCollider>()->size = {2, 0, -2};
+    auto* rb = g->AddComponent<Rigidbody>();
+    rb->mass = 0;
+    rb->useGravity = false;
+    e.RunFor(0.2, kFrame);
+    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_TRUE(log.Contains("\"odd\""));
+    // The flat box is still there to be hit.
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::Down(), 30).has_value());
+}
+
+// ---- determinism -----------------------------------------------------------------------------
+
+namespace {
+// A ball rolling over a row of platforms, turning at random frames, through triggers, with the
+// platforms it has passed dropping away: the trajectory as raw bits, one entry per frame.
+std::vector<uint32_t> Trajectory(uint64_t seed) {
+    EngineConfig config;
+    config.seed = seed;
+    Engine e(std::move(config));
+    std::vector<GameObject*> plats;
+    for (int i = 0; i < 30; ++i) {
+        Vector3 pos = i % 2 ? Vector3{2.f * (i / 2 + 1), 0, 2.f * (i / 2)} : Vector3{2.f * (i / 2), 0, 2.f * (i / 2)};
+        plats.push_back(Platform("p" + std::to_string(i), pos));
+        TriggerBox("t" + std::to_string(i), {0, 1, 0}, {2, 1, 2}, plats.back()->transform());
+    }
+    auto* ball = Ball({0, 1, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    std::vector<uint32_t> out;
+    bool alongX = false;
+    for (int f = 0; f < 300; ++f) {
+        if (Random::Range(0, 20) == 0) alongX = !alongX;
+        Vector3 v = rb->velocity;
+        rb->velocity = alongX ? Vector3{6, v.y, 0} : Vector3{0, v.y, 6};
+        if (f % 10 == 0) {
+            auto* rbp = plats[static_cast<size_t>(f / 10)]->GetComponent<Rigidbody>();
+            rbp->isKinematic = false;
+            rbp->useGravity = true;
+        }
+        e.Frame(kFrame);
+        Vector3 p = ball->transform()->position();
+        Quaternion q = ball->transform()->rotation();
+        for (float x : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, rb->velocity.x, rb->velocity.y, rb->velocity.z})
+            out.push_back(std::bit_cast<uint32_t>(x));
+    }
+    return out;
+}
+}  // namespace
+
+TEST(PhysicsDeterminism, SameFixtureGivesBitIdenticalTrajectories) {
+    auto first = Trajectory(7);
+    auto second = Trajectory(7);
+    EXPECT_TRUE(first == second);
+    EXPECT_FALSE(first == Trajectory(8));  // the seed matters, so the test can tell runs apart
+}

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/Renderer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+class GoneCounter : public Behaviour {
+public:
+    int gone = 0;
+    void OnBecameInvisible() override { ++gone; }
+};
+
+// A camera at the origin looking along +z, and a diamond-sized mesh 10 units in front of it.
+class RendererTest : public ::testing::Test {
+protected:
+    RendererTest() {
+        auto* cam = GameObject::Create("Main Camera");
+        cam->tag = "MainCamera";
+        camera = cam->AddComponent<Camera>();
+        diamond = GameObject::Create("diamond");
+        diamond->transform()->localPosition = {0, 0, 10};
+        renderer = diamond->AddComponent<MeshRenderer>();
+        renderer->mesh = Mesh::Model("Diamond");
+        counter = diamond->AddComponent<GoneCounter>();
+        engine.Frame(kFrame);
+    }
+    Engine engine;
+    Camera* camera;
+    GameObject* diamond;
+    MeshRenderer* renderer;
+    GoneCounter* counter;
+};
+
+}  // namespace
+
+TEST_F(RendererTest, HeadlessViewVolume) {
+    struct Case {
+        const char* name;
+        Vector3 at;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"straight ahead", {0, 0, 10}, true},
+        {"behind the camera", {0, 0, -10}, false},
+        {"beyond the far plane", {0, 0, 2000}, false},
+        {"far off to the side", {30, 0, 10}, false},
+        {"just inside the top edge", {0, 5.5f, 10}, true},  // tan(30 deg) * 10 = 5.77
+        {"above the top edge", {0, 7, 10}, false},
+        {"overlapping the side edge", {3.4f, 0, 10}, true},  // portrait: half width 3.25 at 10
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        diamond->transform()->localPosition = c.at;
+        EXPECT_EQ(Renderer::IsVisible(*renderer), c.visible);
+    }
+    EXPECT_EQ(Camera::main(), camera);
+}
+
+TEST_F(RendererTest, LeavingTheViewSendsOnBecameInvisibleOnce) {
+    engine.Frame(kFrame);
+    EXPECT_TRUE(renderer->isVisible());
+    diamond->transform()->localPosition = {0, 0, -10};
+    engine.Frame(kFrame);
+    EXPECT_EQ(counter->gone, 1);
+    engine.Frame(kFrame);
+    EXPECT_EQ(counter->gone, 1);
+
+    // Never seen, never gone: a renderer made out of view hears nothing.
+    auto* late = GameObject::Create("late");
+    late->transform()->localPosition = {0, 0, -10};
+    late->AddComponent<MeshRenderer>();
+    auto* lateCounter = late->AddComponent<GoneCounter>();
+    engine.Frame(kFrame);
+    engine.Frame(kFrame);
+    EXPECT_EQ(lateCounter->gone, 0);
+}
+
+TEST_F(RendererTest, DisablingTellsDeactivatingDoesNot) {
+    renderer->enabled = false;
+    engine.Frame(kFrame);
+    EXPECT_EQ(counter->gone, 1);
+    renderer->enabled = true;
+    engine.Frame(kFrame);
+    diamond->SetActive(false);
+    engine.Frame(kFrame);
+    diamond->SetActive(true);
+    EXPECT_EQ(counter->gone, 1);
+}
+
+TEST_F(RendererTest, TheFrontEndCanAnswerInstead) {
+    bool seen = true;
+    Renderer::SetVisibilityQuery([&](const Renderer&) { return seen; });
+    diamond->transform()->localPosition = {0, 0, -10};  // out of the headless view: ignored now
+    engine.Frame(kFrame);
+    EXPECT_EQ(counter->gone, 0);
+    seen = false;
+    engine.Frame(kFrame);
+    EXPECT_EQ(counter->gone, 1);
+    Renderer::SetVisibilityQuery(nullptr);
+    EXPECT_FALSE(Renderer::IsVisible(*renderer));
+}
