@@ -223,10 +223,22 @@ void Engine::RunScheduled() {
 
 template <class Fn>
 void Engine::ForEachBehaviour(Fn fn) {
-    for (auto& ref : LiveBehaviours()) {
-        Behaviour* b = ref.get();
-        if (b && b->isActiveAndEnabled() && b->awoken_ && !b->gameObject()->pendingDestroy_) fn(b);
+    // Objects are only deleted in the late work, so raw pointers of a snapshot stay valid through
+    // a phase; objects made during the phase wait for the next one.
+    // The scratch buffer is borrowed, so a hook that runs a phase of its own gets a fresh one.
+    std::vector<Behaviour*> snapshot;
+    snapshot.swap(behaviourScratch_);
+    snapshot.clear();
+    for (auto& o : objects_) {
+        if (o->pendingDestroy_) continue;
+        for (Behaviour* b : o->behaviours_) snapshot.push_back(b);
     }
+    for (Behaviour* b : snapshot) {
+        if (b->pendingRemoval_ || b->gameObject()->pendingDestroy_) continue;
+        if (b->awoken_ && b->isActiveAndEnabled()) fn(b);
+    }
+    snapshot.clear();
+    if (behaviourScratch_.capacity() < snapshot.capacity()) behaviourScratch_.swap(snapshot);
 }
 
 std::vector<Ref<Behaviour>> Engine::LiveBehaviours() const {
@@ -324,6 +336,7 @@ void Engine::RunLateWork() {
             if (c->pendingRemoval_) continue;
             c->pendingRemoval_ = true;
             RemoveComponentNow(c);
+            std::erase(owner->behaviours_, c);
             auto& comps = owner->components_;
             auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
             if (it != comps.end()) comps.erase(it);

@@ -155,6 +155,7 @@ private:
     void ForEachBehaviour(Fn fn);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviourScratch_;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Scheduled> scheduled_;
     std::vector<PendingDestroy> destroys_;

@@ -114,7 +114,10 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     components_.push_back(std::move(c));
     raw->OnAttached();
-    if (dynamic_cast<Behaviour*>(raw) && Engine::HasCurrent()) Engine::Current().QueueAwake(raw);
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+        behaviours_.push_back(b);
+        if (Engine::HasCurrent()) Engine::Current().QueueAwake(raw);
+    }
 }
 
 // ---- Behaviour --------------------------------------------------------------------------------

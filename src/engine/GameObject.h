@@ -13,6 +13,7 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class Behaviour;
 
 class Component : public Object {
 public:
@@ -128,6 +129,8 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The behaviours among the components, in the order they were added.
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
     bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
     uint64_t id() const { return id_; }
@@ -147,6 +150,7 @@ private:
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Behaviour*> behaviours_;
     bool activeSelf_ = true;
     bool dontDestroyOnLoad_ = false;
     bool pendingDestroy_ = false;
