@@ -33,10 +33,12 @@ GameSetup SetUpGame(const Options& options, const char* argv0) {
                       : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     config.store = engine::OpenStore(setup.dataDir);
     config.services = MakeSimulatedServices(setup.dataDir);
-    config.clockStart = engine::Clock::SystemLocalNow();
+    config.clockStart = options.clockStart != 0 ? options.clockStart : engine::Clock::SystemLocalNow();
     config.simulatedClock = true;
     engine::Debug::Log("Vozi starting: data " + setup.dataDir + ", seed " + std::to_string(config.seed) + ", store " +
                        config.store->Describe());
+    setup.seed = config.seed;
+    setup.clockStart = config.clockStart;
     setup.engine = std::make_unique<engine::Engine>(std::move(config));
 
     content::RegisterScenes();

@@ -12,6 +12,8 @@ namespace vozi::platform {
 struct GameSetup {
     std::string dataDir;
     std::unique_ptr<engine::Engine> engine;
+    uint64_t seed = 0;        // the seed the run uses
+    int64_t clockStart = 0;   // the wall clock at the first frame
 };
 
 // Returns null engine (and prints why) when the run cannot start.

@@ -17,6 +17,8 @@ const char* Usage() {
            "  --max-seconds S   stop cleanly after S simulated seconds\n"
            "  --log FILE        engine log (default vozi.log in the data directory)\n"
            "  --size WxH        desktop window size (default 540x960)\n"
+           "  --record FILE     write the seed and every input with its frame (headless)\n"
+           "  --replay FILE     play a recorded run back (headless)\n"
            "  --help            this text\n";
 }
 
@@ -61,6 +63,10 @@ OptionsResult ParseOptions(int argc, char** argv) {
             double s = std::strtod(v.c_str(), &end);
             if (v.empty() || *end || !std::isfinite(s) || s < 0) { r.error = "--max-seconds needs a number of seconds, got '" + v + "'"; return r; }
             o.maxSeconds = s;
+        } else if (a == "--record") {
+            if (!value(o.recordFile)) return r;
+        } else if (a == "--replay") {
+            if (!value(o.replayFile)) return r;
         } else if (a == "--log") {
             if (!value(o.logFile)) return r;
         } else if (a == "--size") {

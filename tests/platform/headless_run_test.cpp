@@ -154,3 +154,54 @@ TEST_F(HeadlessRun, AScriptCanSetTheClockDumpTheSceneAndQuit) {
     EXPECT_TRUE(j["objects"].is_array());
     EXPECT_NEAR(j["time"].get<double>(), 1.0, 0.02);
 }
+
+namespace {
+// Every row of the prefs table, as text, in key order.
+std::string PrefsRows(const fs::path& db) {
+    sqlite3* h = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT key, type, value FROM prefs ORDER BY key", -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < 3; ++c) {
+                const unsigned char* t = sqlite3_column_text(st, c);
+                out += t ? reinterpret_cast<const char*>(t) : "";
+                out += c < 2 ? "|" : "\n";
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return out;
+}
+}  // namespace
+
+TEST_F(HeadlessRun, AReplayReachesTheSameStateAsTheRecordedRun) {
+    fs::path a = dir / "a", b = dir / "b";
+    fs::create_directories(a);
+    fs::create_directories(b);
+    std::ofstream(dir / "play.txt") << "at 1.5 tap\nat 2 back\nat 2.5 clock 2026-12-24T08:30:00\nat 3 tap\n"
+                                    << "at 4 dump " << (a / "dump.json").string() << "\nat 4.05 quit\n";
+    std::ofstream(dir / "watch.txt") << "at 4 dump " << (b / "dump.json").string() << "\nat 4.05 quit\n";
+    auto rec = RunVozi("--headless --data-dir " + a.string() + " --seed 99 --record " + (dir / "rec.txt").string() +
+                       " --script " + (dir / "play.txt").string());
+    ASSERT_EQ(rec.exitCode, 0) << rec.output;
+    std::string recording = ReadFile(dir / "rec.txt");
+    EXPECT_NE(recording.find("seed 99"), std::string::npos);
+    EXPECT_NE(recording.find(" down "), std::string::npos);
+    EXPECT_NE(recording.find(" back"), std::string::npos);
+    EXPECT_NE(recording.find(" clock "), std::string::npos);
+
+    auto play = RunVozi("--headless --data-dir " + b.string() + " --replay " + (dir / "rec.txt").string() +
+                        " --script " + (dir / "watch.txt").string());
+    ASSERT_EQ(play.exitCode, 0) << play.output;
+    EXPECT_EQ(ReadFile(a / "dump.json"), ReadFile(b / "dump.json"));
+    EXPECT_EQ(PrefsRows(a / "progress.db"), PrefsRows(b / "progress.db"));
+    EXPECT_FALSE(PrefsRows(a / "progress.db").empty());
+
+    std::ofstream(dir / "bad.rec") << "vozi-replay 1\nseed 1\nclock 5\nframe 10 wiggle\n";
+    auto bad = RunVozi("--headless --data-dir " + b.string() + " --replay " + (dir / "bad.rec").string());
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_NE(bad.output.find("line 4: unknown input 'wiggle'"), std::string::npos) << bad.output;
+}

@@ -5,14 +5,30 @@
 #include "engine/Log.h"
 #include "platform/GameSetup.h"
 #include "platform/ScriptDriver.h"
+#include "platform/headless/Replay.h"
 
 namespace vozi::platform {
 
 namespace {
 constexpr float kFrame = 1.f / 60.f;
+int64_t lastFrame(const Replay& r) { return r.events.empty() ? 0 : r.events.back().frame; }
 }
 
-int RunHeadless(const Options& options, const char* argv0) {
+int RunHeadless(const Options& given, const char* argv0) {
+    Options options = given;
+    Replay replay;
+    bool replaying = !options.replayFile.empty();
+    if (replaying) {
+        std::string error;
+        if (!LoadReplay(options.replayFile, replay, error)) {
+            std::fprintf(stderr, "vozi: %s\n", error.c_str());
+            return 2;
+        }
+        options.seed = replay.seed;
+        options.seedGiven = true;
+        options.scene = replay.scene;
+        options.clockStart = replay.clockStart;
+    }
     ScriptParseResult script;
     if (!options.script.empty()) {
         script = LoadScript(options.script);
@@ -25,10 +41,24 @@ int RunHeadless(const Options& options, const char* argv0) {
     GameSetup setup = SetUpGame(options, argv0);
     engine::Engine& eng = *setup.engine;
     ScriptDriver driver(script.commands);
+    ReplayPlayer player(replay);
+    ReplayRecorder recorder;
+    if (!options.recordFile.empty() &&
+        !recorder.Open(options.recordFile, setup.seed, options.scene, setup.clockStart)) {
+        std::fprintf(stderr, "vozi: cannot write %s\n", options.recordFile.c_str());
+        return 2;
+    }
     while (true) {
         if (options.maxSeconds && eng.time() >= *options.maxSeconds - 1e-9) break;
+        int64_t clockBefore = eng.ClockNow();
         if (!driver.BeforeFrame(eng)) break;
+        if (replaying) player.BeforeFrame(eng);
+        recorder.BeforeFrame(eng, clockBefore);
         eng.Frame(kFrame);
+        // A replay without a time limit or script ends a second after its last input.
+        if (replaying && player.Done() && !options.maxSeconds && script.commands.empty() &&
+            eng.frameCount() > lastFrame(replay) + 60)
+            break;
     }
     engine::Debug::Log("Headless run ended at " + std::to_string(eng.time()) + " s");
     setup.engine.reset();

@@ -1,0 +1,108 @@
+#include "platform/headless/Replay.h"
+
+#include <iomanip>
+#include <sstream>
+
+namespace vozi::platform {
+
+bool LoadReplay(const std::string& path, Replay& out, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read replay " + path;
+        return false;
+    }
+    std::string line;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        error = path + ": line " + std::to_string(lineNo) + ": " + why;
+        return false;
+    };
+    bool header = false, haveSeed = false, haveClock = false;
+    int64_t lastFrame = -1;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream w(line);
+        std::string word;
+        w >> word;
+        if (!header) {
+            int version = 0;
+            if (word != "vozi-replay" || !(w >> version) || version != 1) return fail("not a vozi replay (version 1)");
+            header = true;
+        } else if (word == "seed") {
+            if (!(w >> out.seed)) return fail("bad seed");
+            haveSeed = true;
+        } else if (word == "scene") {
+            if (!(w >> out.scene) || out.scene < 0 || out.scene > 2) return fail("bad scene");
+        } else if (word == "clock") {
+            if (!(w >> out.clockStart)) return fail("bad clock");
+            haveClock = true;
+        } else if (word == "frame") {
+            ReplayEvent e;
+            std::string kind;
+            if (!(w >> e.frame >> kind) || e.frame < lastFrame) return fail("bad frame");
+            if (kind == "down" || kind == "up") {
+                e.kind = kind == "down" ? ReplayEvent::Kind::Down : ReplayEvent::Kind::Up;
+                if (!(w >> e.x >> e.y)) return fail("bad pointer position");
+            } else if (kind == "back") {
+                e.kind = ReplayEvent::Kind::Back;
+            } else if (kind == "clock") {
+                e.kind = ReplayEvent::Kind::Clock;
+                if (!(w >> e.clock)) return fail("bad clock value");
+            } else {
+                return fail("unknown input '" + kind + "'");
+            }
+            lastFrame = e.frame;
+            out.events.push_back(e);
+        } else {
+            return fail("unknown line");
+        }
+    }
+    if (!header || !haveSeed || !haveClock) {
+        error = path + ": missing header, seed or clock";
+        return false;
+    }
+    return true;
+}
+
+bool ReplayRecorder::Open(const std::string& path, uint64_t seed, int scene, int64_t clockStart) {
+    out_.open(path, std::ios::trunc);
+    if (!out_) return false;
+    out_ << std::setprecision(9);
+    out_ << "vozi-replay 1\nseed " << seed << "\nscene " << scene << "\nclock " << clockStart << "\n";
+    out_.flush();
+    return true;
+}
+
+void ReplayRecorder::BeforeFrame(engine::Engine& eng, int64_t clockBefore) {
+    if (!out_) return;
+    const engine::InputState& in = eng.input();
+    int64_t f = eng.frameCount();
+    if (eng.ClockNow() != clockBefore) out_ << "frame " << f << " clock " << eng.ClockNow() << "\n";
+    if (in.pointerDown) out_ << "frame " << f << " down " << in.pointer.x << " " << in.pointer.y << "\n";
+    if (in.pointerUp) out_ << "frame " << f << " up " << in.pointer.x << " " << in.pointer.y << "\n";
+    if (in.backDown) out_ << "frame " << f << " back\n";
+    out_.flush();  // a killed run still leaves what it played
+}
+
+void ReplayPlayer::BeforeFrame(engine::Engine& eng) {
+    engine::InputState& in = eng.input();
+    while (next_ < replay_.events.size() && replay_.events[next_].frame <= eng.frameCount()) {
+        const ReplayEvent& e = replay_.events[next_++];
+        switch (e.kind) {
+            case ReplayEvent::Kind::Down:
+                in.pointer = {e.x, e.y};
+                in.pointerDown = in.pointerHeld = true;
+                break;
+            case ReplayEvent::Kind::Up:
+                in.pointer = {e.x, e.y};
+                in.pointerUp = true;
+                in.pointerHeld = false;
+                break;
+            case ReplayEvent::Kind::Back: in.backDown = true; break;
+            case ReplayEvent::Kind::Clock: eng.SetClock(e.clock); break;
+        }
+    }
+}
+
+}  // namespace vozi::platform
