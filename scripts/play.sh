@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+[ -f assets/sounds/Bgm.wav ] || tools/sounds/make-sounds.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "${VOZI_JOBS:-$(nproc)}" --target vozi
 exec build/release/src/vozi "$@"

@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "app/Init.h"
+#include "content/PlayScene.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Ui.h"
@@ -41,18 +42,6 @@ GameObject* MakeCanvas(const std::string& name) {
     return c;
 }
 
-// Until the play screen's panels are built, scene 2 shows its level title and start prompt.
-void BuildPlayScene() {
-    GameObject* canvas = MakeCanvas("Canvas");
-    GameObject* bg = GameObject::Create("startPanel", canvas->transform());
-    auto* bgRect = bg->AddComponent<engine::RectTransform>();
-    bgRect->sizeDelta = {620, 360};
-    bg->transform()->localPosition = {0, 120, 0};
-    bg->AddComponent<engine::Image>()->color = Color::Bytes(255, 255, 255, 230);
-    Label("stageLabel", bg->transform(), {0, 90}, {600, 80}, 54, "stage_label", "levelNum", Color::Bytes(40, 44, 60));
-    Label("startTxt", bg->transform(), {0, -60}, {600, 70}, 40, "tap_to_start", "", Color::Bytes(230, 90, 60));
-}
-
 void BuildStageSelectScene() {
     GameObject* canvas = MakeCanvas("Canvas");
     Label("title", canvas->transform(), {0, 520}, {680, 90}, 56, "stage_select_title", "", Color::White());
@@ -62,7 +51,7 @@ void BuildStageSelectScene() {
 void RegisterScenes() {
     engine::SceneManager::RegisterBuilder(0, BuildStartupScene);
     engine::SceneManager::RegisterBuilder(1, BuildStageSelectScene);
-    engine::SceneManager::RegisterBuilder(2, BuildPlayScene);
+    engine::SceneManager::RegisterBuilder(2, content::BuildPlayScene);
 }
 
 }  // namespace vozi::content

@@ -15,7 +15,8 @@
 
 namespace vozi::platform {
 
-GameSetup SetUpGame(const Options& options, const char* argv0) {
+GameSetup SetUpGame(const Options& options, const char* argv0,
+                    const std::function<void(engine::ServiceSet&)>& customize) {
     namespace fs = std::filesystem;
     GameSetup setup;
     setup.dataDir = engine::ResolveDataDir(options.dataDir);
@@ -33,6 +34,7 @@ GameSetup SetUpGame(const Options& options, const char* argv0) {
                       : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     config.store = engine::OpenStore(setup.dataDir);
     config.services = MakeSimulatedServices(setup.dataDir);
+    if (customize) customize(config.services);
     config.clockStart = options.clockStart != 0 ? options.clockStart : engine::Clock::SystemLocalNow();
     config.simulatedClock = true;
     engine::Debug::Log("Vozi starting: data " + setup.dataDir + ", seed " + std::to_string(config.seed) + ", store " +

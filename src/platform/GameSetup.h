@@ -1,6 +1,7 @@
 #pragma once
 // What every front end does before the first frame: data directory, log, assets, settings, store,
 // services, the engine and the first scene.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,8 @@ struct GameSetup {
 };
 
 // Returns null engine (and prints why) when the run cannot start.
-GameSetup SetUpGame(const Options& options, const char* argv0);
+// `customize` may replace services (the window puts in its audio back end).
+GameSetup SetUpGame(const Options& options, const char* argv0,
+                    const std::function<void(engine::ServiceSet&)>& customize = {});
 
 }  // namespace vozi::platform

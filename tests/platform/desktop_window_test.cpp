@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,17 +87,18 @@ TEST(DesktopWindow, StartsDrawsAndTakesAScriptedScreenshot) {
     ASSERT_TRUE(ReadPng(shot, w, h, px));
     EXPECT_EQ(w, 360);
     EXPECT_EQ(h, 640);
-    // The start panel is a light rectangle on the dark background, with darker title text on it.
+    // The play scene: light interface panels over a shaded 3D track on the camera's backdrop.
     auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * w + x) * 4]; };
-    int light = 0, dark = 0;
-    for (int y = 0; y < h; y += 4)
-        for (int x = 0; x < w; x += 4) {
+    int light = 0;
+    std::set<int> colours;
+    for (int y = 0; y < h; y += 2)
+        for (int x = 0; x < w; x += 2) {
             const unsigned char* p = at(x, y);
-            int sum = p[0] + p[1] + p[2];
-            if (sum > 600) ++light;
-            if (sum < 120) ++dark;
+            if (p[0] + p[1] + p[2] > 600) ++light;
+            colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
         }
+    int shades = static_cast<int>(colours.size());
     EXPECT_GT(light, 500);
-    EXPECT_GT(dark, 2000);
+    EXPECT_GT(shades, 40) << "a flat picture: nothing shaded was drawn";
     fs::remove_all(dir);
 }

@@ -1,11 +1,14 @@
 // vozi-levels: checks the built-in level maps.
 //   vozi-levels lint                 check every map and list of the catalogue; exit 1 naming each failure
 //   vozi-levels print LEVEL [--seed N]  lay a level's track and print it from above
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "content/TrackPrint.h"
+#include "content/TrackTemplates.h"
 #include "levels/GameMapSetting.h"
 #include "levels/MapLint.h"
 
@@ -43,14 +46,15 @@ bool ParseInt(const std::string& text, int& value) {
 
 int Print(const std::vector<std::string>& args) {
     int level = 0;
+    int seed = 1;
     if (args.empty() || !ParseInt(args[0], level)) return Usage();
     for (std::size_t i = 1; i < args.size(); ++i) {
-        int seed = 0;
-        if (args[i] != "--seed" || i + 1 >= args.size() || !ParseInt(args[i + 1], seed)) return Usage();
+        if (args[i] != "--seed" || i + 1 >= args.size() || !ParseInt(args[i + 1], seed) || seed < 0) return Usage();
         ++i;
     }
-    std::cerr << "print needs the track spawner\n";
-    return 2;
+    vozi::content::RegisterTrackTemplates();
+    std::cout << vozi::content::PrintTrack(level, static_cast<uint64_t>(seed));
+    return 0;
 }
 
 }  // namespace

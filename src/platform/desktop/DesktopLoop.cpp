@@ -12,6 +12,7 @@
 #include "platform/GameSetup.h"
 #include "platform/ScriptDriver.h"
 #include "platform/desktop/GlRenderer.h"
+#include "platform/desktop/SdlAudio.h"
 
 namespace vozi::platform {
 
@@ -79,7 +80,7 @@ int RunDesktop(const Options& options, const char* argv0) {
     }
     SDL_GL_SetSwapInterval(1);
 
-    GameSetup setup = SetUpGame(options, argv0);
+    GameSetup setup = SetUpGame(options, argv0, [](engine::ServiceSet& s) { s.audio = std::make_shared<SdlAudio>(); });
     engine::Engine& eng = *setup.engine;
     int exitCode = 0;
     {

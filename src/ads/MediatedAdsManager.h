@@ -1,0 +1,61 @@
+#pragma once
+// The ad manager the game calls: interstitials between the steps of the game flow and rewarded
+// videos for energy. A caller writes a close action or a call-from code, then asks for the ad;
+// the follow-up runs when the ad closes or rewards, or at once when no ad can be shown.
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Object.h"
+
+namespace vozi {
+
+class MediatedAdsManager : public engine::Behaviour {
+public:
+    // The single live manager; it survives scene loads.
+    static engine::Ref<MediatedAdsManager> instance;
+
+    std::string RewardVideoCallFrom;      // "GAME", "STAGE_SELECT"
+    std::string CloseInterstitialAction;  // "GAME_FINISH", "NONE", "RESUME", "TRY_AGAIN", ...
+
+    MediatedAdsManager();
+    void Awake() override;
+    std::string TypeName() const override { return "MediatedAdsManager"; }
+
+    void InitAllAds();
+    void InitRewardedVideo();
+    void InitInterstitial();
+    bool IsInterstitialLoaded();
+    bool IsRewardVideoLoaded();
+    void RequestInterstitial();
+    void RequestRewardedVideo();
+    void TryToShowInterstitial();
+    void TryToShowRewardVideo();
+
+    static const std::string& InterstitialUnitId();
+    static const std::string& RewardedVideoUnitId();
+
+private:
+    void RegisterHandlers();
+    void HandleReward();
+    void HandleCloseInterstitial();
+
+    void OnRewardedVideoLoadedEvent(const std::string& unit);
+    void OnRewardedVideoFailedEvent(const std::string& unit, const std::string& error);
+    void OnRewardedVideoFailedToPlayEvent(const std::string& unit, const std::string& error);
+    void OnRewardedVideoClosedEvent(const std::string& unit);
+    void OnRewardedVideoReceivedRewardEvent(const std::string& unit, const std::string& label, float amount);
+    void OnInterstitialLoadedEvent(const std::string& unit);
+    void OnInterstitialFailedEvent(const std::string& unit, const std::string& error);
+    void OnInterstitialDismissedEvent(const std::string& unit);
+    void OnInterstitialExpiredEvent(const std::string& unit);
+    void OnInterstitialShownEvent(const std::string& unit);
+    void OnInterstitialClickedEvent(const std::string& unit);
+
+    std::vector<std::string> _interstitialAdUnits;
+    std::vector<std::string> _rewardedVideoAdUnits;
+    bool HasLoadRewardedVideoPlugins = false;
+    bool HasLoadInterstitialPlugins = false;
+};
+
+}  // namespace vozi

@@ -1,0 +1,202 @@
+#include "app/GameManager.h"
+
+#include "ads/MediatedAdsManager.h"
+#include "app/ScoreManager.h"
+#include "engine/Input.h"
+#include "engine/KeyValueStore.h"
+#include "engine/SceneManager.h"
+#include "engine/Services.h"
+#include "gameplay/VoziController.h"
+#include "services/LogManager.h"
+#include "services/SoundManager.h"
+#include "ui/UiManager.h"
+
+namespace vozi {
+
+using engine::Prefs;
+
+engine::Ref<GameManager> GameManager::instance;
+
+namespace {
+void Hide(const engine::Ref<engine::GameObject>& obj) {
+    if (engine::GameObject* g = obj.get()) g->SetActive(false);
+}
+}  // namespace
+
+void GameManager::Awake() {
+    if (!instance) instance = this;
+    RegisterMethod("GameFinishPart2", &GameManager::GameFinishPart2);
+    RegisterMethod("GameResetFromOver", &GameManager::GameResetFromOver);
+    // The names the countdown may schedule.
+    RegisterMethod("ClickResume", &GameManager::ClickResume);
+    RegisterMethod("TryAgain", &GameManager::TryAgain);
+    RegisterMethod("NextStage", &GameManager::NextStage);
+}
+
+void GameManager::Start() {
+    Prefs::SetInt("lastScene", 2);
+    levelNum = Prefs::GetInt("levelNum", 1);
+    isEndlessMode = levelNum > 900;
+}
+
+void GameManager::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && engine::Services::App().PlatformName() == "Android")
+        engine::Services::App().MoveToBackground();
+}
+
+// ---- called by the ball -----------------------------------------------------------------------
+
+void GameManager::GameStart() {
+    hasStart = true;
+    if (UiManager* ui = UiManager::instance.get()) ui->GameStart();
+    if (SoundManager* sound = SoundManager::instance.get()) sound->GameStart();
+    gameTimes = Prefs::GetInt("gameTimes", 0) + 1;
+    Prefs::SetInt("gameTimes", gameTimes);
+    engine::Services::EngineAnalytics().CustomEvent("gameStart");
+    LogGameRecord("GameStart");
+}
+
+void GameManager::GameReset() {
+    if (UiManager* ui = UiManager::instance.get()) ui->GameReset();
+}
+
+void GameManager::GameContinue() {
+    if (UiManager* ui = UiManager::instance.get()) ui->GameContinue();
+    if (SoundManager* sound = SoundManager::instance.get()) sound->GameContinue();
+}
+
+void GameManager::GameOver() {
+    if (ScoreManager* score = ScoreManager::instance.get()) score->RecordScore(isEndlessMode);
+    if (UiManager* ui = UiManager::instance.get()) ui->GameOver();
+    if (SoundManager* sound = SoundManager::instance.get()) sound->GamePause();
+    ShowInterstitialWithAction("NONE");
+    LogGameRecord("GameOver");
+}
+
+void GameManager::GameFinish() {
+    ShowInterstitialWithAction("GAME_FINISH");
+    AddLevelNum();
+    if (ScoreManager* score = ScoreManager::instance.get()) score->RecordScore(true);
+    if (SoundManager* sound = SoundManager::instance.get()) sound->GamePause();
+    LogGameRecord("GameFinish");
+}
+
+// ---- follow-ups of the ad manager -------------------------------------------------------------
+
+void GameManager::GameFinishPart2WithDelay() { Invoke("GameFinishPart2", 0.4f); }
+
+void GameManager::GameFinishPart2() {
+    if (UiManager* ui = UiManager::instance.get()) ui->GameFinish();
+    if (SoundManager* sound = SoundManager::instance.get()) sound->Play("GameFinishSound");
+}
+
+void GameManager::GameResetFromOverWithDelay() { Invoke("GameResetFromOver", 0.3f); }
+
+void GameManager::GameResetFromOver() {
+    if (UiManager* ui = UiManager::instance.get()) Hide(ui->CoverPanel);
+    if (VoziController* vozi = Vozi.get()) vozi->VoziResetFromGameOver();
+    gameTimes = Prefs::GetInt("gameTimes", 0) + 1;
+    Prefs::SetInt("gameTimes", gameTimes);
+    LogGameRecord("GameContinue");
+}
+
+// ---- leaving the scene ------------------------------------------------------------------------
+
+void GameManager::TryAgain() {
+    LogManager::LogEvent("TryAgain", "StageNum", levelNum);
+    engine::SceneManager::LoadScene(2);
+}
+
+void GameManager::TryFaster() {
+    LogManager::LogEvent("TryFaster", "StageNum", levelNum);
+    const int s = Prefs::GetInt("voziSpeedLevel");
+    Prefs::SetInt("lastVoziSpeedLevel" + std::to_string(levelNum), s < 3 ? s + 1 : s);
+    engine::SceneManager::LoadScene(2);
+}
+
+void GameManager::NextStage() {
+    LogManager::LogEvent("NextStage", "StageNum", levelNum);
+    engine::SceneManager::LoadScene(2);
+}
+
+void GameManager::BackToMenu() {
+    if (!hasStart) Prefs::SetInt("notShowRaffle", 1);
+    const int energy = Prefs::GetInt("energyNum", 9);
+    LogManager::LogEvent("BackToMenu", std::vector<std::pair<std::string, int>>{{"StageNum", levelNum}, {"EnergyNum", energy}});
+    engine::SceneManager::LoadScene(1);
+}
+
+// ---- countdown --------------------------------------------------------------------------------
+
+void GameManager::ActionWithCountDown(const std::string& action) {
+    actionCountDown = action;
+    Invoke(action, kCountDownSeconds);
+}
+
+void GameManager::CancelCountDownAction() {
+    if (!actionCountDown.empty()) CancelInvoke(actionCountDown);
+    if (UiManager* ui = UiManager::instance.get()) {
+        Hide(ui->resumeCountDownView);
+        Hide(ui->nextStageCountDownView);
+        Hide(ui->tryAgainCountDownView);
+    }
+}
+
+// ---- panel controls ---------------------------------------------------------------------------
+
+bool GameManager::GateThroughInterstitial(bool flag, const std::string& code) {
+    MediatedAdsManager* ads = MediatedAdsManager::instance.get();
+    if (!flag || !ads || !ads->IsInterstitialLoaded()) return false;
+    ads->CloseInterstitialAction = code;
+    ads->TryToShowInterstitial();
+    return true;
+}
+
+void GameManager::ClickResume() {
+    CancelCountDownAction();
+    if (!GateThroughInterstitial(shouldShowAdsWhenAction, "RESUME")) GameResetFromOver();
+}
+
+void GameManager::ClickTryAgain() {
+    CancelCountDownAction();
+    if (!GateThroughInterstitial(shouldShowAdsWhenAction, "TRY_AGAIN")) TryAgain();
+}
+
+void GameManager::ClickTryFaster() {
+    CancelCountDownAction();
+    if (!GateThroughInterstitial(shouldShowAdsWhenAction, "TRY_FASTER")) TryFaster();
+}
+
+void GameManager::ClickNextStage() {
+    CancelCountDownAction();
+    if (!GateThroughInterstitial(shouldShowAdsWhenAction, "NEXT")) NextStage();
+}
+
+void GameManager::ClickBack() {
+    CancelCountDownAction();
+    if (!GateThroughInterstitial(shouldShowAdsWhenBack, "BACK")) BackToMenu();
+}
+
+// ---- bookkeeping ------------------------------------------------------------------------------
+
+void GameManager::AddLevelNum() {
+    const int l = levelNum;
+    if (l > 900 || l == 15 || l == 16) return;
+    Prefs::SetInt("levelNum", l % 4 == 3 ? l + 2 : l + 1);
+}
+
+void GameManager::ShowInterstitialWithAction(const std::string& action) {
+    MediatedAdsManager* ads = MediatedAdsManager::instance.get();
+    if (!ads) return;
+    ads->CloseInterstitialAction = action;
+    ads->TryToShowInterstitial();
+}
+
+void GameManager::LogGameRecord(std::string type) {
+    if (isEndlessMode) type += "_Endless";
+    const int speedLevel = Prefs::GetInt("voziSpeedLevel", 0);
+    LogManager::LogEvent(type, std::vector<std::pair<std::string, int>>{
+                                   {"StageNum", levelNum}, {"VoziSpeedLevel", speedLevel}, {"GameTimes", gameTimes}});
+}
+
+}  // namespace vozi

@@ -1,0 +1,304 @@
+#include "content/TrackTemplates.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Physics.h"
+#include "engine/Renderer.h"
+#include "gameplay/CheckPointController.h"
+#include "gameplay/FlyPlatform.h"
+#include "gameplay/TriggerChecker.h"
+#include "levels/PlatformSpawner.h"
+
+namespace vozi::content {
+
+using engine::AnimationClip;
+using engine::AnimationTrack;
+using engine::Color;
+using engine::GameObject;
+using engine::Material;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+// The looks of the track.
+const Material kNormalLook{"NormalPlat", Color::Bytes(214, 222, 240)};
+const Material kBlankLook{"BlankPlat", Color::Bytes(88, 94, 108)};
+const Material kJumpOff{"JumpOff", Color::Bytes(255, 140, 40)};
+const Material kJumpOn{"JumpOn", Color::Bytes(255, 230, 80)};
+const Material kStopOff{"StopOff", Color::Bytes(220, 52, 64)};
+const Material kStopOn{"StopOn", Color::Bytes(56, 204, 90)};
+const Material kFlyLook{"FlyPlat", Color::Bytes(150, 100, 230)};
+const Material kStartLook{"StartPlat", Color::Bytes(250, 250, 250)};
+const Material kFinishLook{"FinishPlat", Color::Bytes(255, 204, 51)};
+const Material kBannerLook{"FinishBanner", Color::Bytes(240, 60, 120)};
+const Material kCheckPointLook{"CheckPoint", Color::Bytes(40, 200, 220)};
+const Material kSignLook{"CheckPointSign", Color::Bytes(255, 255, 255)};
+const Material kRuzivoLook{"Ruzivo", Color::Bytes(104, 170, 80)};
+const Material kRuzivoHeadLook{"RuzivoHead", Color::Bytes(150, 200, 120)};
+const Material kDiamondLook{"Diamond", Color::Bytes(130, 230, 255)};
+const Material kChangeSpeedLook{"ChangeSpeed", Color::Bytes(255, 240, 60, 90)};
+
+constexpr Vector3 kCellSize{2, 1, 2};  // one platform: cells lie 2 units apart, top at y = 0.5
+
+GameObject* Child(const std::string& name, Transform* parent, Vector3 localPosition) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->transform()->localPosition = localPosition;
+    return g;
+}
+
+// A plain box seen from outside: a renderer on a child scaled to `size` (the parent stays unscaled).
+GameObject* Shape(const std::string& name, Transform* parent, Vector3 localPosition, Vector3 size,
+                  const Material& look, engine::Mesh mesh = engine::Mesh::Box()) {
+    GameObject* g = Child(name, parent, localPosition);
+    g->transform()->localScale = size;
+    auto* renderer = g->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = mesh;
+    renderer->material = look;
+    return g;
+}
+
+engine::Rigidbody* Body(GameObject* g, bool kinematic) {
+    auto* rb = g->AddComponent<engine::Rigidbody>();
+    rb->isKinematic = kinematic;
+    rb->useGravity = false;
+    return rb;
+}
+
+engine::BoxCollider* Box(GameObject* g, Vector3 size, Vector3 center, bool trigger) {
+    auto* box = g->AddComponent<engine::BoxCollider>();
+    box->size = size;
+    box->center = center;
+    box->isTrigger = trigger;
+    return box;
+}
+
+// A track platform: a solid 2 x 1 x 2 box on a kinematic body, its renderer on the platform object
+// itself (the trigger switches its look), and the trigger child that notices the ball on it. The
+// trigger carries the platform's tag, so the ball hears which platform it has left.
+GameObject* Platform(const char* name, const std::string& tag, const Material& look) {
+    GameObject* root = GameObject::Create(name);
+    root->tag = tag;
+    root->transform()->localScale = kCellSize;
+    Box(root, kCellSize, Vector3::Zero(), false);
+    Body(root, true);
+    auto* renderer = root->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = engine::Mesh::Box();
+    renderer->material = look;
+
+    GameObject* trigger = Child("Trigger", root->transform(), {0, 1, 0});
+    trigger->tag = tag;
+    Box(trigger, kCellSize, Vector3::Zero(), true);
+    auto* checker = trigger->AddComponent<TriggerChecker>();
+    checker->StopOn = kStopOn;
+    checker->StopOff = kStopOff;
+    checker->JumpOn = kJumpOn;
+    checker->JumpOff = kJumpOff;
+    return root;
+}
+
+GameObject* FlyingPlatform(const char* name, const std::string& tag, const Material& look, bool disableMove) {
+    GameObject* root = Platform(name, tag, look);
+    auto* flight = root->AddComponent<FlyPlatform>();
+    flight->disableMove = disableMove;
+    flight->moveDirection = "x";
+    flight->moveSpeed = 4.f;
+    return root;
+}
+
+GameObject* BuildNormalPlatform() { return Platform(kNormalPlatform, "normalPlat", kNormalLook); }
+// A blank platform carries none of the four platform tags: the ball keeps its mode on it.
+GameObject* BuildBlankPlatform() { return Platform(kBlankPlatform, "Untagged", kBlankLook); }
+// Jump platforms carry the flight too, switched off until a moving jump cell switches it on.
+GameObject* BuildJumpPlatform() { return FlyingPlatform(kJumpPlatform, "jumpPlat", kJumpOff, true); }
+GameObject* BuildStopPlatform() { return Platform(kStopPlatform, "stopPlat", kStopOff); }
+GameObject* BuildFlyPlatform() { return FlyingPlatform(kFlyPlatform, "flyPlat", kFlyLook, true); }
+GameObject* BuildPlatformStart() { return Platform(kPlatformStart, "normalPlat", kStartLook); }
+
+// The finish: a 10 x 10 platform centred 4 units along x and z from its cell. A ball arriving along
+// z runs up its left column (x = -4 from the centre), one arriving along x its bottom row (z = -4).
+// The side triggers at the far ends of that column and row steer the ball to the centre trigger:
+// "RightFinishTrigger" sends it (2, 0, -2), "LeftFinishTrigger" (-2, 0, 2). The first child is the
+// banner, which keeps its heading while the released platform spins.
+GameObject* BuildPlatformFinish() {
+    GameObject* root = GameObject::Create(kPlatformFinish);
+    const float size = 2 * kFinishHalfSize;
+    Box(root, {size, 1, size}, Vector3::Zero(), false);
+    Body(root, true);
+    GameObject* banner = Child("Banner", root->transform(), Vector3::Zero());
+    Shape("Pole", banner->transform(), {-0.9f, 1.5f, 0}, {0.15f, 2, 0.15f}, kBannerLook);
+    Shape("Pole2", banner->transform(), {0.9f, 1.5f, 0}, {0.15f, 2, 0.15f}, kBannerLook);
+    Shape("Cloth", banner->transform(), {0, 2.3f, 0}, {2, 0.5f, 0.08f}, kBannerLook);
+    Shape("Surface", root->transform(), Vector3::Zero(), {size, 1, size}, kFinishLook);
+
+    struct Zone {
+        const char* tag;
+        Vector3 at;
+        Vector3 size;
+    };
+    const float side = kFinishHalfSize - 1;  // the middle of the outermost column and row
+    const Zone zones[] = {
+        {"FinishTrigger", {0, 1.1f, 0}, {4, 1.2f, 4}},
+        {"LeftFinishTrigger", {side, 1.1f, -side}, {2, 1.2f, 2}},
+        {"RightFinishTrigger", {-side, 1.1f, side}, {2, 1.2f, 2}},
+    };
+    for (const Zone& zone : zones) {
+        GameObject* trigger = Child(zone.tag, root->transform(), zone.at);
+        trigger->tag = zone.tag;
+        Box(trigger, zone.size, Vector3::Zero(), true);
+    }
+    return root;
+}
+
+// The checkpoint stands at a corner of its platform (0.7 and 0.73 units back from the centre along
+// x and z); its trigger reaches over the whole platform so the ball touches it from either way.
+GameObject* BuildCheckPoint() {
+    GameObject* root = GameObject::Create(kCheckPoint);
+    root->tag = "CheckPoint";
+    Body(root, false);
+    Box(root, {1.8f, 1.2f, 1.8f}, {0.7f, 0.6f, 0.73f}, true);
+    Shape("Pole", root->transform(), {0, 0.6f, 0}, {0.1f, 1.2f, 0.1f}, kCheckPointLook);
+    Shape("Sign", root->transform(), {0, 1.35f, 0}, {0.7f, 0.4f, 0.05f}, kSignLook);
+    auto* controller = root->AddComponent<CheckPointController>();
+    const char* sprites[] = {"digit_0", "digit_1", "digit_2", "digit_3", "digit_4",
+                             "digit_5", "digit_6", "digit_7", "digit_8", "digit_9"};
+    std::string* fields[] = {&controller->Num_0, &controller->Num_1, &controller->Num_2, &controller->Num_3,
+                             &controller->Num_4, &controller->Num_5, &controller->Num_6, &controller->Num_7,
+                             &controller->Num_8, &controller->Num_9};
+    for (int i = 0; i < 10; ++i) *fields[i] = sprites[i];
+    for (int i = 0; i < 2; ++i) {
+        GameObject* digit = Child(i == 0 ? "Digit1" : "Digit2", root->transform(), {i == 0 ? -0.15f : 0.15f, 1.35f, -0.04f});
+        digit->transform()->localScale = {0.25f, 0.3f, 1};
+        digit->AddComponent<engine::SpriteRenderer>()->sortingOrder = 1;
+        (i == 0 ? controller->Digit1 : controller->Digit2) = digit;
+    }
+    return root;
+}
+
+AnimationClip Loop(std::vector<AnimationTrack> tracks) {
+    AnimationClip clip;
+    clip.tracks = std::move(tracks);
+    clip.loop = true;
+    return clip;
+}
+
+// Knocked by the ball, a zombie tips over backwards.
+AnimationClip FlyingBackDeath() {
+    AnimationClip clip;
+    clip.tracks = {AnimationTrack::Rotation("Body", {{0, {0, 0, 0}}, {0.4f, {-90, 0, 0}}})};
+    return clip;
+}
+
+// A zombie: a body and a head on a trigger tagged "Ruzivo", its body without gravity so it waits
+// on its platform; `bodySize` and `bodyAt` give the pose.
+GameObject* Ruzivo(const char* name, Vector3 bodySize, Vector3 bodyAt, Vector3 headAt) {
+    GameObject* root = GameObject::Create(name);
+    root->tag = "Ruzivo";
+    Body(root, false);
+    Box(root, {0.5f, 1.2f, 0.5f}, {0, 0.6f, 0}, true);
+    Shape("Body", root->transform(), bodyAt, bodySize, kRuzivoLook);
+    Shape("Head", root->transform(), headAt, {0.3f, 0.3f, 0.3f}, kRuzivoHeadLook, engine::Mesh::Sphere());
+    auto* animator = root->AddComponent<engine::Animator>();
+    animator->AddState("Flying Back Death", FlyingBackDeath());
+    return root;
+}
+
+GameObject* BuildRuzivoStand() {
+    GameObject* root = Ruzivo(kRuzivoStand, {0.4f, 0.8f, 0.25f}, {0, 0.4f, 0}, {0, 0.95f, 0});
+    auto* animator = root->GetComponent<engine::Animator>();
+    animator->AddState("Hip Hop Dancing",
+                       Loop({AnimationTrack::Rotation("Body", {{0, {0, -20, 0}}, {0.3f, {0, 20, 0}}, {0.6f, {0, -20, 0}}}),
+                             AnimationTrack::Position("Head", {{0, {0, 0.95f, 0}}, {0.3f, {0, 1.02f, 0}}, {0.6f, {0, 0.95f, 0}}})}));
+    animator->AddState("Combo Punch",
+                       Loop({AnimationTrack::Position("Body", {{0, {0, 0.4f, 0}}, {0.15f, {0, 0.4f, 0.12f}}, {0.3f, {0, 0.4f, 0}}})}));
+    animator->AddState("Pistol", Loop({AnimationTrack::Rotation("Body", {{0, {0, 0, 0}}, {0.5f, {-8, 0, 0}}, {1, {0, 0, 0}}})}));
+    animator->AddState("Looking Around",
+                       Loop({AnimationTrack::Rotation("Head", {{0, {0, -60, 0}}, {1, {0, 60, 0}}, {2, {0, -60, 0}}})}));
+    return root;
+}
+
+GameObject* BuildRuzivoKneel() { return Ruzivo(kRuzivoKneel, {0.4f, 0.5f, 0.35f}, {0, 0.25f, 0}, {0, 0.65f, 0.05f}); }
+GameObject* BuildRuzivoFloor() { return Ruzivo(kRuzivoFloor, {0.4f, 0.2f, 0.8f}, {0, 0.1f, 0}, {0, 0.15f, 0.5f}); }
+
+GameObject* BuildDiamond() {
+    GameObject* root = GameObject::Create(kDiamond);
+    root->tag = "Diamond";
+    Body(root, false);
+    auto* sphere = root->AddComponent<engine::SphereCollider>();
+    sphere->radius = 0.35f;
+    sphere->isTrigger = true;
+    Shape("Gem", root->transform(), Vector3::Zero(), {0.45f, 0.6f, 0.45f}, kDiamondLook, engine::Mesh::Sphere());
+    return root;
+}
+
+// The tap hint of level 1: an invisible trigger over its platform.
+GameObject* BuildTapTrigger() {
+    GameObject* root = GameObject::Create(kTapTrigger);
+    Box(root, {1.8f, 1, 1.8f}, {0, 1, 0}, true);
+    return root;
+}
+
+// The speed trigger floats over its platform (it is made 1.05 above the cell) as a faint cube.
+GameObject* BuildChangeSpeedTrigger() {
+    GameObject* root = GameObject::Create(kChangeSpeedTrigger);
+    root->tag = "ChangeSpeed";
+    Box(root, {1.6f, 1.4f, 1.6f}, Vector3::Zero(), true);
+    Shape("Glow", root->transform(), Vector3::Zero(), {1.2f, 1.2f, 1.2f}, kChangeSpeedLook);
+    return root;
+}
+
+struct Entry {
+    const char* name;
+    GameObject* (*build)();
+};
+constexpr Entry kTemplates[] = {
+    {kNormalPlatform, BuildNormalPlatform}, {kBlankPlatform, BuildBlankPlatform},
+    {kJumpPlatform, BuildJumpPlatform},     {kStopPlatform, BuildStopPlatform},
+    {kFlyPlatform, BuildFlyPlatform},       {kPlatformStart, BuildPlatformStart},
+    {kPlatformFinish, BuildPlatformFinish}, {kDiamond, BuildDiamond},
+    {kRuzivoStand, BuildRuzivoStand},       {kRuzivoFloor, BuildRuzivoFloor},
+    {kRuzivoKneel, BuildRuzivoKneel},       {kCheckPoint, BuildCheckPoint},
+    {kTapTrigger, BuildTapTrigger},         {kChangeSpeedTrigger, BuildChangeSpeedTrigger},
+};
+
+}  // namespace
+
+void RegisterTrackTemplates() {
+    for (const Entry& entry : kTemplates) engine::Template::Register(entry.name, entry.build);
+}
+
+engine::Template TrackTemplate(const std::string& name) {
+    for (const Entry& entry : kTemplates)
+        if (name == entry.name) return engine::Template(entry.name, entry.build);
+    return engine::Template();
+}
+
+void FillSpawnerTemplates(PlatformSpawner& spawner) {
+    spawner.normalPlatform = TrackTemplate(kNormalPlatform);
+    spawner.blankPlatform = TrackTemplate(kBlankPlatform);
+    spawner.jumpPlatform = TrackTemplate(kJumpPlatform);
+    spawner.stopPlatform = TrackTemplate(kStopPlatform);
+    spawner.flyPlatform = TrackTemplate(kFlyPlatform);
+    spawner.platformStart = TrackTemplate(kPlatformStart);
+    spawner.platformFinish = TrackTemplate(kPlatformFinish);
+    spawner.diamond = TrackTemplate(kDiamond);
+    spawner.ruzivoStand = TrackTemplate(kRuzivoStand);
+    spawner.ruzivoFloor = TrackTemplate(kRuzivoFloor);
+    spawner.ruzivoKneel = TrackTemplate(kRuzivoKneel);
+    spawner.checkPoint = TrackTemplate(kCheckPoint);
+    spawner.tapTrigger = TrackTemplate(kTapTrigger);
+    spawner.changeSpeedTrigger = TrackTemplate(kChangeSpeedTrigger);
+}
+
+PlatformSpawner* BuildTrack() {
+    GameObject* holder = GameObject::Create("PlatformSpawner");
+    auto* spawner = holder->AddComponent<PlatformSpawner>();
+    FillSpawnerTemplates(*spawner);
+    spawner->mPlatformStart = engine::Instantiate(spawner->platformStart, Vector3::Zero());
+    spawner->mNormalPlat = engine::Instantiate(spawner->normalPlatform, {0, 0, 2});
+    return spawner;
+}
+
+}  // namespace vozi::content

@@ -1,0 +1,624 @@
+#include "ui/UiManager.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "ads/MediatedAdsManager.h"
+#include "app/CommonUsage.h"
+#include "app/GameManager.h"
+#include "app/ScoreManager.h"
+#include "engine/Animator.h"
+#include "engine/Input.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "engine/Time.h"
+#include "levels/PlatformSpawner.h"
+#include "services/LogManager.h"
+#include "ui/LocalizationManager.h"
+
+namespace vozi {
+
+using engine::Color;
+using engine::Prefs;
+
+engine::Ref<UiManager> UiManager::instance;
+
+namespace {
+const Color kFireLit = Color::Bytes(31, 241, 101, 255);
+const Color kFireUnlit = Color::Bytes(31, 241, 101, 64);
+const Color kStartTextColor = Color::Bytes(255, 255, 102, 255);
+const Color kRed = Color(1, 0, 0, 1);
+const Color kStarDimStatus = Color::Bytes(255, 255, 255, 64);
+const Color kStarDimStart = Color::Bytes(0, 0, 0, 38);
+const Color kStarShadowCleared = Color::Bytes(255, 255, 255, 0);
+const Color kStarEarned1 = Color::Bytes(255, 229, 30, 238);
+const Color kStarEarned2 = Color::Bytes(251, 153, 0, 238);
+const Color kStarEarned3 = Color::Bytes(255, 37, 0, 238);
+const Color kAdReady = Color::Bytes(0, 83, 212, 255);
+const Color kVideoNotLoaded = Color::Bytes(114, 30, 229, 255);
+
+void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
+    if (engine::Text* text = t.get()) text->text = s;
+}
+void SetText(const engine::Ref<engine::GameObject>& obj, const std::string& s) {
+    if (engine::GameObject* g = obj.get())
+        if (auto* t = g->GetComponent<engine::Text>()) t->text = s;
+}
+void SetColor(const engine::Ref<engine::Text>& t, Color c) {
+    if (engine::Text* text = t.get()) text->color = c;
+}
+void SetColor(const engine::Ref<engine::Image>& i, Color c) {
+    if (engine::Image* image = i.get()) image->color = c;
+}
+// A star object: its image, and the shadow that goes with it.
+void SetStarColor(const engine::Ref<engine::GameObject>& star, Color c) {
+    if (engine::GameObject* g = star.get())
+        if (auto* image = g->GetComponent<engine::Image>()) image->color = c;
+}
+void SetStarShadow(const engine::Ref<engine::GameObject>& star, Color c) {
+    if (engine::GameObject* g = star.get())
+        if (auto* shadow = g->GetComponent<engine::Shadow>()) shadow->effectColor = c;
+}
+void SetInteractable(const engine::Ref<engine::Button>& b, bool on) {
+    if (engine::Button* button = b.get()) button->interactable = on;
+}
+void SetInteractable(const engine::Ref<engine::GameObject>& obj, bool on) {
+    if (engine::GameObject* g = obj.get())
+        if (auto* b = g->GetComponent<engine::Button>()) b->interactable = on;
+}
+void SetLocalPosition(const engine::Ref<engine::GameObject>& obj, engine::Vector3 p) {
+    if (engine::GameObject* g = obj.get()) g->transform()->localPosition = p;
+}
+void Vibrate(int ms) { engine::Services::Vibration().Vibrate(ms); }
+
+// The stored refill stamp; a missing or unreadable one counts as none.
+int64_t ReadStamp(const std::string& key) {
+    const std::string text = Prefs::GetString(key, "0");
+    int64_t value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size()) return 0;
+    return value;
+}
+
+std::string RuzivosText(int zombies) { return (zombies > 9 ? "x " : "x  ") + std::to_string(zombies); }
+}  // namespace
+
+void UiManager::SetActive(const ObjectRef& obj, bool active) {
+    if (engine::GameObject* g = obj.get()) g->SetActive(active);
+}
+
+void UiManager::MoveLocalX(const ObjectRef& obj, float dx) {
+    if (engine::GameObject* g = obj.get()) g->transform()->localPosition.x += dx;
+}
+
+void UiManager::Play(const ObjectRef& obj, const std::string& state) {
+    if (engine::GameObject* g = obj.get())
+        if (auto* animator = g->GetComponent<engine::Animator>()) animator->Play(state);
+}
+
+std::string UiManager::GetString(const std::string& key) const { return LocalizationManager::GetInstance().GetValue(key); }
+
+int UiManager::nextLevel(int num) {
+    if (num > 900 || num % 4 == 0) return -1;
+    return num % 4 == 3 ? num + 2 : num + 1;
+}
+
+// ---- start-up ---------------------------------------------------------------------------------
+
+void UiManager::Awake() {
+    if (!instance) instance = this;
+    RegisterMethod("RaffleBtnStartBlink", &UiManager::RaffleBtnStartBlink);
+    RegisterMethod("RaffleBtn2StartBlink", &UiManager::RaffleBtn2StartBlink);
+    RegisterMethod("RaffleBtnHide", &UiManager::RaffleBtnHide);
+    RegisterMethod("StartBtnTextReset", &UiManager::StartBtnTextReset);
+    RegisterMethod("CoverPanelHide", &UiManager::CoverPanelHide);
+    RegisterMethod("EnergyTimeCount", &UiManager::EnergyTimeCount);
+    RegisterMethod("GameFinishShow1", &UiManager::GameFinishShow1);
+    RegisterMethod("GameFinishShow2", &UiManager::GameFinishShow2);
+    RegisterMethod("GameFinishShow3", &UiManager::GameFinishShow3);
+    RegisterMethod("GameFinishShow4", &UiManager::GameFinishShow4);
+}
+
+void UiManager::Start() {
+    isStart = false;
+    levelNum = Prefs::GetInt("levelNum", 1);
+    SetStarNum();
+    isEndlessMode = levelNum > 900;
+    SetDifficultView();
+    CheckIfSetTutorial();
+    SetActive(DialogRewardCover, false);
+    RefreshEnergyViewAndStartNtnTxt();
+    EnergyTimeCount();
+    SetActive(nowStatusPanel, false);
+    SetActive(VoziProgressView, false);
+    SetActive(nowSpeed, !isEndlessMode);
+    SetActive(voziChoosePanel, !isEndlessMode);
+    SetText(StartHighScore, GetString("highest_score") + ": " +
+                                std::to_string(Prefs::GetInt("highScore" + std::to_string(levelNum))));
+    SetText(nowScore, "0");
+    SetText(nowCoins, "x 0");
+    SetActive(startBtn, true);
+    SetActive(tapIcon, levelNum == 1);
+    SetActive(startPanel, true);
+    SetActive(gameFinishPanel, false);
+    SetActive(continuePanel, false);
+    SetActive(nowLifeView, false);
+    SetActive(RaffleViewCover, false);
+    const bool intro = ShouldRaffleIntroShow();
+    SetActive(RaffleBtn, true);
+    Invoke("RaffleBtnStartBlink", intro ? 0.f : 0.7f);
+    SetActive(RaffleIntroCover, intro);
+}
+
+void UiManager::Update() {
+    if (levelNum == 1 && engine::Input::GetMouseButtonDown(0)) SetActive(tapIcon, false);
+}
+
+void UiManager::SetDifficultView() {
+    int d;
+    if (levelNum > 899) {
+        d = 3;
+    } else {
+        d = levelNum % 4;
+        if (d == 0) d = 4;
+    }
+    SetColor(FireImg1, kFireLit);
+    SetColor(FireImg2, d > 1 ? kFireLit : kFireUnlit);
+    SetColor(FireImg3, d > 2 ? kFireLit : kFireUnlit);
+    SetColor(FireImg4, d == 4 ? kFireLit : kFireUnlit);
+    engine::Debug::Log("DIFFICULT " + std::to_string(d));
+}
+
+void UiManager::CheckIfSetTutorial() {}
+
+void UiManager::HideTutorial() { SetActive(TutorialCover, false); }
+
+// ---- the states of an attempt -----------------------------------------------------------------
+
+void UiManager::GameStart() {
+    isStart = true;
+    SetActive(startBtn, false);
+    SetActive(tapIcon, false);
+    Play(startPanel, "StartPanelUp");
+    Play(startBtn, "StartBtnHide");
+    Play(backBtn, "BackBtnHide");
+    SetInteractable(backBtn, false);
+    Play(EnergyView, "EnergyViewMove");
+    SetActive(RaffleIntroCover, false);
+    Play(RaffleBtn, "RaffleBtnHide");
+    Invoke("RaffleBtnHide", 0.4f);
+    if (!isEndlessMode) Play(voziChoosePanel, "VoziChoosePanelHide");
+    SetActive(nowStatusPanel, true);
+    Play(nowStatusPanel, levelNum < 900 ? "NowStatusPanelShow" : "NowStatusPanelEndless");
+    if (!isEndlessMode) Play(nowSpeed, "NowSpeedHide");
+    SetActive(VoziProgressView, !isEndlessMode);
+    SetActive(nowLifeView, !isEndlessMode);
+}
+
+void UiManager::GameReset() {
+    SetActive(continuePanel, true);
+    SetActive(tapIcon, levelNum == 1);
+    Play(continuePanel, "GameContinueViewShow");
+    if (ScoreManager* score = ScoreManager::instance.get()) SetText(lifeText, std::to_string(score->lifeNum));
+    SetActive(nowLifeView, false);
+}
+
+void UiManager::GameContinue() {
+    isStart = true;
+    SetActive(continuePanel, false);
+    if (ScoreManager* score = ScoreManager::instance.get()) SetText(nowLifeText, std::to_string(score->lifeNum));
+    SetActive(VoziProgressView, !isEndlessMode);
+    SetActive(nowLifeView, !isEndlessMode);
+}
+
+void UiManager::GameOver() {
+    engine::Debug::Log("brellowGameOver");
+    SetActive(VoziProgressView, false);
+    SetActive(tapIcon, false);
+    isStart = false;
+
+    ScoreManager* score = ScoreManager::instance.get();
+    SetText(gameFinishTitle, GetString("game_over_title"));
+    if (score) {
+        SetText(gameFinishScore, std::to_string(score->score));
+        SetText(gameFinishLifeBonusScore, std::to_string(score->lifeBonus));
+        SetText(gameFinishBonusScore, std::to_string(score->speedBonus));
+        SetText(gameFinishTotalScore, std::to_string(score->totalScore));
+        SetText(gameFinishRuzivosNum, RuzivosText(score->zombies));
+    }
+    SetText(gameFinishHighScore, std::to_string(Prefs::GetInt("highScore" + std::to_string(levelNum), 0)));
+
+    SetActive(gameFinishLifeBonusScoreBg, false);
+    MoveLocalX(gameFinishBonusScoreBg, -44);
+    MoveLocalX(gameFinishScoreBg, 44);
+
+    SetActive(gameFinishRuzivosView, true);
+    SetActive(gameFinishTicketView, false);
+    MoveGameFinishRewardView("GAME_OVER");
+    SetActive(RaffleBtn2, false);
+
+    Play(backBtn, "BackBtnShow");
+    SetInteractable(backBtn, true);
+    Play(EnergyView, "EnergyViewMove2");
+
+    SetActive(gameFinishPanel, true);
+    SetActive(fireworksPanel, false);
+    SetActive(nowStatusPanel, false);
+    SetActive(nowSpeed, false);
+    SetActive(nowLifeView, false);
+
+    PlatformSpawner* spawner = PlatformSpawner::instance.get();
+    const bool noCheckPoint = !spawner || spawner->indexOfRespawnIndex < 0;
+    ObjectRef countDownView;
+    std::string action;
+    if (isEndlessMode || noCheckPoint) {
+        MoveLocalX(tryAgainBtn, 70);
+        SetActive(resumeBtn, false);
+        countDownView = tryAgainCountDownView;
+        action = "TryAgain";
+    } else {
+        SetActive(resumeBtn, true);
+        SetActive(tryAgainCountDownView, false);
+        countDownView = resumeCountDownView;
+        action = "ClickResume";
+    }
+    SetActive(countDownView, true);
+    Play(countDownView, "StartCountDown");
+    if (GameManager* game = GameManager::instance.get()) game->ActionWithCountDown(action);
+
+    SetActive(tryAgainBtn, true);
+    SetActive(tryFasterBtn, false);
+    SetActive(nextStageBtn, false);
+}
+
+void UiManager::RemoveGameOver() {
+    SetActive(gameFinishPanel, false);
+    SetInteractable(backBtn, false);
+    Play(backBtn, "BackBtnHide");
+    Play(EnergyView, "EnergyViewMove3");
+    MoveLocalX(gameFinishBonusScoreBg, 44);
+    MoveLocalX(gameFinishScoreBg, -44);
+    SetActive(nowStatusPanel, true);
+}
+
+// ---- the finish presentation ------------------------------------------------------------------
+
+void UiManager::GameFinish() {
+    engine::Debug::Log("brellowGameFinish");
+    SetActive(VoziProgressView, false);
+    SetActive(tapIcon, false);
+
+    ScoreManager* score = ScoreManager::instance.get();
+    const int high = Prefs::GetInt("highScore" + std::to_string(levelNum), 0);
+    SetText(gameFinishTitle, GetString("game_finish_title"));
+    if (score) {
+        SetText(gameFinishScore, std::to_string(score->score));
+        SetText(gameFinishLifeBonusScore, std::to_string(score->lifeBonus));
+        SetText(gameFinishBonusScore, std::to_string(score->speedBonus));
+        SetText(gameFinishTotalScore, std::to_string(score->totalScore));
+        SetText(gameFinishRuzivosNum, RuzivosText(score->zombies));
+    }
+    SetText(gameFinishHighScore, std::to_string(high));
+    engine::Debug::Log("LevelNum " + std::to_string(levelNum));
+    engine::Debug::Log("HighScore2 " + std::to_string(high));
+
+    for (const ObjectRef* row : {&gameFinishScoreBg, &gameFinishBonusScoreBg, &gameFinishLifeBonusScoreBg,
+                                 &gameFinishTotalScoreBg, &gameFinishHighScoreBg, &gameFinishRuzivosView,
+                                 &gameFinishTicketView, &RaffleBtn2})
+        SetActive(*row, false);
+    ResetRaffleBtnTicketsNum();
+    MoveGameFinishRewardView("GAME_FINISH");
+    SetActive(tryFasterBtn, false);
+    SetActive(nextStageBtn, false);
+    SetActive(tryAgainBtn, false);
+    SetActive(resumeBtn, false);
+    SetActive(gameFinishPanel, true);
+
+    GameFinishShowState = 0;
+    Invoke("GameFinishShow1", 0.4f);
+
+    SetActive(fireworksPanel, true);
+    Play(fireworksPanel, "Fireworks");
+    SetActive(nowStatusPanel, false);
+    SetActive(nowSpeed, false);
+    SetActive(nowLifeView, false);
+}
+
+void UiManager::GameFinishShow1() {
+    GameFinishShowState = 1;
+    Play(gameFinishPanel, "ScoreShow");
+    SetActive(gameFinishScoreBg, true);
+    SetActive(gameFinishBonusScoreBg, true);
+    SetActive(gameFinishLifeBonusScoreBg, true);
+    Invoke("GameFinishShow2", 0.4f);
+}
+
+void UiManager::GameFinishShow2() {
+    GameFinishShowState = 2;
+    Play(gameFinishPanel, "TotalScoreShow");
+    SetActive(gameFinishTotalScoreBg, true);
+    SetActive(gameFinishHighScoreBg, true);
+    Invoke("GameFinishShow3", 0.4f);
+}
+
+void UiManager::GameFinishShow3() {
+    GameFinishShowState = 3;
+    Play(gameFinishPanel, "RuzivosNumShow");
+    SetActive(gameFinishRuzivosView, true);
+    SetActive(gameFinishTicketView, true);
+    SetActive(RaffleBtn2, true);
+    Invoke("RaffleBtn2StartBlink", 0.7f);
+    Invoke("GameFinishShow4", 0.4f);
+}
+
+void UiManager::GameFinishShow4() {
+    GameFinishShowState = 5;
+    SetActive(tryFasterBtn, false);
+    SetActive(nextStageBtn, true);
+    if (engine::GameObject* g = nextStageBtn.get()) g->transform()->localPosition.x = 0;
+    Play(gameFinishPanel, "OnlyNextStageBtnShow");
+    Play(backBtn, "BackBtnShow");
+    SetInteractable(backBtn, true);
+    Play(EnergyView, "EnergyViewMove2");
+    SetActive(nextStageCountDownView, true);
+    Play(nextStageCountDownView, "StartCountDown");
+    if (GameManager* game = GameManager::instance.get()) game->ActionWithCountDown("NextStage");
+}
+
+void UiManager::skipGameFinishShowAnimator() {
+    static const char* const kSteps[] = {"GameFinishShow1", "GameFinishShow2", "GameFinishShow3", "GameFinishShow4"};
+    if (GameFinishShowState < 0 || GameFinishShowState > 3) return;
+    const std::string step = kSteps[GameFinishShowState];
+    CancelInvoke(step);
+    CallMethod(step);
+}
+
+void UiManager::MoveGameFinishRewardView(const std::string& pos) {
+    SetLocalPosition(gameFinishRuzivosView, pos == "GAME_OVER" ? engine::Vector3{0, -42, 0} : engine::Vector3{-21, -95, 0});
+}
+
+void UiManager::SetStarNum() {
+    const bool endless = levelNum > 900;
+    SetActive(startPanelEndlessTxt, endless);
+    SetActive(nowPanelEndlessTxt, endless);
+    for (const ObjectRef* star : {&startPanelStar1, &startPanelStar2, &startPanelStar3, &nowPanelStar1, &nowPanelStar2,
+                                  &nowPanelStar3})
+        SetActive(*star, levelNum < 900);
+    if (endless) return;
+
+    starNum = Prefs::GetInt("levelPassStar" + std::to_string(levelNum), 0);
+    if (const int next = nextLevel(levelNum); next > 0) {
+        const std::string nextKey = "levelPassStar" + std::to_string(next);
+        if (starNum > 0 && Prefs::GetInt(nextKey, -1) < 0) Prefs::SetInt(nextKey, 0);
+    }
+    const bool developer = CommonUsage::isDeveloper();
+    if (starNum < 3) {
+        SetStarColor(nowPanelStar3, kStarDimStatus);
+        SetStarColor(startPanelStar3, kStarDimStart);
+        SetStarShadow(startPanelStar3, kStarShadowCleared);
+    } else {
+        SetStarColor(nowPanelStar3, kStarEarned3);
+    }
+    if (starNum > 1 || developer) {
+        SetStarColor(nowPanelStar2, kStarEarned2);
+    } else {
+        SetActive(VoziChooseMask3, true);
+        SetInteractable(VoziChooseBtn3, false);
+        SetStarColor(nowPanelStar2, kStarDimStatus);
+        SetStarColor(startPanelStar2, kStarDimStart);
+        SetStarShadow(startPanelStar2, kStarShadowCleared);
+    }
+    if (starNum > 0 || developer) {
+        SetStarColor(nowPanelStar1, kStarEarned1);
+    } else {
+        SetActive(VoziChooseMask2, true);
+        SetInteractable(VoziChooseBtn2, false);
+        SetStarColor(nowPanelStar1, kStarDimStatus);
+        SetStarColor(startPanelStar1, kStarDimStart);
+        SetStarShadow(startPanelStar1, kStarShadowCleared);
+    }
+}
+
+// ---- energy -----------------------------------------------------------------------------------
+
+void UiManager::RefreshEnergyViewAndStartNtnTxt() {
+    const int energy = Prefs::GetInt("energyNum", 9);
+    SetText(EnergyNumTxt, std::to_string(energy) + " / 9");
+    std::string key = "tap_to_start";
+    if (energy <= 0)
+        key = "energy_not_enough";
+    else if (levelNum == 1)
+        key = "tap_tutorial";
+    SetText(startBtnTxt, GetString(key));
+}
+
+void UiManager::StartBtnTextBlink() {
+    SetColor(startBtnTxt, kRed);
+    SetColor(EnergyNumTxt, kRed);
+    Vibrate(60);
+    Invoke("StartBtnTextReset", 0.16f);
+}
+
+void UiManager::StartBtnTextReset() {
+    SetColor(startBtnTxt, kStartTextColor);
+    SetColor(EnergyNumTxt, Color::White());
+}
+
+void UiManager::ResumeNoEnergy() { SetActive(HintGetEnergy, true); }
+
+std::string UiManager::EnergyCountdownText(int64_t secondsLeft) {
+    const int64_t m = secondsLeft / 60;
+    const int64_t s = secondsLeft % 60;
+    const std::string minutes = (secondsLeft < 600 ? "0" : "") + std::to_string(m);
+    const std::string seconds = (s <= 9 ? "0" : "") + std::to_string(s);
+    return minutes + ":" + seconds;
+}
+
+void UiManager::ShowFullEnergy() {
+    SetText(EnergyTimerTxt, "");
+    SetActive(HintGetEnergy, false);
+    RefreshEnergyViewAndStartNtnTxt();
+}
+
+void UiManager::EnergyTimeCount() {
+    const int64_t now = engine::Clock::Now();
+    int energy = Prefs::GetInt("energyNum", 9);
+    lastGetEnergyTs = ReadStamp("lastGetEnergyTs");
+    if (lastGetEnergyTs == 0) {
+        lastGetEnergyTs = now;
+        Prefs::SetString("lastGetEnergyTs", std::to_string(now));
+    }
+
+    if (EnergyCountShouldSkipOnce) {
+        EnergyCountShouldSkipOnce = false;
+    } else if (energy >= kEnergyCapacity) {
+        ShowFullEnergy();
+    } else {
+        bool full = false;
+        if (now >= lastGetEnergyTs + kEnergyRefillSeconds) {
+            const int64_t k = (now - lastGetEnergyTs) / kEnergyRefillSeconds;
+            energy = static_cast<int>(std::clamp<int64_t>(energy + k, 0, kEnergyCapacity));
+            Prefs::SetInt("energyNum", energy);
+            lastGetEnergyTs = now;
+            Prefs::SetString("lastGetEnergyTs", std::to_string(now));
+            if (energy == kEnergyCapacity) {
+                ShowFullEnergy();
+                full = true;
+            }
+        }
+        if (!full) {
+            SetText(EnergyTimerTxt, EnergyCountdownText(lastGetEnergyTs + kEnergyRefillSeconds - now));
+            if (energy >= 1) SetActive(HintGetEnergy, false);
+            RefreshEnergyViewAndStartNtnTxt();
+        }
+    }
+    Invoke("EnergyTimeCount", 1.f);
+}
+
+void UiManager::AddEnergy(int n) {
+    EnergyCountShouldSkipOnce = true;
+    engine::Debug::Log("www Addenergy " + std::to_string(n));
+    const int energy = Prefs::GetInt("energyNum", 9);
+    Prefs::SetInt("energyNum", std::min(energy + n, kEnergyCapacity));
+    RefreshEnergyViewAndStartNtnTxt();
+}
+
+// ---- progress and cover -----------------------------------------------------------------------
+
+void UiManager::resetVoziProgress(float f) {
+    if (engine::GameObject* g = VoziProgressIndicator.get()) {
+        engine::Vector3& p = g->transform()->localPosition;
+        p = {f * 150.f - 75.f, p.y, 0};
+    }
+}
+
+void UiManager::CoverPanelHideWithDelay() { Invoke("CoverPanelHide", 0.3f); }
+
+void UiManager::CoverPanelHide() { SetActive(CoverPanel, false); }
+
+// ---- the get-energy dialog --------------------------------------------------------------------
+
+void UiManager::DialogRewardCoverShow() {
+    if (GameManager* game = GameManager::instance.get()) game->CancelCountDownAction();
+    LogManager::LogEvent("DialogRewardShow2", "energyNum", Prefs::GetInt("energyNum", 9));
+    SetActive(HintGetEnergy, false);
+    Vibrate(60);
+    const int64_t now = engine::Clock::Now();
+    const int64_t last = ReadStamp("lastCloseRewardVideoTs");
+    MediatedAdsManager* ads = MediatedAdsManager::instance.get();
+
+    if (ads && ads->IsRewardVideoLoaded()) {
+        SetText(GetEnergyVideoBtnTxt, GetString("has_video"));
+        SetInteractable(GetEnergyVideoBtn, true);
+        SetColor(GetEnergyVideoBtnTxt, kAdReady);
+    } else {
+        if (ads) ads->RequestRewardedVideo();
+        if (now - last < 60) {
+            SetText(GetEnergyVideoBtnTxt, GetString("video_is_cold_down"));
+            SetInteractable(GetEnergyVideoBtn, false);
+            SetColor(GetEnergyVideoBtnTxt, Color::Black());
+        } else {
+            SetText(GetEnergyVideoBtnTxt, GetString("has_video"));
+            SetInteractable(GetEnergyVideoBtn, true);
+            SetColor(GetEnergyVideoBtnTxt, kVideoNotLoaded);
+        }
+    }
+    if (ads && ads->IsInterstitialLoaded()) {
+        SetColor(GetEnergyInterstitialBtnTxt, kAdReady);
+        SetText(GetEnergyInterstitialBtnTxt, GetString("has_interstitial"));
+    } else {
+        if (ads) ads->RequestInterstitial();
+        SetColor(GetEnergyInterstitialBtnTxt, Color::Black());
+        SetText(GetEnergyInterstitialBtnTxt, GetString("interstitial_is_cold_down"));
+    }
+    SetActive(DialogRewardCover, true);
+}
+
+void UiManager::DialogRewardCoverHide() { SetActive(DialogRewardCover, false); }
+
+void UiManager::ClickGetVideo() {
+    Vibrate(60);
+    DialogRewardCoverHide();
+    MediatedAdsManager* ads = MediatedAdsManager::instance.get();
+    if (ads && ads->IsRewardVideoLoaded()) {
+        LogManager::LogEvent("ClickGetVideo2", "hasRewardVideo", 1);
+        ads->RewardVideoCallFrom = "GAME";
+        ads->TryToShowRewardVideo();
+        return;
+    }
+    if (ads && ads->IsInterstitialLoaded()) {
+        LogManager::LogEvent("ClickGetVideo2", "hasRewardVideo", 2);
+        ads->CloseInterstitialAction = "GET_ENERGY_IN_GAME";
+        ads->TryToShowInterstitial();
+    } else {
+        LogManager::LogEvent("ClickGetVideo2", "hasRewardVideo", 0);
+    }
+    AddEnergy(9);
+}
+
+void UiManager::ClickGetInterstitial() {
+    MediatedAdsManager* ads = MediatedAdsManager::instance.get();
+    if (!ads || !ads->IsInterstitialLoaded()) {
+        LogManager::LogEvent("ClickGetInterstitial2", "hasInterstitial", 0);
+        return;
+    }
+    Vibrate(60);
+    AddEnergy(2);
+    DialogRewardCoverHide();
+    LogManager::LogEvent("ClickGetInterstitial2", "hasInterstitial", 1);
+    ads->CloseInterstitialAction = "GET_ENERGY_IN_GAME";
+    ads->TryToShowInterstitial();
+}
+
+// ---- raffle buttons ---------------------------------------------------------------------------
+
+bool UiManager::ShouldRaffleIntroShow() {
+    const int tickets = Prefs::GetInt("ticketsNum");
+    const int games = Prefs::GetInt("gameTimes", 0);
+    const int clicked = Prefs::GetInt("hasClickRaffleBtn", 0);
+    std::string title = GetString("raffle_intro_title");
+    const std::string count = std::to_string(tickets);
+    for (size_t at = title.find("XXX"); at != std::string::npos; at = title.find("XXX", at + count.size()))
+        title.replace(at, 3, count);
+    SetText(RaffleIntroTitle, title);
+    return tickets >= 1 && ((clicked == 0 && levelNum > 1) || (tickets >= 4 && games % 5 == 1));
+}
+
+void UiManager::RaffleBtnStartBlink() { Play(RaffleBtn, "RaffleBtnBlink"); }
+
+void UiManager::RaffleBtn2StartBlink() { Play(RaffleBtn2, "RaffleBtnBlink"); }
+
+void UiManager::RaffleBtnHide() { SetActive(RaffleBtn, false); }
+
+void UiManager::HideRaffleIntroView() { SetActive(RaffleIntroCover, false); }
+
+void UiManager::ResetRaffleBtnTicketsNum() {
+    const int tickets = Prefs::GetInt("ticketsNum");
+    SetText(RaffleBtnTicketsNum, std::to_string(tickets));
+    SetText(RaffleBtnTicketsNum2, std::to_string(tickets));
+    SetActive(RedLabel1, tickets > 0);
+    SetActive(RedLabel2, tickets > 0);
+}
+
+}  // namespace vozi

@@ -1,0 +1,177 @@
+#pragma once
+// The play screen: start panel, status panel, continue panel, the panel shared by game over and
+// level finish, the finish presentation, the star display, the energy meter with its refill
+// timer, the get-energy dialog and the raffle buttons.
+#include <cstdint>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Ui.h"
+
+namespace vozi {
+
+class UiManager : public engine::Behaviour {
+public:
+    using ObjectRef = engine::Ref<engine::GameObject>;
+    using ImageRef = engine::Ref<engine::Image>;
+    using TextRef = engine::Ref<engine::Text>;
+    using ButtonRef = engine::Ref<engine::Button>;
+
+    static engine::Ref<UiManager> instance;
+
+    static constexpr int kEnergyCapacity = 9;
+    static constexpr int64_t kEnergyRefillSeconds = 300;
+
+    // Scene settings.
+    ObjectRef startPanel;
+    ImageRef FireImg1, FireImg2, FireImg3, FireImg4;
+    ObjectRef startPanelEndlessTxt;
+    ObjectRef startPanelStar1, startPanelStar2, startPanelStar3;
+    ObjectRef gameFinishPanel;
+    ObjectRef fireworksPanel;
+    ObjectRef voziChoosePanel;
+    ObjectRef startBtn;
+    TextRef startBtnTxt;
+    ObjectRef tapIcon;
+    ObjectRef HintGetEnergy;
+    TextRef gameFinishTitle;
+    TextRef gameFinishScore;
+    TextRef gameFinishHighScore;
+    TextRef gameFinishBonusScore;
+    TextRef gameFinishLifeBonusScore;
+    TextRef gameFinishTotalScore;
+    ObjectRef gameFinishScoreBg, gameFinishBonusScoreBg, gameFinishLifeBonusScoreBg, gameFinishTotalScoreBg,
+        gameFinishHighScoreBg;
+    ObjectRef gameFinishRuzivosView;
+    ObjectRef gameFinishTicketView;
+    TextRef gameFinishRuzivosNum;
+    ObjectRef tryAgainBtn;
+    ObjectRef tryAgainCountDownView;
+    ObjectRef resumeBtn;
+    ObjectRef resumeCountDownView;
+    ObjectRef tryFasterBtn;
+    ObjectRef nextStageBtn;
+    ObjectRef nextStageCountDownView;
+    TextRef StartHighScore;
+    ObjectRef nowScore;  // carries a text
+    ObjectRef nowSpeed;  // carries a text
+    ObjectRef nowCoins;  // carries a text
+    ObjectRef nowStatusPanel;
+    ObjectRef nowPanelEndlessTxt;
+    ObjectRef nowPanelStar1, nowPanelStar2, nowPanelStar3;
+    ObjectRef backBtn;  // carries a button
+    ObjectRef VoziChooseMask2, VoziChooseMask3;
+    ButtonRef VoziChooseBtn2, VoziChooseBtn3;
+    ObjectRef VoziProgressIndicator;
+    ObjectRef VoziProgressView;
+    ObjectRef EnergyView;
+    TextRef EnergyNumTxt;
+    TextRef EnergyTimerTxt;
+    ObjectRef TutorialCover, TutorialImg;
+    TextRef TutorialTxt;
+    ObjectRef StarRateCover;
+    ObjectRef CoverPanel;
+    ObjectRef continuePanel;
+    TextRef lifeText;
+    ObjectRef nowLifeView;
+    TextRef nowLifeText;
+    ObjectRef DialogRewardCover;
+    ButtonRef GetEnergyVideoBtn, GetEnergyInterstitialBtn;
+    TextRef GetEnergyVideoBtnTxt, GetEnergyInterstitialBtnTxt;
+    ObjectRef RaffleBtn;
+    ObjectRef RaffleBtn2;
+    ObjectRef RedLabel1, RedLabel2;
+    ObjectRef RaffleIntroCover;
+    ObjectRef RaffleView;
+    ObjectRef RaffleViewCover;
+    TextRef RaffleBtnTicketsNum, RaffleBtnTicketsNum2;
+    TextRef RaffleIntroTitle;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    std::string TypeName() const override { return "UiManager"; }
+
+    // The states of an attempt.
+    void GameStart();
+    void GameReset();
+    void GameContinue();
+    void GameOver();
+    void RemoveGameOver();
+    void GameFinish();
+
+    // Energy.
+    void RefreshEnergyViewAndStartNtnTxt();
+    void StartBtnTextBlink();
+    void StartBtnTextReset();
+    void ResumeNoEnergy();
+    void EnergyTimeCount();
+    void AddEnergy(int n);
+
+    // Level progress marker, fraction 0..1.
+    void resetVoziProgress(float f);
+
+    // The cover shown while an interstitial is up.
+    void CoverPanelHideWithDelay();
+    void CoverPanelHide();
+
+    // The finish presentation.
+    void GameFinishShow1();
+    void GameFinishShow2();
+    void GameFinishShow3();
+    void GameFinishShow4();
+    void skipGameFinishShowAnimator();
+    void MoveGameFinishRewardView(const std::string& pos);
+
+    // The level's stars on the start and status panels; also unlocks the following level.
+    void SetStarNum();
+
+    // Tutorials (their own screen work comes later).
+    void CheckIfSetTutorial();
+    void HideTutorial();
+
+    // The get-energy dialog.
+    void DialogRewardCoverShow();
+    void DialogRewardCoverHide();
+    void ClickGetVideo();
+    void ClickGetInterstitial();
+
+    // Raffle buttons.
+    bool ShouldRaffleIntroShow();
+    void RaffleBtnStartBlink();
+    void RaffleBtn2StartBlink();
+    void RaffleBtnHide();
+    void HideRaffleIntroView();
+    void ResetRaffleBtnTicketsNum();
+
+    // The countdown text of the energy meter for `secondsLeft` ("05:00", "04:59", "10:00").
+    static std::string EnergyCountdownText(int64_t secondsLeft);
+
+    // Read-only views for tests and tools.
+    int levelNumValue() const { return levelNum; }
+    bool isStartValue() const { return isStart; }
+    int gameFinishShowState() const { return GameFinishShowState; }
+    int64_t lastGetEnergyTsValue() const { return lastGetEnergyTs; }
+
+private:
+    std::string GetString(const std::string& key) const;
+    void SetDifficultView();
+    // The level unlocked after `num`: -1 for endless levels and fourth levels of a world.
+    static int nextLevel(int num);
+    void ShowFullEnergy();
+    void Play(const ObjectRef& obj, const std::string& state);
+    static void SetActive(const ObjectRef& obj, bool active);
+    static void MoveLocalX(const ObjectRef& obj, float dx);
+
+    int levelNum = 0;
+    int starNum = 0;
+    bool isEndlessMode = false;
+    bool isStart = false;
+    int GameFinishShowState = -1;
+    int64_t lastGetEnergyTs = 0;
+    bool EnergyCountShouldSkipOnce = false;
+};
+
+}  // namespace vozi

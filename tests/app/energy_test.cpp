@@ -1,0 +1,170 @@
+// Energy on the play screen: spending, the refill timer with its countdown text, and rewards.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "scenarios/PlayWorld.h"
+
+namespace {
+
+using scenarios::kClockStart;
+using scenarios::PlayWorld;
+using vozi::UiManager;
+
+struct CountdownCase {
+    int64_t seconds;
+    const char* text;
+};
+
+class EnergyCountdownTextTest : public testing::TestWithParam<CountdownCase> {};
+
+TEST_P(EnergyCountdownTextTest, MinutesAndSecondsToTheNextUnit) {
+    EXPECT_EQ(UiManager::EnergyCountdownText(GetParam().seconds), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, EnergyCountdownTextTest,
+                         testing::Values(CountdownCase{300, "05:00"}, CountdownCase{299, "04:59"},
+                                         CountdownCase{9, "00:09"}, CountdownCase{10, "00:10"},
+                                         CountdownCase{1, "00:01"}, CountdownCase{599, "09:59"},
+                                         CountdownCase{600, "10:00"},  // no leading zero from 10 minutes on
+                                         CountdownCase{3600, "60:00"}));
+
+struct TickCase {
+    const char* name;
+    int energy;
+    std::optional<std::string> stamp;  // none: no stamp stored
+    int energyAfter;
+    const char* timer;
+    bool stampIsNow;  // the stored stamp is the scene's start afterwards
+};
+
+class EnergyTickTest : public testing::TestWithParam<TickCase> {};
+
+TEST_P(EnergyTickTest, TheFirstTickWhenTheScreenOpens) {
+    const TickCase c = GetParam();
+    std::map<std::string, std::string> text;
+    if (c.stamp) text["lastGetEnergyTs"] = *c.stamp;
+    PlayWorld w({{"levelNum", 2}, {"energyNum", c.energy}}, text);
+    EXPECT_EQ(w.Int("energyNum"), c.energyAfter);
+    EXPECT_EQ(w.Ui()->EnergyTimerTxt->text, c.timer);
+    EXPECT_EQ(w.Ui()->EnergyNumTxt->text, std::to_string(c.energyAfter) + " / 9");
+    if (c.stampIsNow) {
+        EXPECT_EQ(w.Text("lastGetEnergyTs"), std::to_string(kClockStart));
+    } else {
+        EXPECT_EQ(w.Text("lastGetEnergyTs"), c.stamp.value_or("<none>"));
+    }
+}
+
+std::string Ago(int64_t seconds) { return std::to_string(kClockStart - seconds); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Meters, EnergyTickTest,
+    testing::Values(TickCase{"threeUnitsAfter17Minutes", 5, Ago(17 * 60), 8, "05:00", true},
+                    TickCase{"fullAfterThreeHours", 7, Ago(3 * 3600), 9, "", true},
+                    TickCase{"oneSecondToGo", 5, Ago(299), 5, "00:01", false},
+                    TickCase{"clockSetBack55Minutes", 5, Ago(-55 * 60), 5, "60:00", false},
+                    TickCase{"fullMeterShowsNoTimer", 9, Ago(5000), 9, "", false},
+                    TickCase{"noStampYet", 4, std::nullopt, 4, "05:00", true},
+                    TickCase{"unreadableStamp", 4, std::string("12ab"), 4, "05:00", true},
+                    TickCase{"emptyMeterCountsDown", 0, Ago(60), 0, "04:00", false}),
+    [](const testing::TestParamInfo<TickCase>& info) { return std::string(info.param.name); });
+
+TEST(EnergyTest, TheTimerTicksEverySecond) {
+    PlayWorld w({{"levelNum", 2}, {"energyNum", 3}}, {{"lastGetEnergyTs", Ago(290)}});
+    EXPECT_EQ(w.Ui()->EnergyTimerTxt->text, "00:10");
+    w.Run(10.0);
+    EXPECT_EQ(w.Int("energyNum"), 4);
+    EXPECT_EQ(w.Ui()->EnergyTimerTxt->text, "05:00");
+    EXPECT_EQ(w.Text("lastGetEnergyTs"), std::to_string(engine::Clock::Now()));
+}
+
+struct SpendCase {
+    const char* name;
+    int energy;
+    bool developer;
+    int energyAfter;
+    bool stamped;
+    bool outOfEnergy;
+};
+
+class EnergySpendTest : public testing::TestWithParam<SpendCase> {};
+
+TEST_P(EnergySpendTest, StartingAnAttemptTakesOneUnit) {
+    const SpendCase c = GetParam();
+    PlayWorld w({{"levelNum", 6}, {"energyNum", c.energy}, {"isDeveloper", c.developer ? 1 : 0}},
+                {{"lastGetEnergyTs", Ago(100)}});
+    w.Run(2.0);
+    ASSERT_TRUE(w.Click("startBtn"));
+    EXPECT_TRUE(w.Ball()->gameStart);
+    EXPECT_EQ(w.Int("energyNum"), c.energyAfter);
+    EXPECT_EQ(w.Text("lastGetEnergyTs"), c.stamped ? std::to_string(engine::Clock::Now()) : Ago(100));
+    EXPECT_EQ(w.Events("OutOfEnergy").size(), c.outOfEnergy ? 1u : 0u);
+    EXPECT_EQ(w.Ui()->EnergyNumTxt->text, std::to_string(c.energyAfter) + " / 9");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meters, EnergySpendTest,
+    testing::Values(SpendCase{"full", 9, false, 8, true, false}, SpendCase{"five", 5, false, 4, false, false},
+                    SpendCase{"last", 1, false, 0, false, true}, SpendCase{"developer", 5, true, 5, false, false}),
+    [](const testing::TestParamInfo<SpendCase>& info) { return std::string(info.param.name); });
+
+TEST(EnergySpendTest, TheLastUnitTurnsTheStartTextToOutOfEnergy) {
+    PlayWorld w({{"levelNum", 1}, {"energyNum", 1}});
+    EXPECT_EQ(w.Ui()->startBtnTxt->text, "Tap to roll\nTap again to turn");
+    ASSERT_TRUE(w.Click("startBtn"));
+    EXPECT_EQ(w.Ui()->startBtnTxt->text, "Out of energy");
+}
+
+TEST(EnergyTest, TheTickAfterARewardOnlyClearsTheSkip) {
+    PlayWorld w({{"levelNum", 2}, {"energyNum", 3}}, {{"lastGetEnergyTs", Ago(100)}});
+    ASSERT_EQ(w.Ui()->EnergyTimerTxt->text, "03:20");
+    engine::LogCapture log;
+    w.Ui()->AddEnergy(9);
+    EXPECT_TRUE(log.Contains("www Addenergy 9"));
+    EXPECT_EQ(w.Int("energyNum"), 9);
+    EXPECT_EQ(w.Ui()->EnergyNumTxt->text, "9 / 9");
+    w.Run(1.0);
+    EXPECT_EQ(w.Ui()->EnergyTimerTxt->text, "03:20");  // the skipped tick
+    w.Run(1.0);
+    EXPECT_EQ(w.Ui()->EnergyTimerTxt->text, "");
+    EXPECT_EQ(w.Text("lastGetEnergyTs"), Ago(100));  // a reward does not touch the stamp
+}
+
+TEST(EnergyTest, AddingIsCappedAtNine) {
+    PlayWorld w({{"levelNum", 2}, {"energyNum", 8}});
+    w.Ui()->AddEnergy(2);
+    EXPECT_EQ(w.Int("energyNum"), 9);
+}
+
+TEST(EnergyTest, TheGetEnergyHintStaysUntilATickFindsEnergy) {
+    PlayWorld w({{"levelNum", 2}, {"energyNum", 0}}, {{"lastGetEnergyTs", Ago(290)}});
+    w.Ui()->ResumeNoEnergy();
+    EXPECT_TRUE(w.Shown(w.Ui()->HintGetEnergy));
+    w.Run(5.0);
+    EXPECT_TRUE(w.Shown(w.Ui()->HintGetEnergy));
+    w.Run(6.0);
+    EXPECT_EQ(w.Int("energyNum"), 1);
+    EXPECT_FALSE(w.Shown(w.Ui()->HintGetEnergy));
+}
+
+TEST(EnergyTest, WithNoAdsTheVideoButtonFillsTheMeter) {
+    PlayWorld w({{"levelNum", 2}, {"energyNum", 0}});
+    w.Ui()->ResumeNoEnergy();
+    ASSERT_TRUE(w.Click("HintGetEnergy"));
+    EXPECT_TRUE(w.Shown(w.Ui()->DialogRewardCover));
+    EXPECT_FALSE(w.Shown(w.Ui()->HintGetEnergy));
+    EXPECT_EQ(w.Ui()->GetEnergyVideoBtnTxt->text, "Watch a video\nFull energy");
+    ASSERT_TRUE(w.Click("GetEnergyInterstitialBtn"));  // nothing loaded: the dialog stays
+    EXPECT_TRUE(w.Shown(w.Ui()->DialogRewardCover));
+    EXPECT_EQ(w.Int("energyNum"), 0);
+    ASSERT_TRUE(w.Click("GetEnergyVideoBtn"));
+    EXPECT_FALSE(w.Shown(w.Ui()->DialogRewardCover));
+    EXPECT_EQ(w.Int("energyNum"), 9);
+    const auto sent = w.Events("ClickGetVideo2");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].params[0].text, "0_");
+}
+
+}  // namespace

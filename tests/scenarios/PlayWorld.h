@@ -1,0 +1,194 @@
+#pragma once
+// A headless play scene for tests: the real scene builder in an engine with the in-memory store,
+// a fixed clock and recording fakes, driven by presses like a player's.
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/CommonUsage.h"
+#include "app/GameManager.h"
+#include "app/ScoreManager.h"
+#include "content/PlayScene.h"
+#include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Physics.h"
+#include "engine/SceneManager.h"
+#include "engine/Ui.h"
+#include "fakes/FakeAudio.h"
+#include "fakes/FakeServices.h"
+#include "engine/Renderer.h"
+#include "gameplay/CameraFollow.h"
+#include "gameplay/VoziController.h"
+#include "levels/PlatformSpawner.h"
+#include "services/LogManager.h"
+#include "ui/UiManager.h"
+
+namespace scenarios {
+
+// 2023-11-14 22:13:20 as a saved time stamp.
+inline constexpr int64_t kClockStart = 1700000000;
+inline constexpr float kFrame = 1.f / 60.f;
+
+// The in-memory store, counting the writes of each key.
+class CountingStore : public engine::MemoryStore {
+public:
+    void SetInt(const std::string& key, int value) override {
+        ++writes[key];
+        MemoryStore::SetInt(key, value);
+    }
+    void SetString(const std::string& key, const std::string& value) override {
+        ++writes[key];
+        MemoryStore::SetString(key, value);
+    }
+    std::map<std::string, int> writes;
+};
+
+class PlayWorld {
+public:
+    // `saved` is written into the store before the scene starts (ints; strings via savedText).
+    // Analytics is switched on ("isLogEnable" 1) unless `saved` says otherwise.
+    explicit PlayWorld(std::map<std::string, int> saved = {}, std::map<std::string, std::string> savedText = {},
+                       uint64_t seed = 7) {
+        vozi::LogManager::ResetForNewRun();
+        vozi::CommonUsage::ResetForNewRun();
+        store = std::make_shared<CountingStore>();
+        store->SetInt("isLogEnable", 1);
+        for (auto& [k, v] : saved) store->SetInt(k, v);
+        for (auto& [k, v] : savedText) store->SetString(k, v);
+        store->writes.clear();
+        engine::EngineConfig config;
+        config.seed = seed;
+        config.store = store;
+        config.clockStart = kClockStart;
+        config.services = fakes.Set();
+        config.services.audio = audio;
+        config.services.vibration = vibration;
+        config.services.app = app;
+        config.services.mediatedAds = ads;
+        eng = std::make_unique<engine::Engine>(std::move(config));
+        engine::SceneManager::RegisterBuilder(1, [] {});
+        engine::SceneManager::RegisterBuilder(2, vozi::content::BuildPlayScene);
+        engine::SceneManager::LoadScene(2);
+        eng->LoadPendingScene();
+        eng->Frame(kFrame);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) eng->Frame(kFrame);
+    }
+    void Run(double seconds) { eng->RunFor(seconds, kFrame); }
+
+    // Runs frames until `done` holds or `seconds` have passed; whether it held.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const double end = eng->time() + seconds;
+        while (eng->time() < end) {
+            if (done()) return true;
+            eng->Frame(kFrame);
+        }
+        return done();
+    }
+
+    // A press and release on the named button, one frame each, as a finger does it; false when
+    // the button is not there or something else lies on top of it.
+    bool Click(const std::string& button) {
+        engine::Button* b = engine::UiEvents::FindButton(button);
+        if (!b) return false;
+        const engine::Vector2 at = b->GetComponent<engine::RectTransform>()->WorldRect().center();
+        if (engine::UiEvents::ButtonAt(at) != b) return false;
+        PressAt(at);
+        return true;
+    }
+    // A press where no button is: only the ball hears it.
+    void Tap() {
+        for (engine::Vector2 p : {engine::Vector2{360, 400}, engine::Vector2{60, 60}, engine::Vector2{660, 1220}})
+            if (!engine::UiEvents::ButtonAt(p)) return PressAt(p);
+        PressAt({360, 400});
+    }
+    void PressAt(engine::Vector2 p) {
+        engine::InputState& in = eng->input();
+        in.pointer = p;
+        in.pointerDown = in.pointerHeld = true;
+        eng->Frame(kFrame);
+        in.pointerHeld = false;
+        in.pointerUp = true;
+        eng->Frame(kFrame);
+    }
+
+    // Events sent to analytics under that name.
+    std::vector<fakes::SentEvent> Events(const std::string& name) const {
+        std::vector<fakes::SentEvent> out;
+        for (const auto& e : fakes.analytics->events)
+            if (e.name == name) out.push_back(e);
+        return out;
+    }
+
+    // Steers the ball along a track of normal platforms: a tap at the middle of each cell where the
+    // track turns. Runs until `done` or `seconds`; the turn numbered `skipAtTurn` (from 0) is left
+    // untapped, so the ball rolls off there.
+    bool Drive(const std::function<bool()>& done, double seconds, int skipAtTurn = -1) {
+        const double end = eng->time() + seconds;
+        int turns = 0;
+        engine::Ref<engine::GameObject> lastTurned;
+        while (eng->time() < end) {
+            if (done()) return true;
+            if (auto turn = TurnDue(); turn && !(lastTurned == turn->get())) {
+                lastTurned = *turn;
+                if (turns++ != skipAtTurn) {
+                    Tap();
+                    continue;
+                }
+            }
+            eng->Frame(kFrame);
+        }
+        return done();
+    }
+
+    // The platform under the ball when the ball has reached its middle and the track goes on
+    // crosswise from it.
+    std::optional<engine::Ref<engine::GameObject>> TurnDue() {
+        vozi::VoziController* v = Ball();
+        if (!v || !v->gameStart || v->voziDie) return std::nullopt;
+        const engine::Vector3 pos = v->transform()->position();
+        auto hit = engine::Physics::Raycast(pos, engine::Vector3::Down(), 30.f);
+        if (!hit) return std::nullopt;
+        const engine::Vector3 c = hit->transform->position();
+        const engine::Vector3 vel = v->rb->velocity;
+        const bool alongX = vel.x > vel.z;
+        const float past = alongX ? pos.x - c.x : pos.z - c.z;
+        if (past < -0.05f) return std::nullopt;
+        const engine::Vector3 ahead = c + (alongX ? engine::Vector3{2, 0, 0} : engine::Vector3{0, 0, 2});
+        const engine::Vector3 side = c + (alongX ? engine::Vector3{0, 0, 2} : engine::Vector3{2, 0, 0});
+        if (PlatformAt(ahead) || !PlatformAt(side)) return std::nullopt;
+        return engine::Ref<engine::GameObject>(hit->gameObject);
+    }
+    bool PlatformAt(engine::Vector3 p) {
+        return engine::Physics::Raycast({p.x, 3.f, p.z}, engine::Vector3::Down(), 5.f).has_value();
+    }
+
+    vozi::VoziController* Ball() {
+        engine::GameObject* g = engine::GameObject::Find("Vozi");
+        return g ? g->GetComponent<vozi::VoziController>() : nullptr;
+    }
+    vozi::GameManager* Game() { return vozi::GameManager::instance.get(); }
+    vozi::ScoreManager* Score() { return vozi::ScoreManager::instance.get(); }
+    vozi::UiManager* Ui() { return vozi::UiManager::instance.get(); }
+    vozi::PlatformSpawner* Spawner() { return vozi::PlatformSpawner::instance.get(); }
+    bool Shown(const engine::Ref<engine::GameObject>& obj) { return obj && obj->activeInHierarchy(); }
+    int Int(const std::string& key, int fallback = -12345) { return store->GetInt(key, fallback); }
+    std::string Text(const std::string& key) { return store->GetString(key, "<none>"); }
+
+    fakes::FakeServiceSet fakes;
+    std::shared_ptr<fakes::FakeAudio> audio = std::make_shared<fakes::FakeAudio>();
+    std::shared_ptr<fakes::FakeVibration> vibration = std::make_shared<fakes::FakeVibration>();
+    std::shared_ptr<fakes::FakeApp> app = std::make_shared<fakes::FakeApp>();
+    std::shared_ptr<fakes::FakeMediatedAds> ads = std::make_shared<fakes::FakeMediatedAds>();
+    std::shared_ptr<CountingStore> store;
+    std::unique_ptr<engine::Engine> eng;
+};
+
+}  // namespace scenarios
