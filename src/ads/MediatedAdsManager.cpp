@@ -60,34 +60,38 @@ auto Bound(MediatedAdsManager* self, Fn fn) {
 }
 }  // namespace
 
-void MediatedAdsManager::RegisterHandlers() {
-    // The SDK takes every notification in one record, so both formats register the full set.
-    engine::AdEvents events;
-    events.onRewardedVideoLoaded = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnRewardedVideoLoadedEvent(u); });
-    events.onRewardedVideoFailed = Bound(this, [](MediatedAdsManager* m, const std::string& u, const std::string& e) {
+void MediatedAdsManager::RegisterRewardedVideoHandlers() {
+    // In the order loaded, failed, failed to play, closed, reward received.
+    events_.onRewardedVideoLoaded = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnRewardedVideoLoadedEvent(u); });
+    events_.onRewardedVideoFailed = Bound(this, [](MediatedAdsManager* m, const std::string& u, const std::string& e) {
         m->OnRewardedVideoFailedEvent(u, e);
     });
-    events.onRewardedVideoFailedToPlay = Bound(this, [](MediatedAdsManager* m, const std::string& u, const std::string& e) {
+    events_.onRewardedVideoFailedToPlay = Bound(this, [](MediatedAdsManager* m, const std::string& u, const std::string& e) {
         m->OnRewardedVideoFailedToPlayEvent(u, e);
     });
-    events.onRewardedVideoClosed = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnRewardedVideoClosedEvent(u); });
-    events.onRewardedVideoReceivedReward =
+    events_.onRewardedVideoClosed = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnRewardedVideoClosedEvent(u); });
+    events_.onRewardedVideoReceivedReward =
         Bound(this, [](MediatedAdsManager* m, const std::string& u, const std::string& label, float amount) {
             m->OnRewardedVideoReceivedRewardEvent(u, label, amount);
         });
-    events.onInterstitialLoaded = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialLoadedEvent(u); });
-    events.onInterstitialFailed = Bound(this, [](MediatedAdsManager* m, const std::string& u, const std::string& e) {
+    Services::MediatedAds().SetEvents(events_);
+}
+
+void MediatedAdsManager::RegisterInterstitialHandlers() {
+    // In the order loaded, failed, dismissed, expired, shown, clicked.
+    events_.onInterstitialLoaded = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialLoadedEvent(u); });
+    events_.onInterstitialFailed = Bound(this, [](MediatedAdsManager* m, const std::string& u, const std::string& e) {
         m->OnInterstitialFailedEvent(u, e);
     });
-    events.onInterstitialDismissed = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialDismissedEvent(u); });
-    events.onInterstitialExpired = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialExpiredEvent(u); });
-    events.onInterstitialShown = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialShownEvent(u); });
-    events.onInterstitialClicked = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialClickedEvent(u); });
-    Services::MediatedAds().SetEvents(events);
+    events_.onInterstitialDismissed = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialDismissedEvent(u); });
+    events_.onInterstitialExpired = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialExpiredEvent(u); });
+    events_.onInterstitialShown = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialShownEvent(u); });
+    events_.onInterstitialClicked = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialClickedEvent(u); });
+    Services::MediatedAds().SetEvents(events_);
 }
 
 void MediatedAdsManager::InitRewardedVideo() {
-    RegisterHandlers();
+    RegisterRewardedVideoHandlers();
     Services::MediatedAds().LoadRewardedVideoPlugins(_rewardedVideoAdUnits);
     HasLoadRewardedVideoPlugins = true;
     RequestRewardedVideo();
@@ -95,7 +99,7 @@ void MediatedAdsManager::InitRewardedVideo() {
 
 void MediatedAdsManager::InitInterstitial() {
     Debug::Log("QQQ InitInterstitial");
-    RegisterHandlers();
+    RegisterInterstitialHandlers();
     Services::MediatedAds().LoadInterstitialPlugins(_interstitialAdUnits);
     Debug::Log("QQQ InitInterstitial plugins loaded");
     HasLoadInterstitialPlugins = true;
@@ -115,9 +119,15 @@ bool MediatedAdsManager::IsRewardVideoLoaded() {
     return Services::MediatedAds().HasRewardedVideo(RewardedVideoUnitId());
 }
 
-void MediatedAdsManager::RequestInterstitial() { Services::MediatedAds().RequestInterstitial(InterstitialUnitId()); }
+void MediatedAdsManager::RequestInterstitial() {
+    // Empty keywords and user-data keywords.
+    Services::MediatedAds().RequestInterstitial(InterstitialUnitId(), engine::InterstitialRequest{});
+}
 
-void MediatedAdsManager::RequestRewardedVideo() { Services::MediatedAds().RequestRewardedVideo(RewardedVideoUnitId()); }
+void MediatedAdsManager::RequestRewardedVideo() {
+    // No mediation settings, keywords or customer id; no location (99999, 99999).
+    Services::MediatedAds().RequestRewardedVideo(RewardedVideoUnitId(), engine::RewardedVideoRequest{});
+}
 
 // ---- showing ----------------------------------------------------------------------------------
 

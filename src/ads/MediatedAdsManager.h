@@ -7,6 +7,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
+#include "engine/Services.h"
 
 namespace vozi {
 
@@ -36,7 +37,8 @@ public:
     static const std::string& RewardedVideoUnitId();
 
 private:
-    void RegisterHandlers();
+    void RegisterRewardedVideoHandlers();
+    void RegisterInterstitialHandlers();
     void HandleReward();
     void HandleCloseInterstitial();
 
@@ -56,6 +58,7 @@ private:
     std::vector<std::string> _rewardedVideoAdUnits;
     bool HasLoadRewardedVideoPlugins = false;
     bool HasLoadInterstitialPlugins = false;
+    engine::AdEvents events_;  // the handlers registered so far
 };
 
 }  // namespace vozi

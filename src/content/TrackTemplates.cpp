@@ -1,14 +1,24 @@
 #include "content/TrackTemplates.h"
 
+#include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Physics.h"
 #include "engine/Renderer.h"
+#include "gameplay/BackgroundFollow.h"
 #include "gameplay/CheckPointController.h"
+#include "gameplay/CoinController.h"
+#include "gameplay/DiamondController.h"
+#include "gameplay/FinishTrigger.h"
 #include "gameplay/FlyPlatform.h"
+#include "gameplay/RuzivoController.h"
+#include "gameplay/StarController.h"
+#include "gameplay/TapTrigger.h"
 #include "gameplay/TriggerChecker.h"
+#include "gameplay/VoziCenterTrigger.h"
 #include "levels/PlatformSpawner.h"
 
 namespace vozi::content {
@@ -40,6 +50,12 @@ const Material kRuzivoLook{"Ruzivo", Color::Bytes(104, 170, 80)};
 const Material kRuzivoHeadLook{"RuzivoHead", Color::Bytes(150, 200, 120)};
 const Material kDiamondLook{"Diamond", Color::Bytes(130, 230, 255)};
 const Material kChangeSpeedLook{"ChangeSpeed", Color::Bytes(255, 240, 60, 90)};
+const Material kCoinLook{"Coin", Color::Bytes(255, 205, 40)};
+const Material kPerfectLook{"PerfectSpark", Color::Bytes(255, 250, 200, 220)};
+// The star's faces are the ball's looks of speed levels 1 to 3: the star shows the speed it asks for.
+const Material kStarFace1{"Speed1", Color::Bytes(255, 255, 255)};
+const Material kStarFace2{"Speed2", Color::Bytes(80, 200, 255)};
+const Material kStarFace3{"Speed3", Color::Bytes(255, 80, 80)};
 
 constexpr Vector3 kCellSize{2, 1, 2};  // one platform: cells lie 2 units apart, top at y = 0.5
 
@@ -67,6 +83,15 @@ engine::Rigidbody* Body(GameObject* g, bool kinematic) {
     return rb;
 }
 
+// A platform's body: kinematic, and frozen in every axis, so that while a flying platform (or the
+// spinning finish) is handed to the physics engine the ball cannot push it; only code moves it,
+// until a platform that falls away is released from its constraints.
+engine::Rigidbody* PlatformBody(GameObject* g) {
+    engine::Rigidbody* rb = Body(g, true);
+    rb->constraints = engine::RigidbodyConstraints::FreezeAll;
+    return rb;
+}
+
 engine::BoxCollider* Box(GameObject* g, Vector3 size, Vector3 center, bool trigger) {
     auto* box = g->AddComponent<engine::BoxCollider>();
     box->size = size;
@@ -83,7 +108,7 @@ GameObject* Platform(const char* name, const std::string& tag, const Material& l
     root->tag = tag;
     root->transform()->localScale = kCellSize;
     Box(root, kCellSize, Vector3::Zero(), false);
-    Body(root, true);
+    PlatformBody(root);
     auto* renderer = root->AddComponent<engine::MeshRenderer>();
     renderer->mesh = engine::Mesh::Box();
     renderer->material = look;
@@ -108,7 +133,16 @@ GameObject* FlyingPlatform(const char* name, const std::string& tag, const Mater
     return root;
 }
 
-GameObject* BuildNormalPlatform() { return Platform(kNormalPlatform, "normalPlat", kNormalLook); }
+// The "Perfect" zone of a normal platform: a small box at the height of the ball's centre over the
+// middle of the platform. The ball-centre trigger passes through it only while the ball keeps to
+// the middle of the track, which it does after a turn tapped right at the middle of a cell.
+GameObject* BuildNormalPlatform() {
+    GameObject* root = Platform(kNormalPlatform, "normalPlat", kNormalLook);
+    GameObject* zone = Child("Perfect", root->transform(), {0, 1, 0});
+    zone->tag = "Perfect";
+    Box(zone, {kPerfectZoneSize, kPerfectZoneSize, kPerfectZoneSize}, Vector3::Zero(), true);
+    return root;
+}
 // A blank platform carries none of the four platform tags: the ball keeps its mode on it.
 GameObject* BuildBlankPlatform() { return Platform(kBlankPlatform, "Untagged", kBlankLook); }
 // Jump platforms carry the flight too, switched off until a moving jump cell switches it on.
@@ -116,6 +150,28 @@ GameObject* BuildJumpPlatform() { return FlyingPlatform(kJumpPlatform, "jumpPlat
 GameObject* BuildStopPlatform() { return Platform(kStopPlatform, "stopPlat", kStopOff); }
 GameObject* BuildFlyPlatform() { return FlyingPlatform(kFlyPlatform, "flyPlat", kFlyLook, true); }
 GameObject* BuildPlatformStart() { return Platform(kPlatformStart, "normalPlat", kStartLook); }
+
+// The level's star: a trigger tagged "Star" at the height of the ball's centre with the
+// controller, and the body that flies away when the star is taken, carrying the face.
+GameObject* BuildLevelStar() {
+    GameObject* root = GameObject::Create(kLevelStar);
+    root->tag = "Star";
+    auto* sphere = root->AddComponent<engine::SphereCollider>();
+    sphere->radius = 0.6f;
+    sphere->isTrigger = true;
+    sphere->center = {0, 1, 0};
+    GameObject* body = Child("Star", root->transform(), {0, 1.35f, 0});
+    Body(body, false);
+    GameObject* face = Shape("StarSurface", body->transform(), Vector3::Zero(), {0.55f, 0.55f, 0.12f}, kStarFace1);
+    face->transform()->localRotation = engine::Quaternion::Euler(0, 45, 45);
+    auto* controller = root->AddComponent<StarController>();
+    controller->Star = body;
+    controller->StarSurface = face;
+    controller->Speed1 = kStarFace1;
+    controller->Speed2 = kStarFace2;
+    controller->Speed3 = kStarFace3;
+    return root;
+}
 
 // The finish: a 10 x 10 platform centred 4 units along x and z from its cell. A ball arriving along
 // z runs up its left column (x = -4 from the centre), one arriving along x its bottom row (z = -4).
@@ -126,7 +182,7 @@ GameObject* BuildPlatformFinish() {
     GameObject* root = GameObject::Create(kPlatformFinish);
     const float size = 2 * kFinishHalfSize;
     Box(root, {size, 1, size}, Vector3::Zero(), false);
-    Body(root, true);
+    PlatformBody(root);
     GameObject* banner = Child("Banner", root->transform(), Vector3::Zero());
     Shape("Pole", banner->transform(), {-0.9f, 1.5f, 0}, {0.15f, 2, 0.15f}, kBannerLook);
     Shape("Pole2", banner->transform(), {0.9f, 1.5f, 0}, {0.15f, 2, 0.15f}, kBannerLook);
@@ -148,7 +204,15 @@ GameObject* BuildPlatformFinish() {
         GameObject* trigger = Child(zone.tag, root->transform(), zone.at);
         trigger->tag = zone.tag;
         Box(trigger, zone.size, Vector3::Zero(), true);
+        // The centre trigger, which every arriving ball reaches, sets the platform spinning.
+        if (std::string(zone.tag) == "FinishTrigger") trigger->AddComponent<FinishTrigger>();
     }
+
+    // The level's star stands over the finish cell, the corner of the platform that the ball
+    // crosses first whichever way it arrives, before any finish trigger.
+    GameObject* star = BuildLevelStar();
+    star->transform()->SetParent(root->transform(), false);
+    star->transform()->localPosition = {-(kFinishHalfSize - 1), 0, -(kFinishHalfSize - 1)};
     return root;
 }
 
@@ -202,6 +266,7 @@ GameObject* Ruzivo(const char* name, Vector3 bodySize, Vector3 bodyAt, Vector3 h
     Shape("Head", root->transform(), headAt, {0.3f, 0.3f, 0.3f}, kRuzivoHeadLook, engine::Mesh::Sphere());
     auto* animator = root->AddComponent<engine::Animator>();
     animator->AddState("Flying Back Death", FlyingBackDeath());
+    root->AddComponent<RuzivoController>();
     return root;
 }
 
@@ -222,14 +287,19 @@ GameObject* BuildRuzivoStand() {
 GameObject* BuildRuzivoKneel() { return Ruzivo(kRuzivoKneel, {0.4f, 0.5f, 0.35f}, {0, 0.25f, 0}, {0, 0.65f, 0.05f}); }
 GameObject* BuildRuzivoFloor() { return Ruzivo(kRuzivoFloor, {0.4f, 0.2f, 0.8f}, {0, 0.1f, 0}, {0, 0.15f, 0.5f}); }
 
+// The diamond's look is on the diamond itself, so that the diamond hears when the camera has lost it.
 GameObject* BuildDiamond() {
     GameObject* root = GameObject::Create(kDiamond);
     root->tag = "Diamond";
+    root->transform()->localScale = {0.45f, 0.6f, 0.45f};
     Body(root, false);
     auto* sphere = root->AddComponent<engine::SphereCollider>();
     sphere->radius = 0.35f;
     sphere->isTrigger = true;
-    Shape("Gem", root->transform(), Vector3::Zero(), {0.45f, 0.6f, 0.45f}, kDiamondLook, engine::Mesh::Sphere());
+    auto* renderer = root->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = engine::Mesh::Sphere();
+    renderer->material = kDiamondLook;
+    root->AddComponent<DiamondController>();
     return root;
 }
 
@@ -237,6 +307,7 @@ GameObject* BuildDiamond() {
 GameObject* BuildTapTrigger() {
     GameObject* root = GameObject::Create(kTapTrigger);
     Box(root, {1.8f, 1, 1.8f}, {0, 1, 0}, true);
+    root->AddComponent<TapTrigger>();
     return root;
 }
 
@@ -246,6 +317,41 @@ GameObject* BuildChangeSpeedTrigger() {
     root->tag = "ChangeSpeed";
     Box(root, {1.6f, 1.4f, 1.6f}, Vector3::Zero(), true);
     Shape("Glow", root->transform(), Vector3::Zero(), {1.2f, 1.2f, 1.2f}, kChangeSpeedLook);
+    return root;
+}
+
+// The coin of a crash: a flat disc on a body with gravity (no collider: it passes through
+// everything) that spins about the vertical axis once the ball has made it turned 90 degrees about
+// x. Six spins of different pace.
+GameObject* BuildCoin() {
+    GameObject* root = GameObject::Create(kCoin);
+    root->AddComponent<engine::Rigidbody>();
+    Shape("Face", root->transform(), Vector3::Zero(), {0.5f, 0.08f, 0.5f}, kCoinLook, engine::Mesh::Sphere());
+    auto* animator = root->AddComponent<engine::Animator>();
+    for (int i = 1; i <= 6; ++i) {
+        const float period = 0.25f + 0.05f * static_cast<float>(i);
+        const float from = 30.f * static_cast<float>(i);
+        animator->AddState("CoinSpin" + std::to_string(i),
+                           Loop({AnimationTrack::Rotation("Face", {{0, {0, 0, from}}, {period, {0, 0, from + 360}}})}));
+    }
+    root->AddComponent<CoinController>();
+    return root;
+}
+
+// The sparkle of a "Perfect" pass: a few small spheres that fly apart and fade.
+GameObject* BuildPerfectEffect() {
+    GameObject* root = GameObject::Create(kPerfectEffect);
+    AnimationClip burst;
+    const Vector3 ways[] = {{0.3f, 0.2f, 0}, {-0.3f, 0.2f, 0}, {0, 0.2f, 0.3f}, {0, 0.2f, -0.3f}, {0, 0.45f, 0}};
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "Spark" + std::to_string(i);
+        Shape(name, root->transform(), Vector3::Zero(), {0.12f, 0.12f, 0.12f}, kPerfectLook, engine::Mesh::Sphere());
+        burst.tracks.push_back(AnimationTrack::Position(name, {{0, Vector3::Zero()}, {0.5f, ways[i]}}));
+        burst.tracks.push_back(AnimationTrack::Alpha(name, {{0, 0.9f}, {0.5f, 0}}));
+    }
+    auto* animator = root->AddComponent<engine::Animator>();
+    animator->AddState("Burst", std::move(burst));
+    animator->defaultState = "Burst";
     return root;
 }
 
@@ -261,6 +367,8 @@ constexpr Entry kTemplates[] = {
     {kRuzivoStand, BuildRuzivoStand},       {kRuzivoFloor, BuildRuzivoFloor},
     {kRuzivoKneel, BuildRuzivoKneel},       {kCheckPoint, BuildCheckPoint},
     {kTapTrigger, BuildTapTrigger},         {kChangeSpeedTrigger, BuildChangeSpeedTrigger},
+    {kLevelStar, BuildLevelStar},           {kCoin, BuildCoin},
+    {kPerfectEffect, BuildPerfectEffect},
 };
 
 }  // namespace
@@ -299,6 +407,46 @@ PlatformSpawner* BuildTrack() {
     spawner->mPlatformStart = engine::Instantiate(spawner->platformStart, Vector3::Zero());
     spawner->mNormalPlat = engine::Instantiate(spawner->normalPlatform, {0, 0, 2});
     return spawner;
+}
+
+GameObject* BuildVoziCenterTrigger(GameObject* ball) {
+    GameObject* g = GameObject::Create("VoziCenterTrigger");
+    Body(g, true);
+    auto* sphere = g->AddComponent<engine::SphereCollider>();
+    sphere->radius = kVoziCenterRadius;
+    sphere->isTrigger = true;
+    auto* trigger = g->AddComponent<VoziCenterTrigger>();
+    trigger->Vozi = ball;
+    trigger->particle = TrackTemplate(kPerfectEffect);
+    if (ball) g->transform()->SetPosition(ball->transform()->position() + trigger->shift);
+    return g;
+}
+
+GameObject* BuildBackdrop(GameObject* camera) {
+    GameObject* g = GameObject::Create("Backdrop");
+    auto* renderer = g->AddComponent<engine::SpriteRenderer>();
+    renderer->sortingOrder = -100;
+    auto* follow = g->AddComponent<BackgroundFollow>();
+    follow->mainCamera = camera;
+    follow->Bg_null = "";
+    follow->Bg_red = "bg_red";
+    follow->Bg_starSky = "bg_star_sky";
+    follow->Bg_forest = "bg_forest";
+    follow->Bg_jellyfish = "bg_jellyfish";
+    if (camera) {
+        // Far along the camera's view, facing it, large enough to fill the view there.
+        engine::Transform* eye = camera->transform();
+        g->transform()->SetPosition(eye->position() + eye->forward() * kBackdropDistance);
+        g->transform()->SetRotation(eye->rotation());
+        float fov = 60.f, aspect = 720.f / 1280.f;
+        if (auto* cam = camera->GetComponent<engine::Camera>()) {
+            fov = cam->fieldOfView;
+            aspect = cam->aspect;
+        }
+        const float height = 2.f * kBackdropDistance * std::tan(fov * 0.5f * engine::Mathf::Deg2Rad) * 1.1f;
+        g->transform()->localScale = {height * aspect, height, 1};
+    }
+    return g;
 }
 
 }  // namespace vozi::content

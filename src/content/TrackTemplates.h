@@ -1,6 +1,8 @@
 #pragma once
-// The templates of the track: every platform kind, the start and finish platforms, the checkpoint,
-// the three zombie poses, the diamond, the tap hint and the speed trigger. Cells lie 2 units apart;
+// The templates of the track: every platform kind, the start and finish platforms (with the level's
+// star), the checkpoint, the three zombie poses, the diamond, the tap hint, the speed trigger, the
+// coin of a crash and the sparkle of a "Perfect" pass; and the two pieces that follow the ball and
+// the camera: the ball-centre trigger and the backdrop. Cells lie 2 units apart;
 // a platform is a 2 x 1 x 2 box whose top is at y = 0.5, with a trigger child above it that notices
 // the ball. docs/track.md has the sizes, colours and tags.
 #include <string>
@@ -29,10 +31,22 @@ inline constexpr const char* kRuzivoKneel = "ruzivoKneel";
 inline constexpr const char* kCheckPoint = "checkPoint";
 inline constexpr const char* kTapTrigger = "tapTrigger";
 inline constexpr const char* kChangeSpeedTrigger = "changeSpeedTrigger";
+inline constexpr const char* kLevelStar = "levelStar";        // part of the finish platform
+inline constexpr const char* kCoin = "Coin";                  // the ball's coin template
+inline constexpr const char* kPerfectEffect = "perfectEffect";  // the ball-centre trigger's particle
 
 // Half the finish platform's edge: it is 10 x 10 units, laid 4 units along x and z from its cell,
 // so it covers the cell the track reaches it by.
 inline constexpr float kFinishHalfSize = 5.f;
+
+// Edge of the "Perfect" zone over the middle of a normal platform, and the radius of the trigger
+// that follows the ball's centre: the ball earns the bonus when its centre passes within about 0.25
+// of the middle of the platform.
+inline constexpr float kPerfectZoneSize = 0.4f;
+inline constexpr float kVoziCenterRadius = 0.05f;
+
+// How far in front of the camera the backdrop stands.
+inline constexpr float kBackdropDistance = 150.f;
 
 // Registers every track template under its name in the engine's registry.
 void RegisterTrackTemplates();
@@ -46,5 +60,11 @@ void FillSpawnerTemplates(PlatformSpawner& spawner);
 // The track of the play scene: the start platform at the origin, the first platform at (0, 0, 2)
 // and the object carrying the spawner that lays the rest when the scene starts.
 PlatformSpawner* BuildTrack();
+
+// The trigger that follows the ball's centre and rewards "Perfect" passes.
+engine::GameObject* BuildVoziCenterTrigger(engine::GameObject* ball);
+
+// The backdrop of the world being played, fixed in front of `camera` (the play scene's main camera).
+engine::GameObject* BuildBackdrop(engine::GameObject* camera);
 
 }  // namespace vozi::content

@@ -24,6 +24,8 @@ struct NullAds : IMediatedAdSdk, ISingleAdSdk {
     void LoadInterstitialPlugins(const std::vector<std::string>&) override {}
     void RequestRewardedVideo(const std::string&) override {}
     void RequestInterstitial(const std::string&) override {}
+    void RequestRewardedVideo(const std::string&, const RewardedVideoRequest&) override {}
+    void RequestInterstitial(const std::string&, const InterstitialRequest&) override {}
     bool HasRewardedVideo(const std::string&) override { return false; }
     bool IsInterstitialReady(const std::string&) override { return false; }
     void ShowRewardedVideo(const std::string&) override {}
@@ -53,14 +55,19 @@ struct NullVibration : IVibration {
     void Vibrate(int) override {}
 };
 struct NullAudio : IAudioPlugin {
+    void CreateEffectPool(int) override {}
     int LoadEffect(const std::string&) override { return -1; }
-    void PlayEffect(int, float) override {}
+    int PlayEffect(int, float, float, int, int, float) override { return 0; }
+    void SetStreamVolume(int, float, float) override {}
     void UnloadEffect(int) override {}
-    void PlayMusic(const std::string&, bool, float) override {}
-    void StopMusic() override {}
+    void ReleaseEffectPool() override {}
+    int LoadMusic(const std::string&, bool, bool) override { return -1; }
+    void SeekMusic(int) override {}
+    void SetMusicLooping(bool) override {}
+    void PlayMusic() override {}
     void PauseMusic() override {}
-    void ResumeMusic() override {}
     bool IsMusicPlaying() override { return false; }
+    void ReleaseMusic() override {}
 };
 struct NullApp : IAppPlatform {
     void OpenURL(const std::string&) override {}

@@ -29,15 +29,33 @@ struct AdEvents {
     std::function<void(const std::string& unit)> onInterstitialClicked;
 };
 
+// What a rewarded-video request of the mediated SDK carries besides the unit.
+struct RewardedVideoRequest {
+    static constexpr double kNoLocation = 99999;  // the SDK's value for "no location"
+    std::vector<std::string> mediationSettings;
+    std::string keywords;
+    std::string userDataKeywords;
+    double latitude = kNoLocation;
+    double longitude = kNoLocation;
+    std::string customerId;
+};
+
+// What an interstitial request of the mediated SDK carries besides the unit.
+struct InterstitialRequest {
+    std::string keywords;
+    std::string userDataKeywords;
+};
+
 // An advertising SDK with mediation (interstitials and rewarded videos).
 class IMediatedAdSdk {
 public:
     virtual ~IMediatedAdSdk() = default;
+    // Replaces the registered notification handlers; empty ones are not called.
     virtual void SetEvents(AdEvents events) = 0;
     virtual void LoadRewardedVideoPlugins(const std::vector<std::string>& units) = 0;
     virtual void LoadInterstitialPlugins(const std::vector<std::string>& units) = 0;
-    virtual void RequestRewardedVideo(const std::string& unit) = 0;
-    virtual void RequestInterstitial(const std::string& unit) = 0;
+    virtual void RequestRewardedVideo(const std::string& unit, const RewardedVideoRequest& request) = 0;
+    virtual void RequestInterstitial(const std::string& unit, const InterstitialRequest& request) = 0;
     virtual bool HasRewardedVideo(const std::string& unit) = 0;
     virtual bool IsInterstitialReady(const std::string& unit) = 0;
     virtual void ShowRewardedVideo(const std::string& unit) = 0;
@@ -118,18 +136,31 @@ public:
 
 // ---- sound -----------------------------------------------------------------------------------
 
-// The native audio plug-in: a pool of loaded effects and one music player.
+// The native audio plug-in: a pool of effect streams and one music player. Effect ids start at
+// 1; 0 is never a sound and -1 is a file that could not be loaded. Volumes run from 0 to 1.
 class IAudioPlugin {
 public:
     virtual ~IAudioPlugin() = default;
-    virtual int LoadEffect(const std::string& fileName) = 0;  // id, or -1 when it cannot be loaded
-    virtual void PlayEffect(int id, float volume) = 0;
+
+    // Effects. Nothing plays before the pool exists; at most `maxStreams` sound at once.
+    virtual void CreateEffectPool(int maxStreams) = 0;
+    virtual int LoadEffect(const std::string& fileName) = 0;  // from the app package
+    // Plays a loaded effect: per-channel volume, priority (higher wins a stream when all are busy),
+    // loop count (0 once, -1 forever) and rate (1 normal). The stream id, or 0 when nothing plays.
+    virtual int PlayEffect(int id, float leftVolume, float rightVolume, int priority, int loop, float rate) = 0;
+    virtual void SetStreamVolume(int streamId, float leftVolume, float rightVolume) = 0;
     virtual void UnloadEffect(int id) = 0;
-    virtual void PlayMusic(const std::string& fileName, bool loop, float volume) = 0;
-    virtual void StopMusic() = 0;
+    virtual void ReleaseEffectPool() = 0;
+
+    // Music: one track at a time. A seek before playing sets where the next play starts.
+    // The track's id, or -1 when it cannot be loaded; a later load replaces the track.
+    virtual int LoadMusic(const std::string& fileName, bool async, bool playInBackground) = 0;
+    virtual void SeekMusic(int milliseconds) = 0;
+    virtual void SetMusicLooping(bool loop) = 0;
+    virtual void PlayMusic() = 0;
     virtual void PauseMusic() = 0;
-    virtual void ResumeMusic() = 0;
     virtual bool IsMusicPlaying() = 0;
+    virtual void ReleaseMusic() = 0;
 };
 
 // ---- app platform and web ----------------------------------------------------------------------

@@ -1,8 +1,10 @@
 #include "gameplay/CheckPointController.h"
 
+#include "app/ScoreManager.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "engine/Renderer.h"
+#include "gameplay/GroundCheck.h"
 
 namespace vozi {
 namespace {
@@ -15,16 +17,19 @@ void ShowDigit(const engine::Ref<engine::GameObject>& digit, const std::string& 
 }  // namespace
 
 void CheckPointController::Start() {
-    for (engine::Transform* t = transform(); t; t = t->parent()) {
-        if (auto* rb = t->gameObject()->GetComponent<engine::Rigidbody>()) {
-            rb->useGravity = false;
-            break;
-        }
-    }
+    HoldWithoutGravity(gameObject());
     NumSpriteList = {Num_0, Num_1, Num_2, Num_3, Num_4, Num_5, Num_6, Num_7, Num_8, Num_9};
     const bool twoDigits = percent >= 0 && percent <= 99;
     ShowDigit(Digit1, twoDigits ? NumSpriteList[static_cast<std::size_t>(percent / 10)] : std::string());
     ShowDigit(Digit2, twoDigits ? NumSpriteList[static_cast<std::size_t>(percent % 10)] : std::string());
+}
+
+void CheckPointController::Update() { FallWhenGroundGone(gameObject(), kGroundRay, kFallSpeed); }
+
+void CheckPointController::OnTriggerEnter(engine::Collider* other) {
+    // The ball counts the checkpoint for its respawn itself; here the score is put aside.
+    if (other && other->gameObject() && other->gameObject()->CompareTag("Vozi"))
+        if (ScoreManager* score = ScoreManager::instance.get()) score->SetCheckPointRecord();
 }
 
 }  // namespace vozi

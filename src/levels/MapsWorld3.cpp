@@ -96,9 +96,9 @@ constexpr CellText kGameMap033[] = {
     {"N_CXXXXXXXXX", "ZX"},  //  21
     {"S_SXXXXXXXXX", "ZX"},  //  22
     {"F_S~UXXXXXXX", "XX"},  //  23
-    {"F_S~VXXXXXXX", "XX"},  //  24
+    {"N_SXXXXXXXXX", "ZX"},  //  24
     {"N_SXXXXXXXXX", "ZX"},  //  25
-    {"N_C(NS)XXXXX", "ZX"},  //  26
+    {"S_C(NS)XXXXX", "ZX"},  //  26
     {"F_SXXXXXXXXX", "XX"},  //  27
     {"N_SXXXXXXXXX", "ZX"},  //  28
     {"N_SXXXXXXXXX", "RX"},  //  29
@@ -173,7 +173,7 @@ constexpr CellText kGameMap034[] = {
     {"N_SXXXXXXXXX", "RX"},  //  53
     {"S_CXXXXXXXXX", "ZX"},  //  54
     {"F_S~U~WXXXXX", "XX"},  //  55
-    {"F_S~VXXXXXXX", "XX"},  //  56
+    {"N_SXXXXXXXXX", "ZX"},  //  56
     {"N_SXXXXXXXXX", "ZX"},  //  57
     {"N_CXXXXXXXXX", "ZX"},  //  58
     {"S_S<BS>XXXXX", "ZX"},  //  59
@@ -183,7 +183,7 @@ constexpr CellText kGameMap034[] = {
     {"S_C(NS)XXXXX", "ZX"},  //  63
     {"F_S~UXXXXXXX", "XX"},  //  64
     {"F_S~VXXXXXXX", "XX"},  //  65
-    {"F_S~UXXXXXXX", "XX"},  //  66
+    {"N_SXXXXXXXXX", "ZX"},  //  66
     {"N_SXXXXXXXXX", "ZX"},  //  67
     {"N_CXXXXXXXXX", "ZX"},  //  68
     {"N_SXXXXXXXXX", "ZX"},  //  69

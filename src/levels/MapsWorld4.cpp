@@ -156,7 +156,7 @@ constexpr CellText kGameMap044[] = {
     {"B_SXXXXXXXXX", "XX"},  //  18
     {"N_SXXXXXXXXX", "ZX"},  //  19
     {"N_SXXXXXXXXX", "P1"},  //  20  after a fall the ball waits here, still, for the flying platforms
-    {"F_S~UXXXXXXX", "XX"},  //  21
+    {"S_SXXXXXXXXX", "ZX"},  //  21  wait here for the next one, then ride it across
     {"F_S~VXXXXXXX", "XX"},  //  22
     {"N_X~WXXXXXX", "ZX"},   //  23
     {"N_SXXXXXXXXX", "ZX"},  //  24
@@ -171,7 +171,7 @@ constexpr CellText kGameMap044[] = {
     {"N_C(NS)XXXXX", "ZX"},  //  33
     {"J_C[JC]XXXXX", "ZX"},  //  34
     {"B_SXXXXXXXXX", "XX"},  //  35
-    {"N_SXXXXXXXXX", "ZX"},  //  36
+    {"S_SXXXXXXXXX", "ZX"},  //  36  wait here for the pair
     {"N_SXXXXXXXXX", "P1"},  //  37
     {"F_S~UXXXXXXX", "XX"},  //  38
     {"F_S~VXXXXXXX", "XX"},  //  39
@@ -179,7 +179,7 @@ constexpr CellText kGameMap044[] = {
     {"N_CXXXXXXXXX", "ZX"},  //  41
     {"S_CXXXXXXXXX", "ZX"},  //  42
     {"F_S~U~WXXXXX", "XX"},  //  43
-    {"F_S~VXXXXXXX", "XX"},  //  44
+    {"N_SXXXXXXXXX", "ZX"},  //  44
     {"N_SXXXXXXXXX", "ZX"},  //  45
     {"N_CXXXXXXXXX", "ZX"},  //  46
     {"B_S(JS)XXXXX", "XX"},  //  47
@@ -201,7 +201,7 @@ constexpr CellText kGameMap044[] = {
     {"N_C(NS)XXXXX", "ZX"},  //  63
     {"S_S<BS>XXXXX", "ZX"},  //  64
     {"F_S~AXXXXXXX", "XX"},  //  65
-    {"F_S~UXXXXXXX", "XX"},  //  66  comes home just as the one before touches the track
+    {"F_S~VXXXXXXX", "XX"},  //  66  comes home just as the one before touches the track, then swings to the stop
     {"S_C~WXXXXXXX", "ZX"},  //  67
     {"N_SXXXXXXXXX", "ZX"},  //  68
     {"S_CXXXXXXXXX", "ZX"},  //  69

@@ -33,11 +33,15 @@ void SoundManager::Start() {
 }
 
 void SoundManager::OnDestroy() {
-    if (instance.get() == this) UnloadSounds();
+    // The surviving manager goes when the app quits. The engine ends its services before its
+    // objects, so at that point the back end releases what it holds by itself; this release
+    // matters only if the manager's object is ever destroyed while the app runs.
+    if (instance.get() == this) ReleaseSounds();
 }
 
 void SoundManager::LoadSounds() {
     engine::IAudioPlugin& audio = engine::Services::Audio();
+    audio.CreateEffectPool(kEffectStreams);
     BlinkSoundId = audio.LoadEffect("Blink.wav");
     TurnEyeSoundId = audio.LoadEffect("TurnEye.wav");
     RuzivoSoundFileId[0] = audio.LoadEffect("Ahh.wav");
@@ -50,31 +54,41 @@ void SoundManager::LoadSounds() {
     GameFinishSoundId = audio.LoadEffect("GameFinish.wav");
     GotStarSoundId = audio.LoadEffect("GotStar.wav");
     GotCoinSoundId = audio.LoadEffect("GotCoin.wav");
+    // The music: loaded in the background, not playing while the app is in the background.
+    BgmID = audio.LoadMusic(kMusicFile, true, false);
     PianoC = audio.LoadEffect("PianoC.mp3");
     loaded_ = true;
 }
 
-void SoundManager::UnloadSounds() {
+void SoundManager::ReleaseSounds() {
     if (!loaded_) return;
     engine::IAudioPlugin& audio = engine::Services::Audio();
     for (int id : {BlinkSoundId, TurnEyeSoundId, RuzivoSoundFileId[0], RuzivoSoundFileId[1], RuzivoSoundFileId[2],
                    VoziSwitchSoundId, VoziJumpSoundId, VoziStopSoundId, GameOverSoundId, GameFinishSoundId,
                    GotStarSoundId, GotCoinSoundId, PianoC})
-        if (id >= 0) audio.UnloadEffect(id);
-    audio.StopMusic();
+        if (id > 0) audio.UnloadEffect(id);
+    audio.ReleaseEffectPool();
+    audio.ReleaseMusic();
     loaded_ = false;
 }
 
 void SoundManager::Play(const std::string& type) {
-    int id = -1;
+    // Any other name resolves to id 0, which is no loaded sound.
+    int id = 0;
     float volume = kFull;
     if (type == "TurnEyeSound") {
         id = TurnEyeSoundId;
         volume = kQuiet;
     } else if (type == "BlinkSound") {
         id = BlinkSoundId;
-    } else if (type == "RuzivoSound0" || type == "RuzivoSound1" || type == "RuzivoSound2") {
-        id = RuzivoSoundFileId[static_cast<size_t>(type.back() - '0')];
+    } else if (type == "RuzivoSound0") {
+        id = RuzivoSoundFileId[0];
+        volume = kQuiet;
+    } else if (type == "RuzivoSound1") {
+        id = RuzivoSoundFileId[1];
+        volume = kQuiet;
+    } else if (type == "RuzivoSound2") {
+        id = RuzivoSoundFileId[2];
         volume = kQuiet;
     } else if (type == "VoziJumpSound") {
         id = VoziJumpSoundId;
@@ -93,16 +107,23 @@ void SoundManager::Play(const std::string& type) {
     } else if (type == "PianoC") {
         id = PianoC;
     }
-    // Unknown names, and sounds that could not be loaded, play nothing.
-    if (!loaded_ || id < 0) return;
-    engine::Services::Audio().PlayEffect(id, volume);
+    // A sound that could not be loaded (-1) is no sound either.
+    if (id <= 0) return;
+    engine::Services::Audio().PlayEffect(id, volume, volume, 1, 0, 1.f);
 }
 
-void SoundManager::GameStart() { engine::Services::Audio().PlayMusic(kMusicFile, true, kFull); }
+void SoundManager::GameStart() {
+    engine::IAudioPlugin& audio = engine::Services::Audio();
+    audio.SeekMusic(0);
+    audio.SetMusicLooping(true);
+    audio.PlayMusic();
+}
 
 void SoundManager::GameContinue() {
     engine::IAudioPlugin& audio = engine::Services::Audio();
-    if (!audio.IsMusicPlaying()) audio.PlayMusic(kMusicFile, true, kFull);
+    if (audio.IsMusicPlaying()) return;
+    audio.SeekMusic(0);
+    audio.PlayMusic();
 }
 
 void SoundManager::GamePause() { engine::Services::Audio().PauseMusic(); }

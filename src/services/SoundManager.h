@@ -1,5 +1,6 @@
 #pragma once
-// Short sound effects by name and the one background music track. Lives for the whole run.
+// Short sound effects by name and the one background music track, over the native audio
+// plug-in (a pool of effect streams and a music player). Lives for the whole run.
 #include <array>
 #include <string>
 
@@ -12,6 +13,7 @@ class SoundManager : public engine::Behaviour {
 public:
     static engine::Ref<SoundManager> instance;
 
+    static constexpr int kEffectStreams = 16;
     static constexpr const char* kMusicFile = "Bgm.wav";
 
     void Awake() override;
@@ -19,7 +21,7 @@ public:
     void OnDestroy() override;
     std::string TypeName() const override { return "SoundManager"; }
 
-    // Plays the effect of that name once; an unknown name plays nothing.
+    // Plays the effect of that name once; a name that is not in the table plays nothing.
     void Play(const std::string& type);
     // Music from the beginning, looping.
     void GameStart();
@@ -29,7 +31,7 @@ public:
 
 private:
     void LoadSounds();
-    void UnloadSounds();
+    void ReleaseSounds();
 
     int TurnEyeSoundId = 0;
     int BlinkSoundId = 0;

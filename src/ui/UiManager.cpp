@@ -51,10 +51,14 @@ void SetColor(const engine::Ref<engine::Text>& t, Color c) {
 void SetColor(const engine::Ref<engine::Image>& i, Color c) {
     if (engine::Image* image = i.get()) image->color = c;
 }
-// A star object: its image, and the shadow that goes with it.
+// A star object: its picture (an image, or a star glyph), and the shadow that goes with it.
 void SetStarColor(const engine::Ref<engine::GameObject>& star, Color c) {
-    if (engine::GameObject* g = star.get())
-        if (auto* image = g->GetComponent<engine::Image>()) image->color = c;
+    engine::GameObject* g = star.get();
+    if (!g) return;
+    if (auto* image = g->GetComponent<engine::Image>())
+        image->color = c;
+    else if (auto* glyph = g->GetComponent<engine::Text>())
+        glyph->color = c;
 }
 void SetStarShadow(const engine::Ref<engine::GameObject>& star, Color c) {
     if (engine::GameObject* g = star.get())
@@ -126,8 +130,12 @@ void UiManager::Start() {
     SetStarNum();
     isEndlessMode = levelNum > 900;
     SetDifficultView();
-    CheckIfSetTutorial();
-    SetActive(DialogRewardCover, false);
+    // The rating prompt and a tutorial never open together; closing the prompt runs the check.
+    if (CheckIfShowStarRateCover())
+        SetActive(TutorialCover, false);
+    else
+        CheckIfSetTutorial();
+    DialogRewardCoverHide();
     RefreshEnergyViewAndStartNtnTxt();
     EnergyTimeCount();
     SetActive(nowStatusPanel, false);
@@ -148,7 +156,14 @@ void UiManager::Start() {
     const bool intro = ShouldRaffleIntroShow();
     SetActive(RaffleBtn, true);
     Invoke("RaffleBtnStartBlink", intro ? 0.f : 0.7f);
+    ResetRaffleViewText();
     SetActive(RaffleIntroCover, intro);
+}
+
+void UiManager::ResetRaffleViewText() {
+    // The raffle screen's ResetAllText goes here once the play scene carries that screen; until
+    // then the raffle buttons' ticket counts are all of it that shows.
+    ResetRaffleBtnTicketsNum();
 }
 
 void UiManager::Update() {
@@ -170,7 +185,38 @@ void UiManager::SetDifficultView() {
     engine::Debug::Log("DIFFICULT " + std::to_string(d));
 }
 
-void UiManager::CheckIfSetTutorial() {}
+// ---- rating prompt and tutorials --------------------------------------------------------------
+
+bool UiManager::CheckIfShowStarRateCover() {
+    const int games = Prefs::GetInt("gameTimes", 0);
+    if (levelNum >= 3 && games % 5 == 4 && Prefs::GetInt("StarRate", -1) == -1) {
+        LogManager::LogEvent("StarRateShow");
+        SetActive(StarRateCover, true);
+        return true;
+    }
+    SetActive(StarRateCover, false);
+    return false;
+}
+
+void UiManager::CheckIfSetTutorial() {
+    static const char* const kTutorialIds[] = {"1", "1a", "2", "4", "1000", "5", "9", "13"};
+    const int64_t now = engine::Clock::Now();
+    const std::string id = std::to_string(levelNum) + (starNum != 0 ? "a" : "");
+    const std::string key = "lastTutorialTs" + id;
+    const int64_t last = ReadStamp(key);
+    if (now - last > kTutorialRepeatSeconds || id == "1") {
+        for (const char* tutorial : kTutorialIds) {
+            if (id != tutorial) continue;
+            SetActive(TutorialCover, true);
+            if (engine::GameObject* img = TutorialImg.get())
+                if (auto* animator = img->GetComponent<engine::Animator>()) animator->Play("Tutorial" + id);
+            SetText(TutorialTxt, GetString("tutorial_" + id));
+            Prefs::SetString(key, std::to_string(now));
+            return;
+        }
+    }
+    SetActive(TutorialCover, false);
+}
 
 void UiManager::HideTutorial() { SetActive(TutorialCover, false); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The play screen: start panel, status panel, continue panel, the panel shared by game over and
 // level finish, the finish presentation, the star display, the energy meter with its refill
-// timer, the get-energy dialog and the raffle buttons.
+// timer, the get-energy dialog, the rating prompt's decision, the level tutorials and the raffle
+// buttons.
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,8 @@ public:
 
     static constexpr int kEnergyCapacity = 9;
     static constexpr int64_t kEnergyRefillSeconds = 300;
+    // A level's tutorial comes back after this long (level 1's until it has a star: every time).
+    static constexpr int64_t kTutorialRepeatSeconds = 4800;
 
     // Scene settings.
     ObjectRef startPanel;
@@ -128,7 +131,10 @@ public:
     // The level's stars on the start and status panels; also unlocks the following level.
     void SetStarNum();
 
-    // Tutorials (their own screen work comes later).
+    // The rating prompt: shows it (and says so) when this start qualifies.
+    bool CheckIfShowStarRateCover();
+
+    // The level tutorial layer.
     void CheckIfSetTutorial();
     void HideTutorial();
 
@@ -151,6 +157,7 @@ public:
 
     // Read-only views for tests and tools.
     int levelNumValue() const { return levelNum; }
+    int starNumValue() const { return starNum; }
     bool isStartValue() const { return isStart; }
     int gameFinishShowState() const { return GameFinishShowState; }
     int64_t lastGetEnergyTsValue() const { return lastGetEnergyTs; }
@@ -161,6 +168,7 @@ private:
     // The level unlocked after `num`: -1 for endless levels and fourth levels of a world.
     static int nextLevel(int num);
     void ShowFullEnergy();
+    void ResetRaffleViewText();
     void Play(const ObjectRef& obj, const std::string& state);
     static void SetActive(const ObjectRef& obj, bool active);
     static void MoveLocalX(const ObjectRef& obj, float dx);

@@ -2,58 +2,16 @@
 // Recording fakes of the sound plug-in, the vibrator, the app platform and the mediated ad SDK.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Services.h"
+#include "platform/services/HeadlessAudio.h"
 
 namespace fakes {
 
-class FakeAudio : public engine::IAudioPlugin {
-public:
-    struct Played {
-        std::string file;
-        float volume;
-    };
-    int LoadEffect(const std::string& fileName) override {
-        loaded.push_back(fileName);
-        const int id = static_cast<int>(loaded.size());  // ids from 1
-        files[id] = fileName;
-        return id;
-    }
-    void PlayEffect(int id, float volume) override { played.push_back({files.count(id) ? files[id] : "?", volume}); }
-    void UnloadEffect(int id) override { unloaded.push_back(id); }
-    void PlayMusic(const std::string& fileName, bool loop, float) override {
-        musicCalls.push_back("play " + fileName + (loop ? " loop" : ""));
-        musicPlaying = true;
-    }
-    void StopMusic() override {
-        musicCalls.push_back("stop");
-        musicPlaying = false;
-    }
-    void PauseMusic() override {
-        musicCalls.push_back("pause");
-        musicPlaying = false;
-    }
-    void ResumeMusic() override {
-        musicCalls.push_back("resume");
-        musicPlaying = true;
-    }
-    bool IsMusicPlaying() override { return musicPlaying; }
-
-    // The files played, in order.
-    std::vector<std::string> PlayedFiles() const {
-        std::vector<std::string> out;
-        for (const auto& p : played) out.push_back(p.file);
-        return out;
-    }
-
-    std::vector<std::string> loaded;
-    std::map<int, std::string> files;
-    std::vector<Played> played;
-    std::vector<int> unloaded;
-    std::vector<std::string> musicCalls;
-    bool musicPlaying = false;
-};
+// The headless audio back end records what was heard.
+using FakeAudio = vozi::platform::HeadlessAudio;
 
 class FakeVibration : public engine::IVibration {
 public:
@@ -78,8 +36,14 @@ public:
     void SetEvents(engine::AdEvents e) override { events = std::move(e); }
     void LoadRewardedVideoPlugins(const std::vector<std::string>& units) override { calls.push_back("plugins video " + Join(units)); }
     void LoadInterstitialPlugins(const std::vector<std::string>& units) override { calls.push_back("plugins interstitial " + Join(units)); }
-    void RequestRewardedVideo(const std::string&) override { calls.push_back("request video"); }
-    void RequestInterstitial(const std::string&) override { calls.push_back("request interstitial"); }
+    void RequestRewardedVideo(const std::string& unit, const engine::RewardedVideoRequest& r) override {
+        calls.push_back("request video");
+        videoRequests.push_back({unit, r});
+    }
+    void RequestInterstitial(const std::string& unit, const engine::InterstitialRequest& r) override {
+        calls.push_back("request interstitial");
+        interstitialRequests.push_back({unit, r});
+    }
     bool HasRewardedVideo(const std::string&) override {
         ++readinessQueries;
         return videoReady;
@@ -98,6 +62,8 @@ public:
     }
 
     engine::AdEvents events;
+    std::vector<std::pair<std::string, engine::RewardedVideoRequest>> videoRequests;
+    std::vector<std::pair<std::string, engine::InterstitialRequest>> interstitialRequests;
     bool videoReady = false;
     bool interstitialReady = false;
     int readinessQueries = 0;

@@ -2,6 +2,8 @@
 // the finish and its celebration.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Animator.h"
 #include "gameplay/vozi_fixture.h"
 
@@ -48,9 +50,15 @@ TEST_P(VoziCrashTest, AZombieOrDiamondIsKnockedAlongTheBallsWayAndLeavesACoin) {
     EXPECT_TRUE(knock.y == 3.f || knock.y == 4.8f || knock.y == 6.6f) << knock.y;
     EXPECT_EQ(w.Score()->zombies, c.zombies);
     EXPECT_EQ(w.Ui()->nowCoins->GetComponent<engine::Text>()->text, "x " + std::to_string(c.zombies));
-    EXPECT_EQ(w.eng->objects().size(), objects + 1);
     GameObject* coin = engine::GameObject::Find("Coin");
     ASSERT_TRUE(coin);
+    // Exactly one coin was made: the new objects are the coin and the pieces of its template.
+    std::function<size_t(engine::Transform*)> subtree = [&](engine::Transform* t) {
+        size_t n = 1;
+        for (auto* child : t->children()) n += subtree(child);
+        return n;
+    };
+    EXPECT_EQ(w.eng->objects().size(), objects + subtree(coin->transform()));
     EXPECT_EQ(coin->transform()->position(), (Vector3{kStripX, 0, kStripZ}));
     EXPECT_EQ(coin->transform()->rotation(), engine::Quaternion::Euler(90, 0, 0));
     const auto files = w.audio->PlayedFiles();

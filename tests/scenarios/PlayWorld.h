@@ -26,6 +26,7 @@
 #include "gameplay/VoziController.h"
 #include "levels/PlatformSpawner.h"
 #include "services/LogManager.h"
+#include "ui/StarRateCover.h"
 #include "ui/UiManager.h"
 
 namespace scenarios {
@@ -48,12 +49,17 @@ public:
     std::map<std::string, int> writes;
 };
 
+// What happens to the layers a play screen may open with (the rating prompt, a level tutorial,
+// the raffle introduction): closed through their own controls' operations, as a player closes them
+// before starting, or left as shown.
+enum class Overlays { Dismissed, AsShown };
+
 class PlayWorld {
 public:
     // `saved` is written into the store before the scene starts (ints; strings via savedText).
     // Analytics is switched on ("isLogEnable" 1) unless `saved` says otherwise.
     explicit PlayWorld(std::map<std::string, int> saved = {}, std::map<std::string, std::string> savedText = {},
-                       uint64_t seed = 7) {
+                       uint64_t seed = 7, Overlays overlays = Overlays::Dismissed) {
         vozi::LogManager::ResetForNewRun();
         vozi::CommonUsage::ResetForNewRun();
         store = std::make_shared<CountingStore>();
@@ -76,6 +82,17 @@ public:
         engine::SceneManager::LoadScene(2);
         eng->LoadPendingScene();
         eng->Frame(kFrame);
+        if (overlays == Overlays::Dismissed) DismissOverlays();
+    }
+
+    // Closes the opening layers without a press (a press would also count as the first touch).
+    void DismissOverlays() {
+        vozi::UiManager* ui = Ui();
+        if (!ui) return;
+        if (Shown(ui->StarRateCover))
+            if (auto* rate = ui->StarRateCover->GetComponent<vozi::StarRateCover>()) rate->HideView();
+        if (Shown(ui->TutorialCover)) ui->HideTutorial();
+        if (Shown(ui->RaffleIntroCover)) ui->HideRaffleIntroView();
     }
 
     void Frames(int n) {

@@ -47,9 +47,8 @@ TEST(PlayFlowTest, WithNoEnergyTheStartControlOnlyBlinks) {
     EXPECT_NE(w.Ui()->startBtnTxt->color, engine::Color(1, 0, 0, 1));  // back after the blink
 }
 
-TEST(PlayFlowTest, DISABLED_FinishingLevelThreeMovesOnToLevelFiveWithATicketAndTheHighScore) {
+TEST(PlayFlowTest, FinishingLevelThreeMovesOnToLevelFiveWithATicketAndTheHighScore) {
     PlayWorld w({{"levelNum", 3}, {"ticketsNum", 2}});
-    ASSERT_TRUE(w.Click("RaffleIntroCover"));  // two tickets and the raffle never opened: the intro first
     ASSERT_TRUE(w.Click("startBtn"));
     ASSERT_TRUE(w.Drive([&] { return w.Ball()->voziDie; }, 60));
     vozi::ScoreManager* score = w.Score();
@@ -97,7 +96,7 @@ TEST(PlayFlowTest, AFallBeforeTheFirstCheckpointRebuildsFromTheStart) {
     EXPECT_GT(v->rb->velocity.z, 4.0f);
 }
 
-TEST(PlayFlowTest, DISABLED_AFallAfterACheckpointRebuildsFromItWithTheSnapshot) {
+TEST(PlayFlowTest, AFallAfterACheckpointRebuildsFromItWithTheSnapshot) {
     PlayWorld w({{"levelNum", 1}});
     ASSERT_TRUE(w.Click("startBtn"));
     // The first turn is taken, the second (after the checkpoints of cells 1 and 5) is not.

@@ -1,6 +1,7 @@
 // vozi-levels: checks the built-in level maps.
 //   vozi-levels lint                 check every map and list of the catalogue; exit 1 naming each failure
 //   vozi-levels print LEVEL [--seed N]  lay a level's track and print it from above
+//   vozi-levels verify [LEVEL...] [--seeds N]  the autoplayer plays the levels; exit 1 on any failure
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "content/TrackTemplates.h"
 #include "levels/GameMapSetting.h"
 #include "levels/MapLint.h"
+#include "Verify.h"
 
 namespace {
 
@@ -18,7 +20,8 @@ constexpr int kExitUsage = 64;
 
 int Usage() {
     std::cerr << "usage: vozi-levels lint\n"
-                 "       vozi-levels print LEVEL [--seed N]\n";
+                 "       vozi-levels print LEVEL [--seed N]\n"
+                 "       vozi-levels verify [LEVEL...] [--seeds N]\n";
     return kExitUsage;
 }
 
@@ -64,5 +67,6 @@ int main(int argc, char** argv) {
     if (args.empty()) return Usage();
     if (args[0] == "lint" && args.size() == 1) return Lint();
     if (args[0] == "print") return Print({args.begin() + 1, args.end()});
+    if (args[0] == "verify") return VerifyCommand({args.begin() + 1, args.end()});
     return Usage();
 }

@@ -31,7 +31,7 @@ SdlAudio::SdlAudio() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_AllocateChannels(16);
+    Mix_AllocateChannels(0);  // no effect streams until a pool is made
     open_ = true;
 }
 
@@ -40,10 +40,16 @@ SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [id, chunk] : effects_) Mix_FreeChunk(chunk);
-    for (auto& [name, m] : music_) Mix_FreeMusic(m);
+    if (music_) Mix_FreeMusic(music_);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::CreateEffectPool(int maxStreams) {
+    if (!open_) return;
+    poolSize_ = maxStreams > 0 ? maxStreams : 0;
+    Mix_AllocateChannels(poolSize_);
 }
 
 int SdlAudio::LoadEffect(const std::string& fileName) {
@@ -59,54 +65,97 @@ int SdlAudio::LoadEffect(const std::string& fileName) {
     return id;
 }
 
-void SdlAudio::PlayEffect(int id, float volume) {
+int SdlAudio::PlayEffect(int id, float leftVolume, float rightVolume, int, int loop, float) {
     auto it = effects_.find(id);
-    if (!open_ || it == effects_.end()) return;
-    int channel = Mix_PlayChannel(-1, it->second, 0);
-    if (channel >= 0) Mix_Volume(channel, ToMixVolume(volume));
+    if (!open_ || poolSize_ == 0 || it == effects_.end()) return 0;
+    const int channel = Mix_PlayChannel(-1, it->second, loop);
+    if (channel < 0) return 0;
+    const int stream = channel + 1;
+    SetStreamVolume(stream, leftVolume, rightVolume);
+    return stream;
+}
+
+void SdlAudio::SetStreamVolume(int streamId, float leftVolume, float rightVolume) {
+    if (!open_ || streamId < 1 || streamId > poolSize_) return;
+    const int channel = streamId - 1;
+    // The louder side sets the channel volume; the panning shares it out between the sides.
+    const float loud = std::fmax(leftVolume, rightVolume);
+    Mix_Volume(channel, ToMixVolume(loud));
+    if (loud > 0.f) {
+        auto side = [loud](float v) {
+            return static_cast<Uint8>(std::lround(std::fmax(0.f, std::fmin(1.f, v / loud)) * 255));
+        };
+        Mix_SetPanning(channel, side(leftVolume), side(rightVolume));
+    }
 }
 
 void SdlAudio::UnloadEffect(int id) {
     auto it = effects_.find(id);
     if (it == effects_.end()) return;
+    for (int c = 0; c < poolSize_; ++c)
+        if (Mix_GetChunk(c) == it->second) Mix_HaltChannel(c);
     Mix_FreeChunk(it->second);
     effects_.erase(it);
 }
 
-void SdlAudio::PlayMusic(const std::string& fileName, bool loop, float volume) {
+void SdlAudio::ReleaseEffectPool() {
     if (!open_) return;
-    Mix_Music*& m = music_[fileName];
-    if (!m) {
-        std::string path = SoundPath(fileName);
-        m = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
-        if (!m) {
-            engine::Debug::Log("Cannot load music " + fileName + ": " + Mix_GetError());
-            music_.erase(fileName);
-            return;
-        }
-    }
-    Mix_VolumeMusic(ToMixVolume(volume));
-    Mix_PlayMusic(m, loop ? -1 : 1);  // always from the beginning
-    musicPaused_ = false;
+    Mix_HaltChannel(-1);
+    Mix_AllocateChannels(0);
+    poolSize_ = 0;
 }
 
-void SdlAudio::StopMusic() {
-    if (open_) Mix_HaltMusic();
-    musicPaused_ = false;
+int SdlAudio::LoadMusic(const std::string& fileName, bool, bool) {
+    // The mixer loads music quickly enough to do it at once; background play is the window's to
+    // decide (it keeps running while the window is hidden).
+    if (!open_) return -1;
+    ReleaseMusic();
+    std::string path = SoundPath(fileName);
+    music_ = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
+    musicSeekMs_ = 0;
+    musicSeekPending_ = true;
+    if (!music_) {
+        engine::Debug::Log("Cannot load music " + fileName + ": " + Mix_GetError());
+        return -1;
+    }
+    return nextId_++;
+}
+
+void SdlAudio::SeekMusic(int milliseconds) {
+    musicSeekMs_ = milliseconds < 0 ? 0 : milliseconds;
+    musicSeekPending_ = true;
+    if (open_ && music_ && Mix_PlayingMusic() && !Mix_PausedMusic()) {
+        Mix_SetMusicPosition(musicSeekMs_ / 1000.0);
+        musicSeekPending_ = false;
+    }
+}
+
+void SdlAudio::SetMusicLooping(bool loop) { musicLoop_ = loop; }
+
+void SdlAudio::PlayMusic() {
+    if (!open_ || !music_ || IsMusicPlaying()) return;
+    if (Mix_PausedMusic() && !musicSeekPending_) {
+        Mix_ResumeMusic();
+        return;
+    }
+    Mix_HaltMusic();
+    Mix_VolumeMusic(MIX_MAX_VOLUME);
+    Mix_PlayMusic(music_, musicLoop_ ? -1 : 1);
+    if (musicSeekMs_ > 0) Mix_SetMusicPosition(musicSeekMs_ / 1000.0);
+    musicSeekPending_ = false;
 }
 
 void SdlAudio::PauseMusic() {
-    if (!open_) return;
-    Mix_PauseMusic();
-    musicPaused_ = true;
+    if (open_ && Mix_PlayingMusic()) Mix_PauseMusic();
 }
 
-void SdlAudio::ResumeMusic() {
-    if (!open_) return;
-    Mix_ResumeMusic();
-    musicPaused_ = false;
-}
+bool SdlAudio::IsMusicPlaying() { return open_ && music_ && Mix_PlayingMusic() && !Mix_PausedMusic(); }
 
-bool SdlAudio::IsMusicPlaying() { return open_ && Mix_PlayingMusic() && !musicPaused_; }
+void SdlAudio::ReleaseMusic() {
+    if (!music_) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+}
 
 }  // namespace vozi::platform

@@ -17,21 +17,32 @@ public:
     ~SdlAudio() override;
     bool available() const { return open_; }
 
+    void CreateEffectPool(int maxStreams) override;
     int LoadEffect(const std::string& fileName) override;  // ids start at 1; 0 is never a sound
-    void PlayEffect(int id, float volume) override;
+    // Rate and priority are not supported by the mixer: every effect plays at its own rate, and a
+    // play finds no stream when all are busy.
+    int PlayEffect(int id, float leftVolume, float rightVolume, int priority, int loop, float rate) override;
+    void SetStreamVolume(int streamId, float leftVolume, float rightVolume) override;
     void UnloadEffect(int id) override;
-    void PlayMusic(const std::string& fileName, bool loop, float volume) override;
-    void StopMusic() override;
+    void ReleaseEffectPool() override;
+
+    int LoadMusic(const std::string& fileName, bool async, bool playInBackground) override;
+    void SeekMusic(int milliseconds) override;
+    void SetMusicLooping(bool loop) override;
+    void PlayMusic() override;
     void PauseMusic() override;
-    void ResumeMusic() override;
     bool IsMusicPlaying() override;
+    void ReleaseMusic() override;
 
 private:
     bool open_ = false;
+    int poolSize_ = 0;
     int nextId_ = 1;
     std::map<int, Mix_Chunk*> effects_;
-    std::map<std::string, Mix_Music*> music_;
-    bool musicPaused_ = false;
+    Mix_Music* music_ = nullptr;
+    bool musicLoop_ = false;
+    int musicSeekMs_ = 0;        // where the next start begins
+    bool musicSeekPending_ = true;  // the next play starts at musicSeekMs_ rather than resuming
 };
 
 }  // namespace vozi::platform

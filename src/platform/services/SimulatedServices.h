@@ -1,7 +1,7 @@
 #pragma once
 // Our own small stand-ins for the phone's platform services, for the desktop and headless runs.
-// They behave as the game relies on: the social SDK is ready one frame after it is asked, ads load
-// a frame after they are requested, analytics events go to events.jsonl.
+// They behave as the game relies on: the social SDK is ready one frame after it is asked, ads are
+// our own house ads, analytics events go to events.jsonl.
 #include <memory>
 #include <string>
 #include <thread>
@@ -9,6 +9,7 @@
 
 #include "engine/Services.h"
 #include "platform/services/EventLog.h"
+#include "platform/services/HeadlessAudio.h"
 
 namespace vozi::platform {
 
@@ -53,15 +54,28 @@ private:
     engine::PushDisplay display_ = engine::PushDisplay::InAppAlert;
 };
 
-// Both ad SDKs: a requested ad is loaded one frame later; a shown interstitial is dismissed, and a
-// shown rewarded video rewards and closes, on the following frames.
+class HouseAdOverlay;
+
+// Both ad SDKs, serving our own house ads. A requested ad loads after kLoadSeconds; with the
+// setting "simulatedAdFill" other than "on" none ever does (the load fails with "NO_FILL"), which
+// is how tests and automatic runs play. A shown ad is a full-screen overlay above the game's
+// canvases that takes every press and survives scene loads: an interstitial gets its close control
+// after kInterstitialCloseAfter; a rewarded video runs a progress bar for kVideoSeconds and grants
+// its reward only when the bar is full; closing it earlier grants nothing. The game goes on under
+// the overlay (its countdowns too), as the game's own timers are its business.
 class SimulatedAdSdk : public engine::IMediatedAdSdk, public engine::ISingleAdSdk {
 public:
+    static constexpr float kLoadSeconds = 1.5f;
+    static constexpr float kInterstitialCloseAfter = 3.f;
+    static constexpr float kVideoSeconds = 10.f;
+
     explicit SimulatedAdSdk(std::string network) : network_(std::move(network)) {}
     void Initialize(std::function<void()> onComplete) override;
     void SetEvents(engine::AdEvents events) override { events_ = std::move(events); }
     void LoadRewardedVideoPlugins(const std::vector<std::string>& units) override;
     void LoadInterstitialPlugins(const std::vector<std::string>& units) override;
+    void RequestRewardedVideo(const std::string& unit, const engine::RewardedVideoRequest& request) override;
+    void RequestInterstitial(const std::string& unit, const engine::InterstitialRequest& request) override;
     void RequestRewardedVideo(const std::string& unit) override;
     void RequestInterstitial(const std::string& unit) override;
     bool HasRewardedVideo(const std::string& unit) override;
@@ -69,10 +83,25 @@ public:
     void ShowRewardedVideo(const std::string& unit) override;
     void ShowInterstitial(const std::string& unit) override;
 
+    // Whether requests are filled: the setting "simulatedAdFill" is "on".
+    static bool FillOn();
+    bool showing() const { return showing_; }
+
 private:
+    friend class HouseAdOverlay;
+    enum class Format { Interstitial, RewardedVideo };
+    void Request(Format format, const std::string& unit);
+    void Tick(Format format, std::string unit, float waited);
+    void Show(Format format, const std::string& unit);
+    // The overlay's close control was pressed; `completed` for a video that ran to the end.
+    void Closed(Format format, const std::string& unit, bool completed);
+    void Rewarded(const std::string& unit);
+
     std::string network_;
     engine::AdEvents events_;
     std::vector<std::string> readyVideos_, readyInterstitials_;
+    std::vector<std::string> loadingVideos_, loadingInterstitials_;
+    bool showing_ = false;
 };
 
 class SimulatedVibration : public engine::IVibration {

@@ -1,0 +1,130 @@
+#include "content/AutoPlayerForecast.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "gameplay/FlyPlatform.h"
+
+namespace vozi::content {
+namespace {
+
+// FlyPlatform's cycle: where each phase sends the platform (a multiple of the offset from home) and
+// whether it then pauses there.
+struct Phase {
+    float reach;
+    bool pause;
+};
+constexpr Phase kCycle[8] = {
+    {0, true}, {1, false}, {1, true}, {0, false}, {0, true}, {-1, false}, {-1, true}, {0, false},
+};
+
+float StartReach(int state) {
+    if (state == 2 || state == 3) return 1;
+    if (state == 6 || state == 7) return -1;
+    return 0;
+}
+
+}  // namespace
+
+int FrameClock::Advance() {
+    // The engine's own arithmetic: the frame time is a float added to double sums.
+    const float dt = frame_;
+    time_ += dt;
+    accumulator_ += dt;
+    int steps = 0;
+    while (accumulator_ >= engine::Engine::kFixedStep - 1e-6) {
+        accumulator_ -= engine::Engine::kFixedStep;
+        ++steps;
+    }
+    return steps;
+}
+
+FlightMirror FlightMirror::Of(const FlyPlatform& platform, engine::Vector3 at, double pauseDue, bool started) {
+    FlightMirror m;
+    m.moves_ = !platform.disableMove && !platform.shouldStopMoving && !platform.moveDirection.empty();
+    m.at_ = at;
+    if (!started) {
+        // It takes its home and its start phase when it starts, in the next frame.
+        m.pendingStart_ = true;
+        m.forceState_ = platform.forceState;
+        m.known_ = !m.moves_ || platform.forceState >= 0;
+        m.home_ = at;
+        m.offset_ = platform.Offset();
+        m.speed_ = platform.moveSpeed;
+        m.blockTime_ = platform.blockTime;
+        return m;
+    }
+    m.home_ = platform.pos;
+    m.offset_ = platform.Offset();
+    m.destination_ = platform.destination;
+    m.started_ = platform.isMovingStart;
+    m.onBreak_ = platform.isTakingBreak;
+    m.state_ = platform.state;
+    m.pauseDue_ = pauseDue;
+    m.speed_ = platform.moveSpeed;
+    m.initTime_ = platform.initTime;
+    m.blockTime_ = platform.blockTime;
+    return m;
+}
+
+void FlightMirror::NextPhase(double time) {
+    if (stopped_) return;
+    const Phase phase = kCycle[state_];
+    destination_ = home_ + offset_ * phase.reach;
+    state_ = (state_ + 1) % 8;
+    if (phase.pause)
+        pauseDue_ = time + static_cast<double>(FlyPlatform::kPauseSeconds);
+    else
+        onBreak_ = false;
+}
+
+void FlightMirror::Frame(double time, float frameSeconds) {
+    if (pendingStart_) {
+        pendingStart_ = false;
+        initTime_ = time;
+        if (!moves_) return;
+        started_ = false;
+        onBreak_ = true;
+        state_ = forceState_ >= 0 ? forceState_ % 8 : 0;
+        at_ = home_ + offset_ * StartReach(state_);
+    }
+    if (!moves_) return;
+    // The platform's Update.
+    const double elapsedMs = std::floor((time - initTime_) * 1000.0 + 1e-6);
+    if (elapsedMs >= blockTime_) {
+        if (!started_) {
+            NextPhase(time);
+            started_ = true;
+        } else if (!onBreak_ && !(at_ == destination_)) {
+            const engine::Vector3 d = destination_ - at_;
+            const float stepLength = speed_ * frameSeconds;
+            const float dd = engine::Vector3::Dot(d, d);
+            if (dd < stepLength * stepLength) {
+                at_ = destination_;
+                onBreak_ = true;
+                NextPhase(time);
+            } else {
+                at_ = at_ + d / std::sqrt(dd) * stepLength;
+            }
+        }
+    }
+    // The pause's scheduled call, after every Update of the frame.
+    if (pauseDue_ >= 0 && pauseDue_ <= time + 1e-6) {
+        pauseDue_ = -1;
+        NextPhase(time);
+    }
+}
+
+std::vector<engine::Vector3> FlightPath(FlightMirror mirror, FrameClock clock, int frames) {
+    std::vector<engine::Vector3> path;
+    path.reserve(static_cast<std::size_t>(frames) + 1);
+    path.push_back(mirror.at());
+    for (int i = 0; i < frames; ++i) {
+        clock.Advance();
+        mirror.Frame(clock.time(), clock.frameSeconds());
+        path.push_back(mirror.at());
+    }
+    return path;
+}
+
+}  // namespace vozi::content

@@ -1,0 +1,82 @@
+#include "content/LevelVerify.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+namespace vozi::content {
+
+bool IsVerifiableLevel(int levelNum) {
+    return (levelNum >= 1 && levelNum <= 16) ||
+           (levelNum >= 1000 && levelNum <= 4000 && levelNum % 1000 == 0);
+}
+
+std::vector<VerifyCase> VerifyCasesOf(int levelNum) {
+    if (!IsVerifiableLevel(levelNum)) return {};
+    if (levelNum >= 1000) return {{levelNum, 1}};
+    return {{levelNum, 1}, {levelNum, 2}, {levelNum, 3}};
+}
+
+std::vector<VerifyCase> AllVerifyCases() {
+    std::vector<VerifyCase> all;
+    for (int level = 1; level <= 16; ++level)
+        for (const VerifyCase& c : VerifyCasesOf(level)) all.push_back(c);
+    for (int world = 1; world <= 4; ++world) all.push_back({world * 1000, 1});
+    return all;
+}
+
+VerifyLine VerifyOne(const VerifyCase& which, int seeds) {
+    VerifyLine line;
+    line.which = which;
+    line.seeds = seeds;
+    for (int seed = 1; seed <= seeds; ++seed) {
+        AutoPlayOptions options;
+        options.levelNum = which.levelNum;
+        options.speedLevel = which.speedLevel;
+        options.seed = static_cast<uint64_t>(seed);
+        options.endlessCells = kVerifyEndlessCells;
+        const AutoPlayResult r = AutoPlay(options);
+        line.seconds += r.seconds;
+        line.longest = std::max(line.longest, r.seconds);
+        if (r.runs > 1) ++line.searched;
+        if (seed == 1 || r.speedLevel < line.lowestSpeedLevel) line.lowestSpeedLevel = r.speedLevel;
+        if (seed == 1 || r.cellsLaid < line.minCells) line.minCells = r.cellsLaid;
+        if (r.passed) {
+            ++line.passedSeeds;
+        } else if (line.failedSeed == 0) {
+            line.failedSeed = static_cast<uint64_t>(seed);
+            line.failure = r;
+        }
+    }
+    return line;
+}
+
+std::string Describe(const VerifyLine& line) {
+    std::ostringstream out;
+    const bool endless = line.which.levelNum >= 1000;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", line.seconds);
+    if (endless)
+        out << "endless " << line.which.levelNum << ": ";
+    else
+        out << "level " << line.which.levelNum << " speed " << line.which.speedLevel << ": ";
+    if (line.passed()) {
+        out << "pass, " << line.seeds << " seeds";
+        if (endless) out << ", at least " << line.minCells << " cells, speed level " << line.lowestSpeedLevel << " or more";
+    } else {
+        const AutoPlayResult& f = line.failure;
+        out << "FAIL, " << line.passedSeeds << " of " << line.seeds << " seeds; seed " << line.failedSeed << ": ";
+        if (f.cellIndex >= 0) {
+            out << "cell " << f.cellIndex << " \"" << f.cellEntry << "\"";
+            if (endless && !f.mapName.empty()) out << " of " << f.mapName;
+            out << ", ";
+        }
+        out << f.what;
+        if (endless) out << " (" << f.cellsLaid << " cells laid)";
+    }
+    out << "; " << seconds << " s played";
+    if (line.searched) out << ", " << line.searched << " seeds searched";
+    return out.str();
+}
+
+}  // namespace vozi::content

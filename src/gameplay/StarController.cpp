@@ -1,0 +1,59 @@
+#include "gameplay/StarController.h"
+
+#include "engine/GameObject.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Physics.h"
+#include "engine/Services.h"
+#include "services/LogManager.h"
+#include "ui/UiManager.h"
+
+namespace vozi {
+
+using engine::Prefs;
+
+StarController::StarController() { RegisterMethod("DestroyStar", &StarController::DestroyStar); }
+
+void StarController::Start() {
+    levelNum = Prefs::GetInt("levelNum", 1);
+    starNum = Prefs::GetInt("levelPassStar" + std::to_string(levelNum), 0);
+    voziSpeedLevel = Prefs::GetInt("voziSpeedLevel", 1);
+    // A new star is earned only at a speed level above the stars already earned.
+    if (starNum >= voziSpeedLevel) {
+        DestroyStar();
+        return;
+    }
+    // The face of the star it would be; a count with no next star (3 and more, or a negative one
+    // from a damaged store) has no face, and the star is removed.
+    const engine::Material* faces[] = {&Speed1, &Speed2, &Speed3};
+    if (starNum < 0 || starNum >= kMaxStars) {
+        DestroyStar();
+        return;
+    }
+    if (engine::GameObject* surface = StarSurface.get())
+        if (auto* renderer = surface->GetComponent<engine::MeshRenderer>()) renderer->material = *faces[starNum];
+}
+
+void StarController::OnTriggerEnter(engine::Collider* other) {
+    if (!other || !other->gameObject() || !other->gameObject()->CompareTag("Vozi")) return;
+    starNum += 1;
+    if (starNum <= kMaxStars) {
+        const std::string level = std::to_string(levelNum);
+        Prefs::SetInt("levelPassStar" + level, starNum);
+        LogManager::LogEvent("GetStar" + std::to_string(starNum), "StageNum", levelNum);
+        if (UiManager* ui = UiManager::instance.get()) ui->SetStarNum();
+        // The next attempt at this level starts one speed level higher, up to the third star's.
+        if (starNum <= kMaxStars - 1) Prefs::SetInt("lastVoziSpeedLevel" + level, starNum + 1);
+        if (const int total = Prefs::GetInt("starNum", 0); total >= 0) Prefs::SetInt("starNum", total + 1);
+    }
+    if (engine::GameObject* body = Star.get())
+        if (auto* rb = body->GetComponent<engine::Rigidbody>()) rb->velocity = {10, 10, 0};
+    engine::Services::Vibration().Vibrate(80);
+    Invoke("DestroyStar", kFlightSeconds);
+}
+
+void StarController::DestroyStar() {
+    if (engine::GameObject* body = Star.get()) engine::Object::Destroy(body);
+    engine::Object::Destroy(gameObject());
+}
+
+}  // namespace vozi

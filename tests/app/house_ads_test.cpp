@@ -1,0 +1,171 @@
+// The desktop's own ad SDK under the ad manager: house ads that load after a short delay, a
+// full-screen interstitial with a late close control, a rewarded video that pays only at its end,
+// and a setting that leaves every request unfilled.
+#include <gtest/gtest.h>
+
+#include "ads/MediatedAdsManager.h"
+#include "content/PlayScene.h"
+#include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/Settings.h"
+#include "engine/Ui.h"
+#include "platform/services/SimulatedServices.h"
+#include "scenarios/PlayWorld.h"
+
+namespace {
+
+using vozi::MediatedAdsManager;
+using vozi::platform::SimulatedAdSdk;
+
+constexpr float kFrame = 1.f / 60.f;
+
+// The play scene over the house-ad SDK, with fill on or off.
+class HouseAds {
+public:
+    explicit HouseAds(bool fill, std::map<std::string, int> saved = {{"levelNum", 2}}) {
+        engine::Settings::Set("simulatedAdFill", fill ? "on" : "off");
+        vozi::LogManager::ResetForNewRun();
+        vozi::CommonUsage::ResetForNewRun();
+        store = std::make_shared<engine::MemoryStore>();
+        for (auto& [k, v] : saved) store->SetInt(k, v);
+        engine::EngineConfig config;
+        config.store = store;
+        config.clockStart = scenarios::kClockStart;
+        config.services.mediatedAds = sdk;
+        eng = std::make_unique<engine::Engine>(std::move(config));
+        engine::SceneManager::RegisterBuilder(1, [] {});
+        engine::SceneManager::RegisterBuilder(2, vozi::content::BuildPlayScene);
+        engine::SceneManager::LoadScene(2);
+        eng->LoadPendingScene();
+        eng->Frame(kFrame);
+    }
+    ~HouseAds() {
+        eng.reset();
+        engine::Settings::Clear();
+    }
+
+    void Run(double seconds) { eng->RunFor(seconds, kFrame); }
+    // A press and release at a canvas point.
+    void PressAt(engine::Vector2 p) {
+        engine::InputState& in = eng->input();
+        in.pointer = p;
+        in.pointerDown = in.pointerHeld = true;
+        eng->Frame(kFrame);
+        in.pointerHeld = false;
+        in.pointerUp = true;
+        eng->Frame(kFrame);
+    }
+    bool Click(const std::string& name) {
+        engine::Button* b = engine::UiEvents::FindButton(name);
+        if (!b) return false;
+        const engine::Vector2 at = b->GetComponent<engine::RectTransform>()->WorldRect().center();
+        if (engine::UiEvents::ButtonAt(at) != b) return false;
+        PressAt(at);
+        return true;
+    }
+    static bool Shown(const std::string& name) { return engine::GameObject::Find(name) != nullptr; }
+    MediatedAdsManager* Ads() { return MediatedAdsManager::instance.get(); }
+    vozi::UiManager* Ui() { return vozi::UiManager::instance.get(); }
+
+    std::shared_ptr<SimulatedAdSdk> sdk = std::make_shared<SimulatedAdSdk>("mediated");
+    std::shared_ptr<engine::MemoryStore> store;
+    std::unique_ptr<engine::Engine> eng;
+};
+
+TEST(HouseAdsTest, WithoutFillNothingEverLoadsAndEveryFollowUpRunsAtOnce) {
+    engine::LogCapture log;
+    HouseAds w(false);
+    w.Run(5.0);
+    EXPECT_FALSE(w.Ads()->IsInterstitialLoaded());
+    EXPECT_FALSE(w.Ads()->IsRewardVideoLoaded());
+    EXPECT_TRUE(log.Contains("OnInterstitialFailedEvent NO_FILL"));
+    EXPECT_TRUE(log.Contains("OnRewardedVideoFailedEvent NO_FILL"));
+    w.Ads()->CloseInterstitialAction = "TRY_AGAIN";
+    w.Ads()->TryToShowInterstitial();
+    EXPECT_EQ(w.eng->pendingScene(), 2);
+    EXPECT_FALSE(HouseAds::Shown("HouseAd"));
+}
+
+TEST(HouseAdsTest, RequestedAdsLoadAfterAShortDelay) {
+    HouseAds w(true);  // the scene's start initialised the ads, which asked for one of each
+    w.Run(SimulatedAdSdk::kLoadSeconds - 0.2);
+    EXPECT_FALSE(w.Ads()->IsInterstitialLoaded());
+    EXPECT_FALSE(w.Ads()->IsRewardVideoLoaded());
+    w.Run(0.4);
+    EXPECT_TRUE(w.Ads()->IsInterstitialLoaded());
+    EXPECT_TRUE(w.Ads()->IsRewardVideoLoaded());
+}
+
+TEST(HouseAdsTest, AnInterstitialCoversTheScreenAndClosesOnlyAfterAFewSeconds) {
+    HouseAds w(true);
+    w.Run(2.0);
+    w.Ads()->CloseInterstitialAction = "NONE";
+    w.Ads()->TryToShowInterstitial();
+    w.eng->Frame(kFrame);
+    ASSERT_TRUE(HouseAds::Shown("HouseAd"));
+    EXPECT_TRUE(w.Ui()->CoverPanel->activeSelf());
+    EXPECT_FALSE(w.Ads()->IsInterstitialLoaded()) << "a shown ad is used up";
+    // Every press lands on the ad, none on the game under it.
+    engine::Button* top = engine::UiEvents::ButtonAt({360, 640});
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->gameObject()->name, "HouseAdBackground");
+    w.Run(SimulatedAdSdk::kInterstitialCloseAfter - 0.5);
+    EXPECT_FALSE(HouseAds::Shown("HouseAdClose"));
+    w.Run(0.6);
+    ASSERT_TRUE(w.Click("HouseAdClose"));
+    w.eng->Frame(kFrame);
+    EXPECT_FALSE(HouseAds::Shown("HouseAd"));
+    w.Run(0.35);
+    EXPECT_FALSE(w.Ui()->CoverPanel->activeSelf()) << "the close action hid the cover";
+    w.Run(SimulatedAdSdk::kLoadSeconds + 0.1);
+    EXPECT_TRUE(w.Ads()->IsInterstitialLoaded()) << "the close asked for the next one";
+}
+
+TEST(HouseAdsTest, TheAdStaysUpThroughASceneLoad) {
+    HouseAds w(true);
+    w.Run(2.0);
+    w.Ads()->CloseInterstitialAction = "NONE";
+    w.Ads()->TryToShowInterstitial();
+    w.eng->Frame(kFrame);
+    vozi::GameManager::instance->TryAgain();  // as the game-over countdown does under the ad
+    w.Run(0.5);
+    EXPECT_TRUE(HouseAds::Shown("HouseAd"));
+    EXPECT_TRUE(HouseAds::Shown("startPanel")) << "the new scene is up under the ad";
+    w.Run(SimulatedAdSdk::kInterstitialCloseAfter);
+    ASSERT_TRUE(w.Click("HouseAdClose"));
+    w.Run(0.1);
+    EXPECT_FALSE(HouseAds::Shown("HouseAd"));
+}
+
+TEST(HouseAdsTest, ARewardedVideoPaysOnlyWhenItRunsToTheEnd) {
+    HouseAds w(true, {{"levelNum", 2}, {"energyNum", 1}});
+    w.Run(2.0);
+    w.Ads()->RewardVideoCallFrom = "GAME";
+    w.Ads()->TryToShowRewardVideo();
+    w.eng->Frame(kFrame);
+    ASSERT_TRUE(HouseAds::Shown("HouseAdClose")) << "a video can be closed at any time";
+    w.Run(SimulatedAdSdk::kVideoSeconds / 2);
+    const float half = engine::GameObject::Find("HouseAdProgress")->GetComponent<engine::Image>()->fillAmount;
+    EXPECT_NEAR(half, 0.5f, 0.05f);
+    ASSERT_TRUE(w.Click("HouseAdClose"));  // closed early: nothing
+    w.Run(0.1);
+    EXPECT_FALSE(HouseAds::Shown("HouseAd"));
+    EXPECT_EQ(w.store->GetInt("energyNum", -1), 1);
+
+    // Nothing asks for another video after an early close; the dialog does when it next opens.
+    EXPECT_FALSE(w.Ads()->IsRewardVideoLoaded());
+    w.Ads()->RequestRewardedVideo();
+    w.Run(SimulatedAdSdk::kLoadSeconds + 0.1);
+    ASSERT_TRUE(w.Ads()->IsRewardVideoLoaded());
+    w.Ads()->TryToShowRewardVideo();
+    w.Run(SimulatedAdSdk::kVideoSeconds + 0.1);
+    EXPECT_EQ(w.store->GetInt("energyNum", -1), 9) << "the reward comes at the end, with the ad still up";
+    EXPECT_TRUE(HouseAds::Shown("HouseAd"));
+    ASSERT_TRUE(w.Click("HouseAdClose"));
+    w.Run(0.1);
+    EXPECT_FALSE(HouseAds::Shown("HouseAd"));
+}
+
+}  // namespace

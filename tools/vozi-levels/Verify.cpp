@@ -1,0 +1,64 @@
+#include "Verify.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "content/LevelVerify.h"
+
+namespace {
+
+constexpr int kExitUsage = 64;
+
+bool ParseInt(const std::string& text, int& value) {
+    try {
+        std::size_t used = 0;
+        value = std::stoi(text, &used);
+        return used == text.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int Usage() {
+    std::cerr << "usage: vozi-levels verify [LEVEL...] [--seeds N]\n"
+                 "  LEVEL: 1..16 (played at speed levels 1, 2 and 3) or 1000, 2000, 3000, 4000 (endless,\n"
+                 "  played until " << vozi::content::kVerifyEndlessCells << " cells are laid); all of them when none is given.\n"
+                 "  --seeds N: seeds 1..N for every level (default " << vozi::content::kVerifySeeds << ").\n";
+    return kExitUsage;
+}
+
+}  // namespace
+
+int VerifyCommand(const std::vector<std::string>& args) {
+    int seeds = vozi::content::kVerifySeeds;
+    std::vector<vozi::content::VerifyCase> cases;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        int value = 0;
+        if (args[i] == "--seeds") {
+            if (i + 1 >= args.size() || !ParseInt(args[i + 1], seeds) || seeds < 1) return Usage();
+            ++i;
+        } else if (ParseInt(args[i], value) && vozi::content::IsVerifiableLevel(value)) {
+            for (const auto& c : vozi::content::VerifyCasesOf(value)) cases.push_back(c);
+        } else {
+            return Usage();
+        }
+    }
+    if (cases.empty()) cases = vozi::content::AllVerifyCases();
+
+    const auto start = std::chrono::steady_clock::now();
+    int failed = 0;
+    double played = 0;
+    for (const auto& c : cases) {
+        const vozi::content::VerifyLine line = vozi::content::VerifyOne(c, seeds);
+        std::cout << vozi::content::Describe(line) << std::endl;
+        played += line.seconds;
+        if (!line.passed()) ++failed;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "verify: %zu level and speed lines, %d failed; %.0f s played in %.1f s", cases.size(),
+                  failed, played, wall);
+    std::cout << summary << std::endl;
+    return failed ? 1 : 0;
+}

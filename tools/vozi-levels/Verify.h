@@ -1,0 +1,8 @@
+#pragma once
+// vozi-levels verify [LEVEL...] [--seeds N]: the autoplayer plays the levels (all of them when none
+// is named) and prints one line per level and speed; exit 0 when every one passed, 1 otherwise,
+// 64 on bad arguments.
+#include <string>
+#include <vector>
+
+int VerifyCommand(const std::vector<std::string>& args);
