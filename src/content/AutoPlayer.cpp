@@ -283,7 +283,6 @@ struct Forecast {
     struct Flyer {
         std::vector<Vector3> path;  // entry i: position after frame i (0: now)
         int lastSpot = -1;           // the last spot of the route it holds
-        bool known = true;
     };
     std::vector<Flyer> flyers;
     std::vector<Vector3> speedTriggers;
@@ -480,13 +479,10 @@ struct RunOutcome {
     std::vector<Decision> decisions;
 };
 
-// Watches a flying platform frame by frame, for the one thing it does not show: when its pause ends.
+// A flying platform of the route, and the last spot of the route it holds.
 struct FlyerWatch {
-    engine::Ref<GameObject> platform;
+    FlightWatch watch;
     int lastSpot = -1;
-    int lastState = -1;
-    bool lastMoving = false;
-    double pauseDue = -1;
 };
 
 class Attempt {
@@ -570,14 +566,14 @@ private:
             const Spot& s = route_.spots[k];
             if (!s.flying || !s.platform) continue;
             auto it = std::find_if(watches_.begin(), watches_.end(),
-                                   [&](const FlyerWatch& w) { return w.platform == s.platform.get(); });
+                                   [&](const FlyerWatch& w) { return w.watch.platform() == s.platform.get(); });
             if (it == watches_.end())
-                watches_.push_back({s.platform, static_cast<int>(k)});
+                watches_.push_back({FlightWatch(s.platform.get()), static_cast<int>(k)});
             else
                 it->lastSpot = static_cast<int>(k);
         }
-        // Platforms behind the ball are of no more use.
-        std::erase_if(watches_, [](const FlyerWatch& w) { return !w.platform; });
+        // Platforms that have gone are of no more use.
+        std::erase_if(watches_, [](const FlyerWatch& w) { return !w.watch.platform(); });
     }
 
     // ---- presses ----
@@ -736,18 +732,13 @@ private:
         fc.steps.assign(static_cast<std::size_t>(frames) + 1, 0);
         for (int i = 1; i <= frames; ++i) fc.steps[static_cast<std::size_t>(i)] = c.Advance();
         for (const FlyerWatch& w : watches_) {
-            GameObject* platform = w.platform.get();
-            if (!platform || w.lastSpot <= fromSpot) continue;
-            FlyPlatform* fly = platform->GetComponent<FlyPlatform>();
-            if (!fly) continue;
-            const bool started = fly->isMovingStart || !(fly->pos == Vector3::Zero());
-            const FlightMirror mirror = FlightMirror::Of(*fly, platform->transform()->position(),
-                                                         fly->isTakingBreak ? w.pauseDue : -1, started);
+            if (w.lastSpot <= fromSpot) continue;
+            const std::optional<FlightMirror> mirror = w.watch.Mirror();
+            if (!mirror || !mirror->known()) continue;  // a phase it has yet to draw: nothing to go by
             Forecast::Flyer flyer;
-            flyer.path = FlightPath(mirror, clock_, frames);
+            flyer.path = FlightPath(*mirror, clock_, frames);
             for (Vector3& p : flyer.path) p.y = 0;
             flyer.lastSpot = w.lastSpot;
-            flyer.known = mirror.known();
             fc.flyers.push_back(std::move(flyer));
         }
         for (GameObject* trigger : GameObject::FindGameObjectsWithTag("ChangeSpeed")) {
@@ -841,18 +832,7 @@ private:
     // ---- after a frame ----
 
     void AfterFrame() {
-        for (FlyerWatch& w : watches_) {
-            GameObject* platform = w.platform.get();
-            FlyPlatform* fly = platform ? platform->GetComponent<FlyPlatform>() : nullptr;
-            if (!fly) continue;
-            // A phase ran this frame; an even one starts a pause.
-            if (fly->isMovingStart && (fly->state != w.lastState || !w.lastMoving)) {
-                const int ran = (fly->state + 7) % 8;
-                w.pauseDue = ran % 2 == 0 ? eng_->time() + static_cast<double>(FlyPlatform::kPauseSeconds) : -1;
-            }
-            w.lastState = fly->state;
-            w.lastMoving = fly->isMovingStart;
-        }
+        for (FlyerWatch& w : watches_) w.watch.Observe(eng_->time());
         VoziController* ball = Ball();
         if (!ball) {
             Fail("the ball has gone", cur_);

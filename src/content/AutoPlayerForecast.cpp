@@ -8,6 +8,8 @@
 namespace vozi::content {
 namespace {
 
+using engine::GameObject;
+
 // FlyPlatform's cycle: where each phase sends the platform (a multiple of the offset from home) and
 // whether it then pauses there.
 struct Phase {
@@ -113,6 +115,28 @@ void FlightMirror::Frame(double time, float frameSeconds) {
         pauseDue_ = -1;
         NextPhase(time);
     }
+}
+
+void FlightWatch::Observe(double time) {
+    GameObject* platform = platform_.get();
+    FlyPlatform* fly = platform ? platform->GetComponent<FlyPlatform>() : nullptr;
+    if (!fly) return;
+    // A phase ran in this frame (at most one does); an even one begins a pause.
+    if (fly->isMovingStart && (fly->state != lastState_ || !lastMoving_)) {
+        const int ran = (fly->state + 7) % 8;
+        pauseDue_ = kCycle[ran].pause ? time + static_cast<double>(FlyPlatform::kPauseSeconds) : -1;
+    }
+    lastState_ = fly->state;
+    lastMoving_ = fly->isMovingStart;
+}
+
+std::optional<FlightMirror> FlightWatch::Mirror() const {
+    GameObject* platform = platform_.get();
+    FlyPlatform* fly = platform ? platform->GetComponent<FlyPlatform>() : nullptr;
+    if (!fly) return std::nullopt;
+    // No flying platform has its home at the origin: an unset home means it has not started.
+    const bool started = fly->isMovingStart || !(fly->pos == engine::Vector3::Zero());
+    return FlightMirror::Of(*fly, platform->transform()->position(), fly->isTakingBreak ? pauseDue_ : -1, started);
 }
 
 std::vector<engine::Vector3> FlightPath(FlightMirror mirror, FrameClock clock, int frames) {

@@ -3,9 +3,12 @@
 // physics step) and the flight of a flying platform, frame by frame, the way the engine and
 // FlyPlatform will run them. The autoplayer times its presses with these; the tests hold them to
 // what the real engine and platform do.
+#include <optional>
 #include <vector>
 
+#include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 
 namespace vozi {
 class FlyPlatform;
@@ -60,6 +63,23 @@ private:
     float speed_ = 4.f;
     double initTime_ = 0;
     int blockTime_ = 0;
+};
+
+// Watches a flying platform from the frame it is laid, for the one thing it does not show: when its
+// current pause ends. Observe() after every frame; Mirror() whenever a forecast is wanted.
+class FlightWatch {
+public:
+    explicit FlightWatch(engine::GameObject* platform) : platform_(platform) {}
+    void Observe(double time);
+    // The flight from now on; nothing once the platform has gone (or has no flight).
+    std::optional<FlightMirror> Mirror() const;
+    engine::GameObject* platform() const { return platform_.get(); }
+
+private:
+    engine::Ref<engine::GameObject> platform_;
+    int lastState_ = -1;
+    bool lastMoving_ = false;
+    double pauseDue_ = -1;
 };
 
 // Positions of a platform after each of the next `frames` frames (entry 0: now).

@@ -2,6 +2,7 @@
 
 #include "app/Init.h"
 #include "content/PlayScene.h"
+#include "content/PlayScreen.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Ui.h"
@@ -18,6 +19,8 @@ namespace {
 void BuildStartupScene() {
     auto* go = GameObject::Create("Init");
     go->AddComponent<Init>();
+    // The ad and sound managers live for the whole run, whichever screen comes first.
+    BuildRunLongManagers();
 }
 
 GameObject* Label(const std::string& name, engine::Transform* parent, Vector2 pos, Vector2 size, int fontSize,
@@ -43,6 +46,7 @@ GameObject* MakeCanvas(const std::string& name) {
 }
 
 void BuildStageSelectScene() {
+    BuildRunLongManagers();
     GameObject* canvas = MakeCanvas("Canvas");
     Label("title", canvas->transform(), {0, 520}, {680, 90}, 56, "stage_select_title", "", Color::White());
 }

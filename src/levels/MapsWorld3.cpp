@@ -219,14 +219,15 @@ constexpr CellText kEMap03_03[] = {
     {"N_SXXXXXXXXX", "ZX"},  //   4
 };
 
-// Endless map 04 (eMap03_04).
+// Endless map 04 (eMap03_04): its pair of flying platforms comes late in the map, so that the two
+// are laid with no wait on a stop platform between them and stay in step.
 constexpr CellText kEMap03_04[] = {
-    {"S_CXXXXXXXXX", "ZX"},  //   0
-    {"F_S~UXXXXXXX", "XX"},  //   1
-    {"F_S~VXXXXXXX", "XX"},  //   2
-    {"N_SXXXXXXXXX", "SX"},  //   3
-    {"N_CXXXXXXXXX", "ZX"},  //   4
-    {"N_SXXXXXXXXX", "ZX"},  //   5
+    {"N_CXXXXXXXXX", "ZX"},  //   0
+    {"N_SXXXXXXXXX", "ZX"},  //   1
+    {"S_CXXXXXXXXX", "ZX"},  //   2
+    {"F_S~UXXXXXXX", "XX"},  //   3
+    {"F_S~VXXXXXXX", "XX"},  //   4
+    {"N_SXXXXXXXXX", "SX"},  //   5
 };
 
 // Endless map 05 (eMap03_05): also drawn in world 4.

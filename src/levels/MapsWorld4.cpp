@@ -267,14 +267,15 @@ constexpr CellText kEMap04_06[] = {
     {"N_CXXXXXXXXX", "ZX"},  //   6
 };
 
-// Endless map 07 (eMap04_07).
+// Endless map 07 (eMap04_07): its pair of flying platforms comes late in the map, so that the two
+// are laid with no wait on a stop platform between them and stay in step.
 constexpr CellText kEMap04_07[] = {
     {"N_CXXXXXXXXX", "ZX"},  //   0
-    {"S_SXXXXXXXXX", "SX"},  //   1
-    {"F_S~UXXXXXXX", "XX"},  //   2
-    {"F_S~VXXXXXXX", "XX"},  //   3
-    {"N_SXXXXXXXXX", "ZX"},  //   4
-    {"N_CXXXXXXXXX", "ZX"},  //   5
+    {"N_CXXXXXXXXX", "ZX"},  //   1
+    {"S_SXXXXXXXXX", "SX"},  //   2
+    {"F_S~UXXXXXXX", "XX"},  //   3
+    {"F_S~VXXXXXXX", "XX"},  //   4
+    {"N_SXXXXXXXXX", "ZX"},  //   5
 };
 
 // Endless map 08 (eMap04_08).
@@ -307,14 +308,15 @@ constexpr CellText kEMap04_10[] = {
     {"N_SXXXXXXXXX", "ZX"},  //   5
 };
 
-// Endless map 11 (eMap04_11).
+// Endless map 11 (eMap04_11): its pair of flying platforms comes late in the map, so that the two
+// are laid with no wait on a stop platform between them and stay in step.
 constexpr CellText kEMap04_11[] = {
-    {"S_SXXXXXXXXX", "ZX"},  //   0
-    {"F_S~UXXXXXXX", "XX"},  //   1
-    {"F_S~VXXXXXXX", "XX"},  //   2
-    {"N_SXXXXXXXXX", "SX"},  //   3
-    {"N_CXXXXXXXXX", "ZX"},  //   4
-    {"N_SXXXXXXXXX", "ZX"},  //   5
+    {"N_CXXXXXXXXX", "ZX"},  //   0
+    {"N_SXXXXXXXXX", "ZX"},  //   1
+    {"S_SXXXXXXXXX", "ZX"},  //   2
+    {"F_S~UXXXXXXX", "XX"},  //   3
+    {"F_S~VXXXXXXX", "XX"},  //   4
+    {"N_SXXXXXXXXX", "SX"},  //   5
 };
 
 }  // namespace

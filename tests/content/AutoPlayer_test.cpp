@@ -1,0 +1,70 @@
+// The autoplayer through the real play scene: it finishes a level with stops and flying platforms,
+// its presses alone play the same attempt again, a replay that leaves a turn out falls there and
+// says where, and an endless run speeds up at its speed triggers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/AutoPlayer.h"
+
+namespace {
+
+using vozi::content::AutoPlay;
+using vozi::content::AutoPlayOptions;
+using vozi::content::AutoPlayResult;
+using vozi::content::RecordedPress;
+using vozi::content::ReplayPresses;
+
+AutoPlayOptions Level(int levelNum, int speedLevel, uint64_t seed) {
+    AutoPlayOptions o;
+    o.levelNum = levelNum;
+    o.speedLevel = speedLevel;
+    o.seed = seed;
+    return o;
+}
+
+TEST(AutoPlayerTest, FinishesALevelOfStopsAndFlyingPlatformsAndItsPressesPlayItAgain) {
+    const AutoPlayOptions options = Level(10, 2, 4);
+    const AutoPlayResult played = AutoPlay(options);
+    ASSERT_TRUE(played.passed) << "cell " << played.cellIndex << ": " << played.what;
+    EXPECT_EQ(played.what, "finished");
+    EXPECT_EQ(played.cellsLaid, 30);  // every cell of the level
+    EXPECT_GT(played.presses.size(), 10u);
+
+    const AutoPlayResult again = ReplayPresses(options, played.presses);
+    EXPECT_TRUE(again.passed) << "cell " << again.cellIndex << ": " << again.what;
+    EXPECT_EQ(again.seconds, played.seconds);
+    EXPECT_EQ(again.cellsLaid, played.cellsLaid);
+}
+
+TEST(AutoPlayerTest, AReplayThatLeavesTheTurnsOutFallsAtTheFirstOneAndNamesIt) {
+    AutoPlayOptions options = Level(1, 1, 1);
+    const AutoPlayResult played = AutoPlay(options);
+    ASSERT_TRUE(played.passed) << played.what;
+    // The shortest start of the presses that ends in a fall: the presses up to the start control.
+    options.maxSeconds = 20;
+    AutoPlayResult fell;
+    for (std::size_t n = 1; n <= played.presses.size() && fell.cellIndex < 0; ++n) {
+        const std::vector<RecordedPress> first(played.presses.begin(), played.presses.begin() + static_cast<long>(n));
+        fell = ReplayPresses(options, first);
+        if (fell.what.rfind("still playing", 0) == 0) fell.cellIndex = -1;  // not started yet
+    }
+    EXPECT_FALSE(fell.passed);
+    EXPECT_EQ(fell.what, "fell off the track");
+    EXPECT_EQ(fell.cellIndex, 0);  // level 1 turns first at its cell 0
+    EXPECT_EQ(fell.cellEntry, "N_CXXXXXXXXX");
+    EXPECT_EQ(fell.mapName, "gameMap011");
+}
+
+TEST(AutoPlayerTest, AnEndlessRunTakesItsSpeedTriggersOnTheWay) {
+    AutoPlayOptions options = Level(2000, 1, 3);
+    options.endlessCells = 150;  // world 2 lays its first two speed triggers from 60 and 120 cells on
+    const AutoPlayResult r = AutoPlay(options);
+    ASSERT_TRUE(r.passed) << "cell " << r.cellIndex << " of " << r.mapName << ": " << r.what;
+    EXPECT_EQ(r.what, "reached 150 cells");
+    EXPECT_GE(r.speedTriggers, 2);
+    EXPECT_EQ(r.speedLevel, 1 + r.speedTriggers);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// The verifier in the test suite: the autoplayer finishes every normal level at speed levels 1, 2 and
+// 3 and runs every endless world for 400 cells, for every seed, so that a map or physics change that
+// makes a level unplayable fails here. The sanitizer build (VOZI_SANITIZED set) plays two seeds of
+// each instead of the tool's ten, to stay within CI's time.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "content/LevelVerify.h"
+
+namespace {
+
+using vozi::content::Describe;
+using vozi::content::VerifyCasesOf;
+using vozi::content::VerifyLine;
+using vozi::content::VerifyOne;
+
+int SeedsToPlay() {
+    const char* sanitized = std::getenv("VOZI_SANITIZED");
+    return sanitized && std::string(sanitized) == "1" ? 2 : vozi::content::kVerifySeeds;
+}
+
+class CatalogueTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(CatalogueTest, IsPlayedThroughForEverySeed) {
+    for (const auto& which : VerifyCasesOf(GetParam())) {
+        const VerifyLine line = VerifyOne(which, SeedsToPlay());
+        EXPECT_TRUE(line.passed()) << Describe(line);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CatalogueTest,
+                         ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1000, 2000, 3000,
+                                           4000),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return (info.param >= 1000 ? "Endless" : "Level") + std::to_string(info.param);
+                         });
+
+// The tool, when the build has made it: one line per level and speed, exit 0 on a pass, 64 on a
+// level number that is not in the catalogue.
+TEST(VoziLevelsVerifyTest, ToolPrintsALinePerSpeedAndExitsByTheResult) {
+#ifdef VOZI_TOOLS_DIR
+    const std::filesystem::path tool = std::filesystem::path(VOZI_TOOLS_DIR) / "vozi-levels" / "vozi-levels";
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << tool << " is not built";
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / "vozi_verify_test.txt";
+    ASSERT_EQ(std::system((tool.string() + " verify 1 --seeds 1 > " + out.string()).c_str()), 0);
+    std::string text;
+    if (FILE* f = std::fopen(out.string().c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, f)) text += buffer;
+        std::fclose(f);
+    }
+    std::filesystem::remove(out);
+    for (int speed = 1; speed <= 3; ++speed)
+        EXPECT_NE(text.find("level 1 speed " + std::to_string(speed) + ": pass, 1 seeds"), std::string::npos) << text;
+    EXPECT_NE(std::system((tool.string() + " verify 17 > /dev/null 2>&1").c_str()), 0);
+    EXPECT_NE(std::system((tool.string() + " verify 1 --seeds 0 > /dev/null 2>&1").c_str()), 0);
+#else
+    GTEST_SKIP() << "built without the tools directory";
+#endif
+}
+
+}  // namespace
