@@ -16,7 +16,8 @@ const char* Usage() {
            "  --script FILE     scripted input: 'at T tap|click NAME|back|clock ...|dump FILE|quit'\n"
            "  --max-seconds S   stop cleanly after S simulated seconds\n"
            "  --log FILE        engine log (default vozi.log in the data directory)\n"
-           "  --size WxH        desktop window size (default 540x960)\n"
+           "  --window WxH      desktop window size (default 540x960; --size is the same)\n"
+           "  --fullscreen      start in full screen (F11 toggles, M mutes)\n"
            "  --record FILE     write the seed and every input with its frame (headless)\n"
            "  --replay FILE     play a recorded run back (headless)\n"
            "  --help            this text\n";
@@ -69,12 +70,14 @@ OptionsResult ParseOptions(int argc, char** argv) {
             if (!value(o.replayFile)) return r;
         } else if (a == "--log") {
             if (!value(o.logFile)) return r;
-        } else if (a == "--size") {
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--size" || a == "--window") {
             if (!value(v)) return r;
             int w = 0, h = 0;
             char x = 0;
             if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 || w > 8192 || h > 8192) {
-                r.error = "--size needs WIDTHxHEIGHT, got '" + v + "'";
+                r.error = a + " needs WIDTHxHEIGHT, got '" + v + "'";
                 return r;
             }
             o.width = w;

@@ -56,15 +56,16 @@ int RunDesktop(const Options& options, const char* argv0) {
             return 2;
         }
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "vozi: cannot open a window (%s); try --headless\n", SDL_GetError());
         return 1;
     }
     if (TTF_Init() != 0) std::fprintf(stderr, "vozi: text rendering unavailable: %s\n", TTF_GetError());
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_Window* window = SDL_CreateWindow("Vozi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                          options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+                                          options.height, flags);
     if (!window) {
         std::fprintf(stderr, "vozi: cannot open a window (%s); try --headless\n", SDL_GetError());
         SDL_Quit();
@@ -80,8 +81,15 @@ int RunDesktop(const Options& options, const char* argv0) {
     }
     SDL_GL_SetSwapInterval(1);
 
-    GameSetup setup = SetUpGame(options, argv0, [](engine::ServiceSet& s) { s.audio = std::make_shared<SdlAudio>(); });
+    std::shared_ptr<SdlAudio> audio;
+    GameSetup setup = SetUpGame(options, argv0, [&audio](engine::ServiceSet& s) {
+        audio = std::make_shared<SdlAudio>();
+        s.audio = audio;
+    });
     engine::Engine& eng = *setup.engine;
+    // The mute switch is the desktop's own and is kept with the saved progress.
+    audio->SetMuted(eng.store().GetInt("desktopMuted", 0) == 1);
+    bool focused = true;
     int exitCode = 0;
     {
         GlRenderer renderer;
@@ -132,10 +140,34 @@ int RunDesktop(const Options& options, const char* argv0) {
                             in.pointer = {360, 400};
                             in.pointerDown = true;
                         }
+                        if (ev.key.keysym.sym == SDLK_m) {
+                            audio->SetMuted(!audio->muted());
+                            eng.store().SetInt("desktopMuted", audio->muted() ? 1 : 0);
+                        }
+                        if (ev.key.keysym.sym == SDLK_F11) {
+                            bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                        }
+                        break;
+                    case SDL_CONTROLLERDEVICEADDED:
+                        SDL_GameControllerOpen(ev.cdevice.which);
+                        break;
+                    case SDL_CONTROLLERBUTTONDOWN:
+                        in.pointer = {360, 400};
+                        in.pointerDown = true;
                         break;
                     case SDL_WINDOWEVENT:
-                        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) eng.SetApplicationPaused(true);
-                        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) eng.SetApplicationPaused(false);
+                        // In the background game time stands still, as a phone pauses the app.
+                        if ((ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
+                            focused) {
+                            focused = false;
+                            eng.SetApplicationPaused(true);
+                        }
+                        if ((ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED) &&
+                            !focused) {
+                            focused = true;
+                            eng.SetApplicationPaused(false);
+                        }
                         break;
                     default: break;
                 }
@@ -148,7 +180,11 @@ int RunDesktop(const Options& options, const char* argv0) {
             // Scripted runs use the headless frame time so that they repeat; a stall never jumps
             // the game more than a tenth of a second.
             float frameDt = script.commands.empty() ? static_cast<float>(std::min(dt, 0.1)) : 1.f / 60.f;
-            eng.Frame(frameDt);
+            if (!script.commands.empty() || focused) {
+                eng.Frame(frameDt);
+            } else {
+                SDL_Delay(30);  // paused in the background: draw, but let no game time pass
+            }
             renderer.Draw(w, h);
             for (const auto& path : driver.TakeScreenshotRequests())
                 if (renderer.SaveScreenshot(path, w, h)) engine::Debug::Log("Screenshot written to " + path);

@@ -80,7 +80,7 @@ void SdlAudio::SetStreamVolume(int streamId, float leftVolume, float rightVolume
     const int channel = streamId - 1;
     // The louder side sets the channel volume; the panning shares it out between the sides.
     const float loud = std::fmax(leftVolume, rightVolume);
-    Mix_Volume(channel, ToMixVolume(loud));
+    Mix_Volume(channel, muted_ ? 0 : ToMixVolume(loud));
     if (loud > 0.f) {
         auto side = [loud](float v) {
             return static_cast<Uint8>(std::lround(std::fmax(0.f, std::fmin(1.f, v / loud)) * 255));
@@ -139,10 +139,17 @@ void SdlAudio::PlayMusic() {
         return;
     }
     Mix_HaltMusic();
-    Mix_VolumeMusic(MIX_MAX_VOLUME);
+    Mix_VolumeMusic(muted_ ? 0 : MIX_MAX_VOLUME);
     Mix_PlayMusic(music_, musicLoop_ ? -1 : 1);
     if (musicSeekMs_ > 0) Mix_SetMusicPosition(musicSeekMs_ / 1000.0);
     musicSeekPending_ = false;
+}
+
+void SdlAudio::SetMuted(bool muted) {
+    muted_ = muted;
+    if (!open_) return;
+    Mix_VolumeMusic(muted ? 0 : MIX_MAX_VOLUME);
+    if (muted) Mix_Volume(-1, 0);  // playing effects go quiet at once; new ones start at their volume
 }
 
 void SdlAudio::PauseMusic() {

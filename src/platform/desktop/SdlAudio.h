@@ -16,6 +16,9 @@ public:
     SdlAudio();
     ~SdlAudio() override;
     bool available() const { return open_; }
+    // M on the desktop: silences effects and music without forgetting their volumes.
+    void SetMuted(bool muted);
+    bool muted() const { return muted_; }
 
     void CreateEffectPool(int maxStreams) override;
     int LoadEffect(const std::string& fileName) override;  // ids start at 1; 0 is never a sound
@@ -36,6 +39,7 @@ public:
 
 private:
     bool open_ = false;
+    bool muted_ = false;
     int poolSize_ = 0;
     int nextId_ = 1;
     std::map<int, Mix_Chunk*> effects_;

@@ -1,0 +1,50 @@
+// Every sound the game names is made by our script and plays through the window's audio back end.
+#ifdef VOZI_HAS_DESKTOP
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/Resources.h"
+#include "platform/desktop/SdlAudio.h"
+
+namespace fs = std::filesystem;
+
+TEST(SdlAudio, EveryNamedSoundIsMadeLoadsAndPlaysOnTheDummyDriver) {
+    fs::path assets = fs::temp_directory_path() / ("vozi-sounds-" + std::to_string(getpid()));
+    fs::remove_all(assets);
+    std::string cmd = std::string(VOZI_SOURCE_DIR) + "/tools/sounds/make-sounds.sh " + (assets / "sounds").string() +
+                      " > /dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "sox or espeak-ng missing (scripts/install-deps.sh installs them)";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string savedRoot = engine::Resources::Root();
+    engine::Resources::SetRoot(assets.string());
+    {
+        vozi::platform::SdlAudio audio;
+        ASSERT_TRUE(audio.available());
+        audio.CreateEffectPool(16);
+        const char* effects[] = {"Blink.wav",    "TurnEye.wav",  "Ahh.wav",      "JorAhh1.wav",  "JorAiyo1.wav",
+                                 "VoziSwitch.wav", "VoziJump.wav", "VoziStop.wav", "GameOver.wav", "GameFinish.wav",
+                                 "GotStar.wav",  "GotCoin.wav",  "PianoC.mp3"};
+        for (const char* f : effects) {
+            int id = audio.LoadEffect(f);
+            EXPECT_GT(id, 0) << f;
+            EXPECT_GT(audio.PlayEffect(id, 0.1f, 0.1f, 1, 0, 1.f), 0) << f;
+        }
+        EXPECT_LE(audio.LoadEffect("../settings.json"), 0);  // nothing outside the sounds folder
+        EXPECT_GE(audio.LoadMusic("Bgm.wav", true, false), 0);
+        audio.SetMusicLooping(true);
+        audio.SeekMusic(0);
+        audio.PlayMusic();
+        EXPECT_TRUE(audio.IsMusicPlaying());
+        audio.SetMuted(true);
+        EXPECT_TRUE(audio.IsMusicPlaying());  // muted, not stopped
+        audio.PauseMusic();
+        EXPECT_FALSE(audio.IsMusicPlaying());
+    }
+    engine::Resources::SetRoot(savedRoot);
+    fs::remove_all(assets);
+}
+#endif
