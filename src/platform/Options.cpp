@@ -18,6 +18,7 @@ const char* Usage() {
            "  --log FILE        engine log (default vozi.log in the data directory)\n"
            "  --window WxH      desktop window size (default 540x960; --size is the same)\n"
            "  --fullscreen      start in full screen (F11 toggles, M mutes)\n"
+           "  --frame-stats F   write frame times (median, 99th percentile), first-frame time and peak memory\n"
            "  --record FILE     write the seed and every input with its frame (headless)\n"
            "  --replay FILE     play a recorded run back (headless)\n"
            "  --help            this text\n";
@@ -70,6 +71,8 @@ OptionsResult ParseOptions(int argc, char** argv) {
             if (!value(o.replayFile)) return r;
         } else if (a == "--log") {
             if (!value(o.logFile)) return r;
+        } else if (a == "--frame-stats") {
+            if (!value(o.frameStatsFile)) return r;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--size" || a == "--window") {

@@ -4,8 +4,14 @@
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -47,7 +53,28 @@ SDL_GLContext MakeContext(SDL_Window* window, bool& gles) {
 }
 }  // namespace
 
+namespace {
+// Frame times of a run, for the frame-time benchmark.
+void WriteFrameStats(const std::string& path, std::vector<double> frameMs, double firstFrameMs) {
+    std::sort(frameMs.begin(), frameMs.end());
+    auto pct = [&](double p) {
+        if (frameMs.empty()) return 0.0;
+        size_t i = std::min(frameMs.size() - 1, static_cast<size_t>(p * static_cast<double>(frameMs.size() - 1) + 0.5));
+        return frameMs[i];
+    };
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::ofstream out(path);
+    out << "{\n  \"frames\": " << frameMs.size() << ",\n  \"median_ms\": " << pct(0.5) << ",\n  \"p99_ms\": " << pct(0.99)
+        << ",\n  \"max_ms\": " << (frameMs.empty() ? 0.0 : frameMs.back()) << ",\n  \"first_frame_ms\": " << firstFrameMs
+        << ",\n  \"peak_rss_kb\": " << usage.ru_maxrss << "\n}\n";
+}
+}  // namespace
+
 int RunDesktop(const Options& options, const char* argv0) {
+    const auto processStart = std::chrono::steady_clock::now();
+    std::vector<double> frameMs;
+    double firstFrameMs = -1;
     ScriptParseResult script;
     if (!options.script.empty()) {
         script = LoadScript(options.script);
@@ -174,6 +201,7 @@ int RunDesktop(const Options& options, const char* argv0) {
             }
             if (!running) break;
             if (!driver.BeforeFrame(eng)) break;
+            const auto frameStart = std::chrono::steady_clock::now();
             Uint64 now = SDL_GetPerformanceCounter();
             double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
             last = now;
@@ -189,9 +217,16 @@ int RunDesktop(const Options& options, const char* argv0) {
             for (const auto& path : driver.TakeScreenshotRequests())
                 if (renderer.SaveScreenshot(path, w, h)) engine::Debug::Log("Screenshot written to " + path);
             SDL_GL_SwapWindow(window);
+            if (!options.frameStatsFile.empty()) {
+                glFinish();
+                const auto end = std::chrono::steady_clock::now();
+                frameMs.push_back(std::chrono::duration<double, std::milli>(end - frameStart).count());
+                if (firstFrameMs < 0) firstFrameMs = std::chrono::duration<double, std::milli>(end - processStart).count();
+            }
             if (options.maxSeconds && eng.time() >= *options.maxSeconds - 1e-9) break;
         }
     }
+    if (!options.frameStatsFile.empty()) WriteFrameStats(options.frameStatsFile, frameMs, firstFrameMs);
     setup.engine.reset();
     engine::Debug::CloseFile();
     SDL_GL_DeleteContext(ctx);
