@@ -17,6 +17,7 @@
 #include "engine/Resources.h"
 #include "platform/GameSetup.h"
 #include "platform/ScriptDriver.h"
+#include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/SdlAudio.h"
 
@@ -112,6 +113,8 @@ int RunDesktop(const Options& options, const char* argv0) {
     GameSetup setup = SetUpGame(options, argv0, [&audio](engine::ServiceSet& s) {
         audio = std::make_shared<SdlAudio>();
         s.audio = audio;
+        s.app = std::make_shared<WindowAppPlatform>();
+        s.vibration = std::make_shared<HapticVibration>();
     });
     engine::Engine& eng = *setup.engine;
     // The mute switch is the desktop's own and is kept with the saved progress.
