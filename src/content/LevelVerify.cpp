@@ -51,6 +51,10 @@ VerifyLine VerifyOne(const VerifyCase& which, int seeds) {
     return line;
 }
 
+namespace {
+std::string Seeds(int n) { return std::to_string(n) + (n == 1 ? " seed" : " seeds"); }
+}  // namespace
+
 std::string Describe(const VerifyLine& line) {
     std::ostringstream out;
     const bool endless = line.which.levelNum >= 1000;
@@ -61,11 +65,11 @@ std::string Describe(const VerifyLine& line) {
     else
         out << "level " << line.which.levelNum << " speed " << line.which.speedLevel << ": ";
     if (line.passed()) {
-        out << "pass, " << line.seeds << " seeds";
+        out << "pass, " << Seeds(line.seeds);
         if (endless) out << ", at least " << line.minCells << " cells, speed level " << line.lowestSpeedLevel << " or more";
     } else {
         const AutoPlayResult& f = line.failure;
-        out << "FAIL, " << line.passedSeeds << " of " << line.seeds << " seeds; seed " << line.failedSeed << ": ";
+        out << "FAIL, " << line.passedSeeds << " of " << Seeds(line.seeds) << "; seed " << line.failedSeed << ": ";
         if (f.cellIndex >= 0) {
             out << "cell " << f.cellIndex << " \"" << f.cellEntry << "\"";
             if (endless && !f.mapName.empty()) out << " of " << f.mapName;
@@ -75,7 +79,7 @@ std::string Describe(const VerifyLine& line) {
         if (endless) out << " (" << f.cellsLaid << " cells laid)";
     }
     out << "; " << seconds << " s played";
-    if (line.searched) out << ", " << line.searched << " seeds searched";
+    if (line.searched) out << ", " << Seeds(line.searched) << " searched";
     return out.str();
 }
 

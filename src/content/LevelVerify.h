@@ -3,7 +3,6 @@
 // levels 1, 2 and 3 and every endless world for a number of seeds, and each level and speed gets one
 // line with the result, the game time played and, on a failure, where and what went wrong.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The verifier in the test suite: the autoplayer finishes every normal level at speed levels 1, 2 and
 // 3 and runs every endless world for 400 cells, for every seed, so that a map or physics change that
-// makes a level unplayable fails here. The sanitizer build (VOZI_SANITIZED set) plays two seeds of
-// each instead of the tool's ten, to stay within CI's time.
+// makes a level unplayable fails here. The sanitizer build (VOZI_SANITIZED set), some twenty-five
+// times slower, plays seed 1 of each instead of the tool's ten, to stay within CI's time.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,7 +19,7 @@ using vozi::content::VerifyOne;
 
 int SeedsToPlay() {
     const char* sanitized = std::getenv("VOZI_SANITIZED");
-    return sanitized && std::string(sanitized) == "1" ? 2 : vozi::content::kVerifySeeds;
+    return sanitized && std::string(sanitized) == "1" ? 1 : vozi::content::kVerifySeeds;
 }
 
 class CatalogueTest : public ::testing::TestWithParam<int> {};
@@ -54,7 +54,7 @@ TEST(VoziLevelsVerifyTest, ToolPrintsALinePerSpeedAndExitsByTheResult) {
     }
     std::filesystem::remove(out);
     for (int speed = 1; speed <= 3; ++speed)
-        EXPECT_NE(text.find("level 1 speed " + std::to_string(speed) + ": pass, 1 seeds"), std::string::npos) << text;
+        EXPECT_NE(text.find("level 1 speed " + std::to_string(speed) + ": pass, 1 seed"), std::string::npos) << text;
     EXPECT_NE(std::system((tool.string() + " verify 17 > /dev/null 2>&1").c_str()), 0);
     EXPECT_NE(std::system((tool.string() + " verify 1 --seeds 0 > /dev/null 2>&1").c_str()), 0);
 #else
