@@ -69,21 +69,17 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
 void Engine::QueueAwake(Component* c) { pendingAwake_.push_back(Ref<Component>(c)); }
 
 void Engine::FlushAwake() {
-    // Awake (then OnEnable) for components whose object is active; others wait for activation.
-    // Awake may create further objects, so loop until nothing new is waiting.
+    // Awake (then OnEnable) for components whose object is active. Components of inactive objects
+    // are dropped from the queue: activating their object queues them again. Awake may create
+    // further objects, so loop until nothing new is waiting.
     for (int guard = 0; guard < 64 && !pendingAwake_.empty(); ++guard) {
         std::vector<Ref<Component>> batch;
         batch.swap(pendingAwake_);
-        std::vector<Ref<Component>> waiting;
         for (auto& ref : batch) {
             Component* c = ref.get();
             if (!c || c->pendingRemoval_) continue;
-            auto* b = dynamic_cast<Behaviour*>(c);
-            if (!b) continue;
-            if (!c->gameObject()->activeInHierarchy() || c->gameObject()->pendingDestroy_) {
-                waiting.push_back(ref);
-                continue;
-            }
+            auto* b = static_cast<Behaviour*>(c);  // only behaviours are queued
+            if (b->gameObject()->pendingDestroy_ || !b->gameObject()->activeInHierarchy()) continue;
             if (!b->awoken_) {
                 b->awoken_ = true;
                 b->Awake();
@@ -93,14 +89,6 @@ void Engine::FlushAwake() {
                 b->OnEnable();
             }
         }
-        pendingAwake_.insert(pendingAwake_.begin(), waiting.begin(), waiting.end());
-        // Stop when only waiting (inactive) components are left.
-        bool anyReady = false;
-        for (auto& ref : pendingAwake_) {
-            Component* c = ref.get();
-            if (c && c->gameObject()->activeInHierarchy() && !c->gameObject()->pendingDestroy_) anyReady = true;
-        }
-        if (!anyReady) break;
     }
 }
 

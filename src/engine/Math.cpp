@@ -17,6 +17,7 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
 }
 
 Vector3 Quaternion::operator*(Vector3 v) const {
+    if (IsIdentity()) return v;
     // v' = q v q^-1, expanded.
     Vector3 u{x, y, z};
     Vector3 t = Vector3::Cross(u, v) * 2.f;

@@ -56,7 +56,11 @@ struct Quaternion {
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
     static Quaternion AngleAxis(float deg, Vector3 axis);
     Vector3 EulerAngles() const;
+    bool IsIdentity() const { return x == 0.f && y == 0.f && z == 0.f && w == 1.f; }
     Quaternion operator*(const Quaternion& o) const {
+        // Most objects of a track are unrotated: skip the arithmetic for them.
+        if (IsIdentity()) return o;
+        if (o.IsIdentity()) return *this;
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
                 w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
     }
