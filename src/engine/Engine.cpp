@@ -66,7 +66,10 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
     return raw;
 }
 
-void Engine::QueueAwake(Component* c) { pendingAwake_.push_back(Ref<Component>(c)); }
+void Engine::QueueAwake(Component* c) {
+    pendingAwake_.push_back(Ref<Component>(c));
+    behaviourListDirty_ = true;
+}
 
 void Engine::FlushAwake() {
     // Awake (then OnEnable) for components whose object is active. Components of inactive objects
@@ -139,6 +142,7 @@ void Engine::RemoveComponentNow(Component* c) {
 }
 
 void Engine::DestroyNow(GameObject* obj) {
+    behaviourListDirty_ = true;
     // Children first, then the object itself.
     while (!obj->transform()->children().empty())
         DestroyNow(obj->transform()->children().back()->gameObject());
@@ -212,15 +216,20 @@ void Engine::RunScheduled() {
 template <class Fn>
 void Engine::ForEachBehaviour(Fn fn) {
     // Objects are only deleted in the late work, so raw pointers of a snapshot stay valid through
-    // a phase; objects made during the phase wait for the next one.
+    // a phase; objects made during the phase wait for the next one. The flat list is rebuilt only
+    // when objects or behaviours came or went.
+    if (behaviourListDirty_) {
+        behaviourList_.clear();
+        for (auto& o : objects_) {
+            if (o->pendingDestroy_) continue;
+            for (Behaviour* b : o->behaviours_) behaviourList_.push_back(b);
+        }
+        behaviourListDirty_ = false;
+    }
     // The scratch buffer is borrowed, so a hook that runs a phase of its own gets a fresh one.
     std::vector<Behaviour*> snapshot;
     snapshot.swap(behaviourScratch_);
-    snapshot.clear();
-    for (auto& o : objects_) {
-        if (o->pendingDestroy_) continue;
-        for (Behaviour* b : o->behaviours_) snapshot.push_back(b);
-    }
+    snapshot.assign(behaviourList_.begin(), behaviourList_.end());
     for (Behaviour* b : snapshot) {
         if (b->pendingRemoval_ || b->gameObject()->pendingDestroy_) continue;
         if (b->awoken_ && b->isActiveAndEnabled()) fn(b);
@@ -325,6 +334,7 @@ void Engine::RunLateWork() {
             c->pendingRemoval_ = true;
             RemoveComponentNow(c);
             std::erase(owner->behaviours_, c);
+            behaviourListDirty_ = true;
             auto& comps = owner->components_;
             auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
             if (it != comps.end()) comps.erase(it);
@@ -350,6 +360,7 @@ void Engine::CarryOutSceneLoad(int index) {
     for (auto& v : victims) {
         if (GameObject* g = v.get()) g->pendingDestroy_ = true;
     }
+    behaviourListDirty_ = true;
     for (auto& v : victims)
         if (GameObject* g = v.get()) DestroyNow(g);
     std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.obj.get() && !d.comp.get(); });

@@ -156,6 +156,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviourScratch_;
+    std::vector<Behaviour*> behaviourList_;  // every behaviour of live objects, in creation order
+    bool behaviourListDirty_ = true;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Scheduled> scheduled_;
     std::vector<PendingDestroy> destroys_;

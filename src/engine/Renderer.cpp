@@ -87,6 +87,8 @@ void RenderVisibility::BeforeUpdate() {
     std::vector<Ref<Renderer>> lost;
     for (auto& ref : renderers_) {
         Renderer* r = ref.get();
+        // Only behaviours hear OnBecameInvisible: an object without any is not worth the test.
+        if (r->gameObject()->behaviours().empty()) continue;
         bool now = Query(*r);
         if (r->visible_ && !now && r->gameObject()->activeInHierarchy()) lost.push_back(ref);
         r->visible_ = now;

@@ -49,7 +49,8 @@ class Renderer : public Component {
 public:
     bool enabled = true;
 
-    // The answer of the last visibility check (false before the first one).
+    // The answer of the last visibility check (false before the first one). Renderers on objects
+    // without behaviours are not checked, since nobody there could hear the message.
     bool isVisible() const { return visible_; }
     // Radius of a sphere around the object's position that holds what is drawn, world units.
     virtual float BoundingRadius() const;
