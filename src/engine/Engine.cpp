@@ -238,18 +238,6 @@ void Engine::ForEachBehaviour(Fn fn) {
     if (behaviourScratch_.capacity() < snapshot.capacity()) behaviourScratch_.swap(snapshot);
 }
 
-std::vector<Ref<Behaviour>> Engine::LiveBehaviours() const {
-    std::vector<Ref<Behaviour>> out;
-    out.reserve(objects_.size());
-    for (auto& o : objects_) {
-        if (o->pendingDestroy_) continue;
-        for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-                if (!c->pendingRemoval_) out.emplace_back(b);
-    }
-    return out;
-}
-
 void Engine::RunStarts() {
     ForEachBehaviour([&](Behaviour* b) {
         if (!b->started_) {

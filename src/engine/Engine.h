@@ -125,8 +125,6 @@ public:
         return *raw;
     }
 
-    // Every active, enabled behaviour, in creation order (a snapshot).
-    std::vector<Ref<Behaviour>> LiveBehaviours() const;
 
 private:
     struct Scheduled {
