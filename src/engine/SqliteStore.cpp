@@ -334,21 +334,25 @@ SqliteStore::~SqliteStore() {
     sqlite3_close_v2(db_);
 }
 
+bool SqliteStore::SelectRow(sqlite3_stmt* st, const std::string& key, const char* type) {
+    BindText(st, 1, key);
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) return false;
+    if (rc != SQLITE_ROW) {
+        ReportReadFailure(key);
+        return false;
+    }
+    readFailing_ = false;
+    return ColumnIs(st, 0, type);
+}
+
 int SqliteStore::GetInt(const std::string& key, int defaultValue) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (auto it = pending_.find(key); it != pending_.end())
         return it->second.isString ? defaultValue : it->second.i;
     sqlite3_stmt* st = stmts_->select;
     StatementReset reset{st};
-    BindText(st, 1, key);
-    int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE) return defaultValue;
-    if (rc != SQLITE_ROW) {
-        ReportReadFailure(key);
-        return defaultValue;
-    }
-    readFailing_ = false;
-    if (!ColumnIs(st, 0, "int")) return defaultValue;
+    if (!SelectRow(st, key, "int")) return defaultValue;
     switch (sqlite3_column_type(st, 1)) {
         case SQLITE_INTEGER: {
             sqlite3_int64 v = sqlite3_column_int64(st, 1);
@@ -371,15 +375,7 @@ std::string SqliteStore::GetString(const std::string& key, const std::string& de
         return it->second.isString ? it->second.s : defaultValue;
     sqlite3_stmt* st = stmts_->select;
     StatementReset reset{st};
-    BindText(st, 1, key);
-    int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE) return defaultValue;
-    if (rc != SQLITE_ROW) {
-        ReportReadFailure(key);
-        return defaultValue;
-    }
-    readFailing_ = false;
-    if (!ColumnIs(st, 0, "string")) return defaultValue;
+    if (!SelectRow(st, key, "string")) return defaultValue;
     // Numbers typed without quotes in the shell read as their text.
     auto text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, 1))) : defaultValue;

@@ -56,6 +56,8 @@ private:
     void Store(const std::string& key, Pending value);
     void RetryPending();
     void ReportReadFailure(const std::string& key);
+    // Looks `key` up with the select statement; true when a row of `type` is there to read.
+    bool SelectRow(sqlite3_stmt* st, const std::string& key, const char* type);
 
     std::mutex mutex_;
     sqlite3* db_;
