@@ -5,6 +5,7 @@
 #include "platform/headless/HeadlessLoop.h"
 #ifdef VOZI_HAS_DESKTOP
 #include "platform/desktop/DesktopLoop.h"
+#include "platform/desktop/Offscreen.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -18,7 +19,15 @@ int main(int argc, char** argv) {
         std::fputs(Usage(), stdout);
         return 0;
     }
-    if (parsed.options.headless) return RunHeadless(parsed.options, argv[0]);
+    if (parsed.options.headless) {
+#ifdef VOZI_HAS_DESKTOP
+        return RunHeadless(parsed.options, argv[0], [](int width, int height, std::string& why) {
+            return std::unique_ptr<FrameShooter>(OffscreenShooter::Create(width, height, why));
+        });
+#else
+        return RunHeadless(parsed.options, argv[0]);
+#endif
+    }
 #ifdef VOZI_HAS_DESKTOP
     return RunDesktop(parsed.options, argv[0]);
 #else

@@ -24,19 +24,6 @@
 namespace vozi::platform {
 
 namespace {
-// The font the texts are drawn with: assets/fonts/ first, then the system's DejaVu Sans.
-std::string FindFont() {
-    namespace fs = std::filesystem;
-    const std::string candidates[] = {
-        engine::Resources::PathOf("fonts/Vozi.ttf"),
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    };
-    for (const auto& c : candidates)
-        if (fs::exists(c)) return c;
-    return "";
-}
-
 SDL_GLContext MakeContext(SDL_Window* window, bool& gles) {
     // Desktop GL 3.3 core first; OpenGL ES 3.0 (phones, some VMs) as the fallback.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -128,7 +115,7 @@ int RunDesktop(const Options& options, const char* argv0) {
             std::fprintf(stderr, "vozi: shaders failed: %s\n", error.c_str());
             exitCode = 1;
         }
-        renderer.SetFontPath(FindFont());
+        renderer.SetFontPath(DefaultFontPath());
         ScriptDriver driver(script.commands, [](const std::string&) {});
 
         Uint64 last = SDL_GetPerformanceCounter();

@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/Resources.h"
+#include "platform/desktop/Pictures.h"
 
 namespace vozi::platform {
 
@@ -32,6 +35,18 @@ engine::Vector2 CanvasFit::ToCanvas(float windowX, float windowY, int windowHeig
     // Window y grows downwards, canvas y upwards.
     float fromBottom = static_cast<float>(windowHeight) - windowY;
     return {(windowX - offsetX) / scale, (fromBottom - offsetY) / scale};
+}
+
+std::string DefaultFontPath() {
+    namespace fs = std::filesystem;
+    const std::string candidates[] = {
+        engine::Resources::PathOf("fonts/Vozi.ttf"),
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    };
+    for (const auto& c : candidates)
+        if (fs::exists(c)) return c;
+    return "";
 }
 
 namespace {
@@ -55,24 +70,54 @@ void main() {
     if (uUseTex == 1) c *= texture(uTex, vUv);
     fragColor = c;
 })";
+// One instance per object: its model matrix in four columns and its colour.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 2) in vec4 iCol0;
+layout(location = 3) in vec4 iCol1;
+layout(location = 4) in vec4 iCol2;
+layout(location = 5) in vec4 iCol3;
+layout(location = 6) in vec4 iColor;
 uniform mat4 uViewProj;
 out vec3 vNormal;
+out vec4 vColor;
 void main() {
-    vNormal = mat3(uModel) * aNormal;
-    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+    mat4 model = mat4(iCol0, iCol1, iCol2, iCol3);
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vColor = iColor;
+    gl_Position = uViewProj * model * vec4(aPos, 1.0);
 })";
 const char* kMeshFragment = R"(
 in vec3 vNormal;
-uniform vec4 uColor;
+in vec4 vColor;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
-    float light = 0.55 + 0.45 * max(dot(n, normalize(vec3(0.4, 1.0, -0.3))), 0.0);
-    fragColor = vec4(uColor.rgb * light, uColor.a);
+    float key = max(dot(n, normalize(vec3(0.4, 1.0, -0.3))), 0.0);
+    float fill = max(dot(n, normalize(vec3(-0.6, 0.3, 0.8))), 0.0);
+    float light = 0.5 + 0.42 * key + 0.12 * fill;
+    fragColor = vec4(vColor.rgb * light, vColor.a);
+})";
+// A sprite: a unit quad in its object's x-y plane, the picture's top along +y.
+const char* kSpriteVertex = R"(
+layout(location = 0) in vec2 aPos;
+uniform mat4 uMvp;
+uniform float uFlip;
+out vec2 vUv;
+void main() {
+    vUv = vec2(uFlip > 0.5 ? 1.0 - aPos.x : aPos.x, 1.0 - aPos.y);
+    gl_Position = uMvp * vec4(aPos - vec2(0.5), 0.0, 1.0);
+})";
+const char* kSpriteFragment = R"(
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    vec4 c = uColor * texture(uTex, vUv);
+    if (c.a < 0.01) discard;
+    fragColor = c;
 })";
 
 unsigned Compile(unsigned kind, const std::string& source, std::string& error) {
@@ -96,7 +141,10 @@ unsigned Link(const std::string& header, const char* vs, const char* fs, std::st
     unsigned v = Compile(GL_VERTEX_SHADER, header + vs, error);
     if (!v) return 0;
     unsigned f = Compile(GL_FRAGMENT_SHADER, header + fs, error);
-    if (!f) return 0;
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
     unsigned p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
@@ -109,50 +157,10 @@ unsigned Link(const std::string& header, const char* vs, const char* fs, std::st
         char log[1024];
         glGetProgramInfoLog(p, sizeof log, nullptr, log);
         error = log;
+        glDeleteProgram(p);
         return 0;
     }
     return p;
-}
-
-// A unit cube centred on the origin: 36 vertices of position + normal.
-std::vector<float> BoxVertices() {
-    std::vector<float> v;
-    const float n[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (auto& f : n) {
-        // Two axes spanning the face.
-        float u[3] = {f[1] != 0 || f[2] != 0 ? 1.f : 0.f, f[0] != 0 ? 1.f : 0.f, 0};
-        if (f[2] != 0) { u[0] = 1; u[1] = 0; u[2] = 0; }
-        float w[3] = {f[1] * u[2] - f[2] * u[1], f[2] * u[0] - f[0] * u[2], f[0] * u[1] - f[1] * u[0]};
-        const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-        for (auto& c : corners) {
-            for (int k = 0; k < 3; ++k) v.push_back(0.5f * (f[k] + c[0] * u[k] + c[1] * w[k]));
-            for (int k = 0; k < 3; ++k) v.push_back(f[k]);
-        }
-    }
-    return v;
-}
-
-std::vector<float> SphereVertices(int& count) {
-    std::vector<float> v;
-    const int rings = 12, segments = 18;
-    auto point = [](int r, int s, float out[3]) {
-        float theta = static_cast<float>(M_PI) * r / rings, phi = 2 * static_cast<float>(M_PI) * s / segments;
-        out[0] = std::sin(theta) * std::cos(phi);
-        out[1] = std::cos(theta);
-        out[2] = std::sin(theta) * std::sin(phi);
-    };
-    for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < segments; ++s) {
-            float a[3], b[3], c[3], d[3];
-            point(r, s, a);
-            point(r + 1, s, b);
-            point(r + 1, s + 1, c);
-            point(r, s + 1, d);
-            for (float* p : {a, b, c, a, c, d})
-                for (int k = 0; k < 6; ++k) v.push_back(k < 3 ? 0.5f * p[k] : p[k - 3]);
-        }
-    count = static_cast<int>(v.size() / 6);
-    return v;
 }
 
 unsigned MakeVao(const std::vector<float>& data, int stride, unsigned& vbo) {
@@ -173,29 +181,63 @@ unsigned MakeVao(const std::vector<float>& data, int stride, unsigned& vbo) {
 }
 }  // namespace
 
+int GlRenderer::Program::operator[](const char* name) {
+    auto it = uniforms.find(name);
+    if (it == uniforms.end()) it = uniforms.emplace(name, glGetUniformLocation(id, name)).first;
+    return it->second;
+}
+
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     for (auto& [key, t] : textCache_) glDeleteTextures(1, &t.texture);
-    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
-    if (uiProgram_) glDeleteProgram(uiProgram_);
-    if (meshProgram_) glDeleteProgram(meshProgram_);
+    for (auto& [name, t] : pictures_)
+        if (t) glDeleteTextures(1, &t);
+    for (auto& [size, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    for (Program* p : {&ui_, &mesh_, &sprite_})
+        if (p->id) glDeleteProgram(p->id);
+    for (ShapeBuffers& s : shapes_) {
+        if (s.vbo) glDeleteBuffers(1, &s.vbo);
+        if (s.vao) glDeleteVertexArrays(1, &s.vao);
+    }
+    for (unsigned b : {quadVbo_, spriteVbo_, instanceVbo_})
+        if (b) glDeleteBuffers(1, &b);
+    for (unsigned a : {quadVao_, spriteVao_})
+        if (a) glDeleteVertexArrays(1, &a);
 }
 
 bool GlRenderer::Init(bool gles, std::string& error) {
     std::string header = gles ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
-    uiProgram_ = Link(header, kUiVertex, kUiFragment, error);
-    if (!uiProgram_) return false;
-    meshProgram_ = Link(header, kMeshVertex, kMeshFragment, error);
-    if (!meshProgram_) return false;
-    quadVao_ = MakeVao({0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1}, 2, quadVbo_);
-    boxVao_ = MakeVao(BoxVertices(), 6, boxVbo_);
-    sphereVao_ = MakeVao(SphereVertices(sphereVertices_), 6, sphereVbo_);
+    ui_.id = Link(header, kUiVertex, kUiFragment, error);
+    if (!ui_.id) return false;
+    mesh_.id = Link(header, kMeshVertex, kMeshFragment, error);
+    if (!mesh_.id) return false;
+    sprite_.id = Link(header, kSpriteVertex, kSpriteFragment, error);
+    if (!sprite_.id) return false;
+    const std::vector<float> quad{0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    quadVao_ = MakeVao(quad, 2, quadVbo_);
+    spriteVao_ = MakeVao(quad, 2, spriteVbo_);
+    glGenBuffers(1, &instanceVbo_);
+    for (int s = 0; s < kShapeCount; ++s) {
+        std::vector<float> v = ShapeVertices(static_cast<Shape>(s));
+        shapes_[s].vertices = static_cast<int>(v.size() / 6);
+        shapes_[s].vao = MakeVao(v, 6, shapes_[s].vbo);
+        // The instance columns come from the shared instance buffer, one step per instance.
+        glBindVertexArray(shapes_[s].vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        for (int a = 2; a <= 6; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindVertexArray(0);
+    }
     return true;
 }
 
 void GlRenderer::Draw(int width, int height) {
     ++frame_;
+    stats_ = {};
     glViewport(0, 0, width, height);
     glClearColor(0.08f, 0.09f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -223,6 +265,91 @@ void GlRenderer::Draw(int width, int height) {
     }
 }
 
+unsigned GlRenderer::PictureTexture(const std::string& name) {
+    auto it = pictures_.find(name);
+    if (it != pictures_.end()) return it->second;
+    Picture p = PaintPicture(name);
+    unsigned tex = 0;
+    if (p.empty()) {
+        engine::Debug::Log("No picture named " + name + "; drawn without it");
+    } else {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    pictures_[name] = tex;
+    return tex;
+}
+
+void GlRenderer::DrawScene3D(int width, int height) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return;
+    glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float aspect = height > 0 ? static_cast<float>(width) / height : 1.f;
+    const Mat4 view = ViewMatrix(*cam);
+    const Mat4 viewProj = Perspective(cam->fieldOfView, aspect, cam->nearClipPlane, cam->farClipPlane) * view;
+    const DrawList list = CollectDrawList(view);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    // The backdrop stands behind everything, whatever its distance.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    for (const SpriteDraw& s : list.backdrop) DrawSprite(s, viewProj);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+
+    glUseProgram(mesh_.id);
+    glUniformMatrix4fv(mesh_["uViewProj"], 1, GL_FALSE, viewProj.m);
+    glDisable(GL_BLEND);
+    for (const MeshBatch& b : list.opaque) DrawBatch(b);
+    glEnable(GL_BLEND);
+    for (const SpriteDraw& s : list.sprites) DrawSprite(s, viewProj);
+    glDepthMask(GL_FALSE);
+    glUseProgram(mesh_.id);
+    for (const MeshBatch& b : list.transparent) DrawBatch(b);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawBatch(const MeshBatch& batch) {
+    if (batch.instances.empty()) return;
+    const ShapeBuffers& s = shapes_[static_cast<int>(batch.shape)];
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<long>(batch.instances.size() * sizeof(Instance)), batch.instances.data(),
+                 GL_STREAM_DRAW);
+    for (int a = 0; a < 5; ++a)
+        glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(a * 16));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, s.vertices, static_cast<int>(batch.instances.size()));
+    ++stats_.sceneCalls;
+    stats_.meshInstances += static_cast<int>(batch.instances.size());
+}
+
+void GlRenderer::DrawSprite(const SpriteDraw& s, const Mat4& viewProj) {
+    unsigned tex = PictureTexture(s.sprite);
+    if (!tex) return;
+    const Mat4 mvp = viewProj * s.model;
+    glUseProgram(sprite_.id);
+    glUniformMatrix4fv(sprite_["uMvp"], 1, GL_FALSE, mvp.m);
+    glUniform1f(sprite_["uFlip"], s.flipX ? 1.f : 0.f);
+    glUniform4f(sprite_["uColor"], s.color.r, s.color.g, s.color.b, s.color.a);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glUniform1i(sprite_["uTex"], 0);
+    glBindVertexArray(spriteVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats_.sceneCalls;
+}
+
 void GlRenderer::DrawCanvas(engine::GameObject* root, const CanvasFit& fit, int width, int height) {
     for (auto* child : root->transform()->children()) DrawWidget(child->gameObject(), fit, width, height);
 }
@@ -235,14 +362,20 @@ void GlRenderer::DrawWidget(engine::GameObject* g, const CanvasFit& fit, int wid
         auto* shadow = g->GetComponent<engine::Shadow>();
         if (auto* img = g->GetComponent<engine::Image>()) {
             Rect drawn = r;
-            if (img->filled) drawn.width *= engine::Mathf::Clamp01(img->fillAmount);
+            float fill = 1;
+            if (img->filled) {
+                fill = engine::Mathf::Clamp01(img->fillAmount);
+                drawn.width *= fill;
+            }
+            // A picture shows in the image's colour; an image without one is a plain rectangle.
+            const unsigned tex = img->sprite.empty() ? 0 : PictureTexture(img->sprite);
             if (shadow) {
                 Rect s = drawn;
                 s.x += shadow->effectDistance.x;
                 s.y += shadow->effectDistance.y;
-                DrawRect(s, shadow->effectColor, fit, width, height);
+                DrawRect(s, shadow->effectColor, fit, width, height, tex, fill);
             }
-            DrawRect(drawn, img->color, fit, width, height);
+            DrawRect(drawn, img->color, fit, width, height, tex, fill);
         }
         if (auto* text = g->GetComponent<engine::Text>()) {
             if (shadow) {
@@ -268,19 +401,19 @@ void GlRenderer::DrawRect(const Rect& r, const Color& c, const CanvasFit& fit, i
     if (c.a <= 0.f) return;
     float x = fit.offsetX + r.x * fit.scale, y = fit.offsetY + r.y * fit.scale;
     float w = r.width * fit.scale, h = r.height * fit.scale;
-    glUseProgram(uiProgram_);
-    glUniform4f(glGetUniformLocation(uiProgram_, "uRect"), x / width * 2 - 1, y / height * 2 - 1, w / width * 2,
-                h / height * 2);
-    glUniform2f(glGetUniformLocation(uiProgram_, "uUv"), u1, v1);
-    glUniform4f(glGetUniformLocation(uiProgram_, "uColor"), c.r, c.g, c.b, c.a);
-    glUniform1i(glGetUniformLocation(uiProgram_, "uUseTex"), texture ? 1 : 0);
+    glUseProgram(ui_.id);
+    glUniform4f(ui_["uRect"], x / width * 2 - 1, y / height * 2 - 1, w / width * 2, h / height * 2);
+    glUniform2f(ui_["uUv"], u1, v1);
+    glUniform4f(ui_["uColor"], c.r, c.g, c.b, c.a);
+    glUniform1i(ui_["uUseTex"], texture ? 1 : 0);
     if (texture) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glUniform1i(glGetUniformLocation(uiProgram_, "uTex"), 0);
+        glUniform1i(ui_["uTex"], 0);
     }
     glBindVertexArray(quadVao_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats_.canvasCalls;
 }
 
 TTF_Font* GlRenderer::Font(int pixelSize) {
@@ -349,106 +482,6 @@ void GlRenderer::DrawText(const engine::Text& t, const Rect& r, const CanvasFit&
     }
 }
 
-namespace {
-// Column-major 4x4 matrices, as GL takes them.
-struct Mat4 {
-    float m[16] = {};
-    static Mat4 Identity() {
-        Mat4 r;
-        r.m[0] = r.m[5] = r.m[10] = r.m[15] = 1;
-        return r;
-    }
-    Mat4 operator*(const Mat4& o) const {
-        Mat4 r;
-        for (int c = 0; c < 4; ++c)
-            for (int rr = 0; rr < 4; ++rr) {
-                float v = 0;
-                for (int k = 0; k < 4; ++k) v += m[k * 4 + rr] * o.m[c * 4 + k];
-                r.m[c * 4 + rr] = v;
-            }
-        return r;
-    }
-};
-
-Mat4 Model(engine::Vector3 pos, engine::Quaternion q, engine::Vector3 scale) {
-    engine::Vector3 ax = q * engine::Vector3{1, 0, 0}, ay = q * engine::Vector3{0, 1, 0}, az = q * engine::Vector3{0, 0, 1};
-    Mat4 r;
-    r.m[0] = ax.x * scale.x; r.m[1] = ax.y * scale.x; r.m[2] = ax.z * scale.x;
-    r.m[4] = ay.x * scale.y; r.m[5] = ay.y * scale.y; r.m[6] = ay.z * scale.y;
-    r.m[8] = az.x * scale.z; r.m[9] = az.y * scale.z; r.m[10] = az.z * scale.z;
-    r.m[12] = pos.x; r.m[13] = pos.y; r.m[14] = pos.z; r.m[15] = 1;
-    return r;
-}
-
-// The camera looks along its +z axis with y up; GL looks along -z, so x is mirrored to keep the
-// world's handedness (x to the right when looking along +z).
-Mat4 View(const engine::Camera& cam) {
-    engine::Quaternion inv = cam.transform()->rotation().Inverse();
-    engine::Vector3 p = cam.transform()->position();
-    Mat4 rot = Model({0, 0, 0}, inv, {1, 1, 1});
-    Mat4 trans = Mat4::Identity();
-    trans.m[12] = -p.x; trans.m[13] = -p.y; trans.m[14] = -p.z;
-    Mat4 flip = Mat4::Identity();
-    flip.m[0] = -1;   // mirror x
-    flip.m[10] = -1;  // +z forward becomes GL's -z
-    return flip * rot * trans;
-}
-
-Mat4 Perspective(float fovDeg, float aspect, float n, float f) {
-    float t = 1.f / std::tan(fovDeg * engine::Mathf::Deg2Rad / 2);
-    Mat4 r;
-    r.m[0] = t / aspect;
-    r.m[5] = t;
-    r.m[10] = (f + n) / (n - f);
-    r.m[11] = -1;
-    r.m[14] = 2 * f * n / (n - f);
-    return r;
-}
-}  // namespace
-
-void GlRenderer::DrawScene3D(int width, int height) {
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam) return;
-    glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    float aspect = height > 0 ? static_cast<float>(width) / height : 1.f;
-    Mat4 viewProj = Perspective(cam->fieldOfView, aspect, cam->nearClipPlane, cam->farClipPlane) * View(*cam);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    std::vector<std::pair<engine::MeshRenderer*, bool>> transparent;
-    for (auto& o : engine::Engine::Current().objects()) {
-        if (!o->activeInHierarchy()) continue;
-        auto* mr = o->GetComponent<engine::MeshRenderer>();
-        if (!mr || !mr->enabled) continue;
-        bool sphere = mr->mesh.kind == engine::MeshKind::Sphere;
-        if (mr->material.color.a < 0.999f) {
-            transparent.emplace_back(mr, sphere);
-            continue;
-        }
-        engine::Transform* t = o->transform();
-        Mat4 model = Model(t->position(), t->rotation(), t->lossyScale());
-        DrawMesh(sphere, model.m, mr->material.color, viewProj.m);
-    }
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (auto& [mr, sphere] : transparent) {
-        engine::Transform* t = mr->transform();
-        Mat4 model = Model(t->position(), t->rotation(), t->lossyScale());
-        DrawMesh(sphere, model.m, mr->material.color, viewProj.m);
-    }
-    glDepthMask(GL_TRUE);
-}
-
-void GlRenderer::DrawMesh(bool sphere, const float* model, const Color& c, const float* viewProj) {
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uModel"), 1, GL_FALSE, model);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, viewProj);
-    glUniform4f(glGetUniformLocation(meshProgram_, "uColor"), c.r, c.g, c.b, c.a);
-    glBindVertexArray(sphere ? sphereVao_ : boxVao_);
-    glDrawArrays(GL_TRIANGLES, 0, sphere ? sphereVertices_ : 36);
-}
 
 bool GlRenderer::SaveScreenshot(const std::string& path, int width, int height) {
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);

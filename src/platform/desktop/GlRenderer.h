@@ -1,6 +1,7 @@
 #pragma once
-// Draws the running scene with OpenGL 3.3 core (shaders also valid as GLSL ES 3.00): the 3D objects
-// seen by the play camera, then every canvas's widgets, scaled to fit the window.
+// Draws the running scene with OpenGL 3.3 core (shaders also valid as GLSL ES 3.00): the backdrop,
+// the 3D objects seen by the play camera (identical shapes in one instanced call each), the sprites
+// in the scene, then every canvas's widgets, scaled to fit the target.
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/Math.h"
 #include "engine/Ui.h"
+#include "platform/desktop/DrawList.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -21,6 +23,17 @@ struct CanvasFit {
     engine::Vector2 ToCanvas(float windowX, float windowY, int windowHeight) const;
 };
 
+// What the last frame cost in draw calls, for tests and the benchmark.
+struct DrawStats {
+    int sceneCalls = 0;   // meshes and sprites
+    int meshInstances = 0;
+    int canvasCalls = 0;  // widgets and texts
+};
+
+// The font the texts are drawn with: assets/fonts/ first, then the system's DejaVu Sans; "" when
+// there is none.
+std::string DefaultFontPath();
+
 class GlRenderer {
 public:
     GlRenderer();
@@ -30,6 +43,7 @@ public:
     void Draw(int width, int height);
     // Reads back the last drawn frame and writes it as PNG; false on failure.
     bool SaveScreenshot(const std::string& path, int width, int height);
+    const DrawStats& stats() const { return stats_; }
 
 private:
     struct TextTexture {
@@ -37,7 +51,18 @@ private:
         int width = 0, height = 0;
         int lastUsed = 0;
     };
+    struct ShapeBuffers {
+        unsigned vao = 0, vbo = 0;
+        int vertices = 0;
+    };
+    struct Program {
+        unsigned id = 0;
+        std::map<std::string, int> uniforms;
+        int operator[](const char* name);
+    };
     void DrawScene3D(int width, int height);
+    void DrawBatch(const MeshBatch& batch);
+    void DrawSprite(const SpriteDraw& s, const Mat4& viewProj);
     void DrawCanvas(engine::GameObject* root, const CanvasFit& fit, int width, int height);
     void DrawWidget(engine::GameObject* g, const CanvasFit& fit, int width, int height);
     void DrawRect(const engine::Rect& r, const engine::Color& c, const CanvasFit& fit, int width, int height,
@@ -45,16 +70,20 @@ private:
     void DrawText(const engine::Text& t, const engine::Rect& r, const CanvasFit& fit, int width, int height);
     TextTexture* TextFor(const std::string& line, int pixelSize, bool bold);
     TTF_Font* Font(int pixelSize);
-    void DrawMesh(bool sphere, const float* model, const engine::Color& c, const float* viewProj);
+    // The texture of a painted picture, made on first use; 0 for a name without a picture.
+    unsigned PictureTexture(const std::string& name);
 
-    unsigned uiProgram_ = 0, meshProgram_ = 0;
+    Program ui_, mesh_, sprite_;
     unsigned quadVao_ = 0, quadVbo_ = 0;
-    unsigned boxVao_ = 0, boxVbo_ = 0, sphereVao_ = 0, sphereVbo_ = 0;
-    int sphereVertices_ = 0;
+    unsigned spriteVao_ = 0, spriteVbo_ = 0;
+    unsigned instanceVbo_ = 0;
+    ShapeBuffers shapes_[kShapeCount];
+    std::map<std::string, unsigned> pictures_;
     std::string fontPath_;
     std::map<int, TTF_Font*> fonts_;
     std::map<std::tuple<std::string, int, bool>, TextTexture> textCache_;
     int frame_ = 0;
+    DrawStats stats_;
 };
 
 }  // namespace vozi::platform

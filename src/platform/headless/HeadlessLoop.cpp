@@ -14,7 +14,7 @@ constexpr float kFrame = 1.f / 60.f;
 int64_t lastFrame(const Replay& r) { return r.events.empty() ? 0 : r.events.back().frame; }
 }
 
-int RunHeadless(const Options& given, const char* argv0) {
+int RunHeadless(const Options& given, const char* argv0, const ShooterFactory& makeShooter) {
     Options options = given;
     Replay replay;
     bool replaying = !options.replayFile.empty();
@@ -40,7 +40,11 @@ int RunHeadless(const Options& given, const char* argv0) {
 
     GameSetup setup = SetUpGame(options, argv0);
     engine::Engine& eng = *setup.engine;
-    ScriptDriver driver(script.commands);
+    // Pictures are drawn only on the frames that ask for one, so a run without them costs nothing.
+    ScriptDriver driver(script.commands, makeShooter ? ScriptDriver::ScreenshotFn([](const std::string&) {})
+                                                     : ScriptDriver::ScreenshotFn());
+    std::unique_ptr<FrameShooter> shooter;
+    bool shooterTried = false;
     ReplayPlayer player(replay);
     ReplayRecorder recorder;
     if (!options.recordFile.empty() &&
@@ -55,6 +59,15 @@ int RunHeadless(const Options& given, const char* argv0) {
         if (replaying) player.BeforeFrame(eng);
         recorder.BeforeFrame(eng, clockBefore);
         eng.Frame(kFrame);
+        for (const std::string& path : driver.TakeScreenshotRequests()) {
+            if (!shooterTried) {
+                shooterTried = true;
+                std::string why;
+                shooter = makeShooter(options.width, options.height, why);
+                if (!shooter) engine::Debug::Log("Screenshots skipped: " + why);
+            }
+            if (shooter && shooter->Shoot(path)) engine::Debug::Log("Screenshot written to " + path);
+        }
         // A replay without a time limit or script ends a second after its last input.
         if (replaying && player.Done() && !options.maxSeconds && script.commands.empty() &&
             eng.frameCount() > lastFrame(replay) + 60)
