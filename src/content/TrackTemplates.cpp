@@ -51,7 +51,9 @@ const Material kRuzivoHeadLook{"RuzivoHead", Color::Bytes(150, 200, 120)};
 const Material kDiamondLook{"Diamond", Color::Bytes(130, 230, 255)};
 const Material kChangeSpeedLook{"ChangeSpeed", Color::Bytes(255, 240, 60, 90)};
 const Material kCoinLook{"Coin", Color::Bytes(255, 205, 40)};
+const Material kCoinMarkLook{"CoinMark", Color::Bytes(225, 150, 20)};
 const Material kPerfectLook{"PerfectSpark", Color::Bytes(255, 250, 200, 220)};
+const Material kPerfectGold{"PerfectGold", Color::Bytes(255, 210, 60, 230)};
 // The star's faces are the ball's looks of speed levels 1 to 3: the star shows the speed it asks for.
 const Material kStarFace1{"Speed1", Color::Bytes(255, 255, 255)};
 const Material kStarFace2{"Speed2", Color::Bytes(80, 200, 255)};
@@ -162,8 +164,10 @@ GameObject* BuildLevelStar() {
     sphere->center = {0, 1, 0};
     GameObject* body = Child("Star", root->transform(), {0, 1.35f, 0});
     Body(body, false);
-    GameObject* face = Shape("StarSurface", body->transform(), Vector3::Zero(), {0.55f, 0.55f, 0.12f}, kStarFace1);
-    face->transform()->localRotation = engine::Quaternion::Euler(0, 45, 45);
+    // A puffed five-pointed star standing upright, turned to face the camera down the track.
+    GameObject* face = Shape("StarSurface", body->transform(), Vector3::Zero(), {0.8f, 0.8f, 0.3f}, kStarFace1,
+                             engine::Mesh::Model("Star"));
+    face->transform()->localRotation = engine::Quaternion::Euler(0, 45, 0);
     auto* controller = root->AddComponent<StarController>();
     controller->Star = body;
     controller->StarSurface = face;
@@ -241,51 +245,123 @@ GameObject* BuildCheckPoint() {
     return root;
 }
 
-AnimationClip Loop(std::vector<AnimationTrack> tracks) {
+
+// ---- zombies -------------------------------------------------------------------------------------
+// A zombie is a low-poly figure: under "Body" (its pivot at the feet) a torso, a head turning at the
+// neck and arms and legs turning at the shoulders and hips. Front is +z. The standing zombie's
+// states move those joints: a bouncing dance with arms thrown up, alternating punches, an arm held
+// out with a pistol, the head looking from side to side; knocked by the ball, the figure tips over
+// backwards with its arms flung up.
+
+const Material kRuzivoShirt{"RuzivoShirt", Color::Bytes(112, 88, 140)};
+const Material kRuzivoTrousers{"RuzivoTrousers", Color::Bytes(58, 66, 104)};
+const Material kRuzivoEyes{"RuzivoEyes", Color::Bytes(235, 40, 40)};
+const Material kPistolLook{"Pistol", Color::Bytes(40, 40, 48)};
+
+// A joint: an object at `at` whose renderer (a limb hanging from it, or a block standing on it)
+// turns with it.
+GameObject* Joint(const std::string& name, Transform* parent, Vector3 at, Vector3 size, const Material& look,
+                  const char* model, Vector3 euler = Vector3::Zero()) {
+    GameObject* g = Shape(name, parent, at, size, look, engine::Mesh::Model(model));
+    g->transform()->localRotation = engine::Quaternion::Euler(euler);
+    return g;
+}
+
+// How a figure stands when nothing plays: where its body is and how its joints are turned.
+struct Stance {
+    Vector3 bodyAt;
+    Vector3 body, arms, legs;  // Euler angles of the body, both arms and both legs
+};
+const Stance kStanding{{0, -0.1f, 0}, {0, 0, 0}, {-75, 0, 0}, {0, 0, 0}};
+const Stance kKneeling{{0, -0.42f, 0}, {0, 0, 0}, {-70, 0, 0}, {85, 0, 0}};
+const Stance kLying{{0, -0.02f, -0.4f}, {82, 0, 0}, {-170, 0, 0}, {0, 0, 0}};
+
+AnimationClip Clip(std::vector<AnimationTrack> tracks, bool loop) {
     AnimationClip clip;
     clip.tracks = std::move(tracks);
-    clip.loop = true;
+    clip.loop = loop;
     return clip;
 }
 
-// Knocked by the ball, a zombie tips over backwards.
-AnimationClip FlyingBackDeath() {
-    AnimationClip clip;
-    clip.tracks = {AnimationTrack::Rotation("Body", {{0, {0, 0, 0}}, {0.4f, {-90, 0, 0}}})};
-    return clip;
+// Knocked by the ball, the figure tips over backwards from however it stood, arms flung up.
+AnimationClip FlyingBackDeath(const Stance& s) {
+    const Vector3 fallen = s.body + Vector3{-90, 0, 0};
+    return Clip({AnimationTrack::Rotation("Body", {{0, s.body}, {0.35f, fallen}}),
+                 AnimationTrack::Rotation("Body/ArmL", {{0, s.arms}, {0.2f, {-175, 0, -25}}}),
+                 AnimationTrack::Rotation("Body/ArmR", {{0, s.arms}, {0.2f, {-175, 0, 25}}}),
+                 AnimationTrack::Rotation("Body/LegL", {{0, s.legs}, {0.3f, {-40, 0, 0}}}),
+                 AnimationTrack::Rotation("Body/LegR", {{0, s.legs}, {0.3f, {-25, 0, 0}}})},
+                false);
 }
 
-// A zombie: a body and a head on a trigger tagged "Ruzivo", its body without gravity so it waits
-// on its platform; `bodySize` and `bodyAt` give the pose.
-GameObject* Ruzivo(const char* name, Vector3 bodySize, Vector3 bodyAt, Vector3 headAt) {
+GameObject* Ruzivo(const char* name, const Stance& stance) {
     GameObject* root = GameObject::Create(name);
     root->tag = "Ruzivo";
     Body(root, false);
     Box(root, {0.5f, 1.2f, 0.5f}, {0, 0.6f, 0}, true);
-    Shape("Body", root->transform(), bodyAt, bodySize, kRuzivoLook);
-    Shape("Head", root->transform(), headAt, {0.3f, 0.3f, 0.3f}, kRuzivoHeadLook, engine::Mesh::Sphere());
+    GameObject* body = Child("Body", root->transform(), stance.bodyAt);
+    body->transform()->localRotation = engine::Quaternion::Euler(stance.body);
+    Transform* b = body->transform();
+    Joint("LegL", b, {-0.1f, 0.5f, 0}, {0.14f, 0.5f, 0.16f}, kRuzivoTrousers, "Limb", stance.legs);
+    Joint("LegR", b, {0.1f, 0.5f, 0}, {0.14f, 0.5f, 0.16f}, kRuzivoTrousers, "Limb", stance.legs);
+    Shape("Torso", b, {0, 0.72f, 0}, {0.4f, 0.46f, 0.24f}, kRuzivoShirt);
+    GameObject* head = Joint("Head", b, {0, 0.95f, 0}, {0.3f, 0.3f, 0.28f}, kRuzivoHeadLook, "Block");
+    Shape("Eyes", head->transform(), {0, 0.6f, 0.5f}, {0.7f, 0.14f, 0.1f}, kRuzivoEyes);
+    Joint("ArmL", b, {-0.27f, 0.9f, 0}, {0.12f, 0.48f, 0.12f}, kRuzivoLook, "Limb", stance.arms);
+    GameObject* armR = Joint("ArmR", b, {0.27f, 0.9f, 0}, {0.12f, 0.48f, 0.12f}, kRuzivoLook, "Limb", stance.arms);
+    // The pistol sits in the right hand (in the arm's scaled space) and shows only while aiming.
+    GameObject* pistol = Shape("Pistol", armR->transform(), {0, -1.05f, 0.6f}, {0.9f, 0.35f, 1.6f}, kPistolLook);
+    pistol->SetActive(false);
     auto* animator = root->AddComponent<engine::Animator>();
-    animator->AddState("Flying Back Death", FlyingBackDeath());
+    animator->AddState("Flying Back Death", FlyingBackDeath(stance));
     root->AddComponent<RuzivoController>();
     return root;
 }
 
 GameObject* BuildRuzivoStand() {
-    GameObject* root = Ruzivo(kRuzivoStand, {0.4f, 0.8f, 0.25f}, {0, 0.4f, 0}, {0, 0.95f, 0});
+    GameObject* root = Ruzivo(kRuzivoStand, kStanding);
     auto* animator = root->GetComponent<engine::Animator>();
+    const Vector3 at = kStanding.bodyAt;
+    // Bounce on every beat, the body swinging, the arms thrown up in turn, the legs kicking.
     animator->AddState("Hip Hop Dancing",
-                       Loop({AnimationTrack::Rotation("Body", {{0, {0, -20, 0}}, {0.3f, {0, 20, 0}}, {0.6f, {0, -20, 0}}}),
-                             AnimationTrack::Position("Head", {{0, {0, 0.95f, 0}}, {0.3f, {0, 1.02f, 0}}, {0.6f, {0, 0.95f, 0}}})}));
+                       Clip({AnimationTrack::Position("Body", {{0, at}, {0.15f, at + Vector3{0, 0.08f, 0}}, {0.3f, at},
+                                                               {0.45f, at + Vector3{0, 0.08f, 0}}, {0.6f, at}}),
+                             AnimationTrack::Rotation("Body", {{0, {0, -25, 0}}, {0.3f, {0, 25, 0}}, {0.6f, {0, -25, 0}}}),
+                             AnimationTrack::Rotation("Body/ArmL", {{0, {-170, 0, -20}}, {0.3f, {-20, 0, -40}}, {0.6f, {-170, 0, -20}}}),
+                             AnimationTrack::Rotation("Body/ArmR", {{0, {-20, 0, 40}}, {0.3f, {-170, 0, 20}}, {0.6f, {-20, 0, 40}}}),
+                             AnimationTrack::Rotation("Body/LegL", {{0, {0, 0, 0}}, {0.3f, {-35, 0, 0}}, {0.6f, {0, 0, 0}}}),
+                             AnimationTrack::Rotation("Body/LegR", {{0, {-35, 0, 0}}, {0.3f, {0, 0, 0}}, {0.6f, {-35, 0, 0}}}),
+                             AnimationTrack::Rotation("Body/Head", {{0, {10, 0, 0}}, {0.15f, {-10, 0, 0}}, {0.3f, {10, 0, 0}},
+                                                                    {0.45f, {-10, 0, 0}}, {0.6f, {10, 0, 0}}})},
+                            true));
+    // Left, right: each fist shoots straight out while the other comes back, the body turning into it.
     animator->AddState("Combo Punch",
-                       Loop({AnimationTrack::Position("Body", {{0, {0, 0.4f, 0}}, {0.15f, {0, 0.4f, 0.12f}}, {0.3f, {0, 0.4f, 0}}})}));
-    animator->AddState("Pistol", Loop({AnimationTrack::Rotation("Body", {{0, {0, 0, 0}}, {0.5f, {-8, 0, 0}}, {1, {0, 0, 0}}})}));
+                       Clip({AnimationTrack::Rotation("Body/ArmL", {{0, {-40, 0, 0}}, {0.1f, {-90, 0, 0}}, {0.25f, {-40, 0, 0}}, {0.5f, {-40, 0, 0}}}),
+                             AnimationTrack::Rotation("Body/ArmR", {{0, {-40, 0, 0}}, {0.25f, {-40, 0, 0}}, {0.35f, {-90, 0, 0}}, {0.5f, {-40, 0, 0}}}),
+                             AnimationTrack::Rotation("Body", {{0, {0, 0, 0}}, {0.1f, {0, 18, 0}}, {0.25f, {0, 0, 0}}, {0.35f, {0, -18, 0}}, {0.5f, {0, 0, 0}}}),
+                             AnimationTrack::Rotation("Body/LegL", {{0, {-20, 0, 0}}}),
+                             AnimationTrack::Rotation("Body/LegR", {{0, {10, 0, 0}}})},
+                            true));
+    // The right arm held out level with the pistol, kicking up at each shot; the left hangs.
+    animator->AddState("Pistol",
+                       Clip({AnimationTrack::Active("Body/ArmR/Pistol", {{0, true}}),
+                             AnimationTrack::Rotation("Body/ArmR", {{0, {-90, 0, 0}}, {0.6f, {-90, 0, 0}}, {0.68f, {-115, 0, 0}}, {1, {-90, 0, 0}}}),
+                             AnimationTrack::Rotation("Body/ArmL", {{0, {-5, 0, -8}}}),
+                             AnimationTrack::Rotation("Body/Head", {{0, {8, 0, 0}}}),
+                             AnimationTrack::Rotation("Body", {{0, {0, 0, 0}}, {0.68f, {-6, 0, 0}}, {1, {0, 0, 0}}})},
+                            true));
+    // The head turns slowly from one side to the other, the body half following, arms at rest.
     animator->AddState("Looking Around",
-                       Loop({AnimationTrack::Rotation("Head", {{0, {0, -60, 0}}, {1, {0, 60, 0}}, {2, {0, -60, 0}}})}));
+                       Clip({AnimationTrack::Rotation("Body/Head", {{0, {0, -70, 0}}, {1.2f, {0, 70, 0}}, {2.4f, {0, -70, 0}}}),
+                             AnimationTrack::Rotation("Body", {{0, {0, -15, 0}}, {1.2f, {0, 15, 0}}, {2.4f, {0, -15, 0}}}),
+                             AnimationTrack::Rotation("Body/ArmL", {{0, {-12, 0, -6}}}),
+                             AnimationTrack::Rotation("Body/ArmR", {{0, {-12, 0, 6}}})},
+                            true));
     return root;
 }
 
-GameObject* BuildRuzivoKneel() { return Ruzivo(kRuzivoKneel, {0.4f, 0.5f, 0.35f}, {0, 0.25f, 0}, {0, 0.65f, 0.05f}); }
-GameObject* BuildRuzivoFloor() { return Ruzivo(kRuzivoFloor, {0.4f, 0.2f, 0.8f}, {0, 0.1f, 0}, {0, 0.15f, 0.5f}); }
+GameObject* BuildRuzivoKneel() { return Ruzivo(kRuzivoKneel, kKneeling); }
+GameObject* BuildRuzivoFloor() { return Ruzivo(kRuzivoFloor, kLying); }
 
 // The diamond's look is on the diamond itself, so that the diamond hears when the camera has lost it.
 GameObject* BuildDiamond() {
@@ -297,7 +373,7 @@ GameObject* BuildDiamond() {
     sphere->radius = 0.35f;
     sphere->isTrigger = true;
     auto* renderer = root->AddComponent<engine::MeshRenderer>();
-    renderer->mesh = engine::Mesh::Sphere();
+    renderer->mesh = engine::Mesh::Model("Diamond");
     renderer->material = kDiamondLook;
     root->AddComponent<DiamondController>();
     return root;
@@ -326,29 +402,40 @@ GameObject* BuildChangeSpeedTrigger() {
 GameObject* BuildCoin() {
     GameObject* root = GameObject::Create(kCoin);
     root->AddComponent<engine::Rigidbody>();
-    Shape("Face", root->transform(), Vector3::Zero(), {0.5f, 0.08f, 0.5f}, kCoinLook, engine::Mesh::Sphere());
+    GameObject* face = Shape("Face", root->transform(), Vector3::Zero(), {0.5f, 0.08f, 0.5f}, kCoinLook,
+                             engine::Mesh::Model("Coin"));
+    // A bar struck across both faces shows the coin turning.
+    Shape("Mark", face->transform(), Vector3::Zero(), {0.5f, 1.3f, 0.14f}, kCoinMarkLook);
     auto* animator = root->AddComponent<engine::Animator>();
     for (int i = 1; i <= 6; ++i) {
         const float period = 0.25f + 0.05f * static_cast<float>(i);
         const float from = 30.f * static_cast<float>(i);
         animator->AddState("CoinSpin" + std::to_string(i),
-                           Loop({AnimationTrack::Rotation("Face", {{0, {0, 0, from}}, {period, {0, 0, from + 360}}})}));
+                           Clip({AnimationTrack::Rotation("Face", {{0, {0, 0, from}}, {period, {0, 0, from + 360}}})}, true));
     }
     root->AddComponent<CoinController>();
     return root;
 }
 
-// The sparkle of a "Perfect" pass: a few small spheres that fly apart and fade.
+// The sparkle of a "Perfect" pass: a ring of little stars bursting out and up, turning and
+// fading, and a flash at the middle.
 GameObject* BuildPerfectEffect() {
     GameObject* root = GameObject::Create(kPerfectEffect);
     AnimationClip burst;
-    const Vector3 ways[] = {{0.3f, 0.2f, 0}, {-0.3f, 0.2f, 0}, {0, 0.2f, 0.3f}, {0, 0.2f, -0.3f}, {0, 0.45f, 0}};
-    for (int i = 0; i < 5; ++i) {
+    constexpr int kSparks = 8;
+    for (int i = 0; i < kSparks; ++i) {
         const std::string name = "Spark" + std::to_string(i);
-        Shape(name, root->transform(), Vector3::Zero(), {0.12f, 0.12f, 0.12f}, kPerfectLook, engine::Mesh::Sphere());
-        burst.tracks.push_back(AnimationTrack::Position(name, {{0, Vector3::Zero()}, {0.5f, ways[i]}}));
-        burst.tracks.push_back(AnimationTrack::Alpha(name, {{0, 0.9f}, {0.5f, 0}}));
+        const float a = 2 * 3.14159265f * static_cast<float>(i) / kSparks;
+        const Vector3 out{0.55f * std::cos(a), 0.35f + 0.15f * static_cast<float>(i % 2), 0.55f * std::sin(a)};
+        Shape(name, root->transform(), Vector3::Zero(), {0.2f, 0.2f, 0.08f}, i % 2 ? kPerfectLook : kPerfectGold,
+              engine::Mesh::Model("Star"));
+        burst.tracks.push_back(AnimationTrack::Position(name, {{0, Vector3::Zero()}, {0.3f, out * 0.8f}, {0.6f, out}}));
+        burst.tracks.push_back(AnimationTrack::Rotation(name, {{0, {0, 45, 0}}, {0.6f, {0, 45, 240}}}));
+        burst.tracks.push_back(AnimationTrack::Alpha(name, {{0, 1}, {0.35f, 0.9f}, {0.6f, 0}}));
     }
+    Shape("Flash", root->transform(), Vector3::Zero(), {0.3f, 0.3f, 0.3f}, kPerfectLook, engine::Mesh::Sphere());
+    burst.tracks.push_back(AnimationTrack::Scale("Flash", {{0, {0.3f, 0.3f, 0.3f}}, {0.25f, {0.9f, 0.9f, 0.9f}}}));
+    burst.tracks.push_back(AnimationTrack::Alpha("Flash", {{0, 0.8f}, {0.25f, 0}}));
     auto* animator = root->AddComponent<engine::Animator>();
     animator->AddState("Burst", std::move(burst));
     animator->defaultState = "Burst";

@@ -73,6 +73,8 @@ Shape ShapeOf(const engine::Mesh& mesh) {
     if (mesh.model == "Cylinder" || mesh.model == "Coin") return Shape::Cylinder;
     if (mesh.model == "Diamond") return Shape::Diamond;
     if (mesh.model == "Star") return Shape::Star;
+    if (mesh.model == "Limb") return Shape::Limb;
+    if (mesh.model == "Block") return Shape::Block;
     return Shape::Box;
 }
 
@@ -182,6 +184,13 @@ std::vector<float> ShapeVertices(Shape shape) {
         case Shape::Cylinder: return Cylinder();
         case Shape::Diamond: return Diamond();
         case Shape::Star: return Star();
+        case Shape::Limb:
+        case Shape::Block: {
+            std::vector<float> v = Box();
+            const float shift = shape == Shape::Limb ? -0.5f : 0.5f;
+            for (size_t i = 1; i < v.size(); i += 6) v[i] += shift;
+            return v;
+        }
     }
     return Box();
 }

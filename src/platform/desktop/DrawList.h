@@ -30,9 +30,10 @@ Mat4 ViewMatrix(const engine::Camera& cam);
 Mat4 Perspective(float fovDeg, float aspect, float nearPlane, float farPlane);
 
 // The shapes the renderer has geometry for. Models are named by content; a name without geometry is
-// drawn as a box.
-enum class Shape { Box, Sphere, Cylinder, Diamond, Star };
-inline constexpr int kShapeCount = 5;
+// drawn as a box. "Limb" is a box hanging below its object's origin and "Block" one standing on it,
+// so that a figure's arms, legs and head turn about their joints.
+enum class Shape { Box, Sphere, Cylinder, Diamond, Star, Limb, Block };
+inline constexpr int kShapeCount = 7;
 Shape ShapeOf(const engine::Mesh& mesh);
 
 // Vertices of a shape: position and normal, three floats each, six per vertex; unit-sized, centred.

@@ -6,7 +6,6 @@
 #include <epoxy/gl.h>
 
 #include "engine/Log.h"
-#include "platform/desktop/GlRenderer.h"
 
 namespace vozi::platform {
 
@@ -112,6 +111,8 @@ std::unique_ptr<OffscreenShooter> OffscreenShooter::Create(int width, int height
 }
 
 OffscreenShooter::~OffscreenShooter() = default;
+
+DrawStats OffscreenShooter::stats() const { return s_->renderer->stats(); }
 
 bool OffscreenShooter::Shoot(const std::string& path) {
     State& s = *s_;

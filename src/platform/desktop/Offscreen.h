@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop/GlRenderer.h"
 #include "platform/headless/HeadlessLoop.h"
 
 namespace vozi::platform {
@@ -15,6 +16,8 @@ public:
     static std::unique_ptr<OffscreenShooter> Create(int width, int height, std::string& why);
     ~OffscreenShooter() override;
     bool Shoot(const std::string& path) override;
+    // What the last picture cost in draw calls.
+    DrawStats stats() const;
 
 private:
     OffscreenShooter() = default;
