@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
@@ -46,7 +47,40 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+namespace {
+uint64_t gLastPoseVersion = 0;
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+uint64_t Transform::poseVersion() const {
+    uint64_t above = parent_ ? parent_->poseVersion() : 0;
+    PoseCache& c = pose_;
+    if (c.version == 0 || c.parent != parent_ || c.parentVersion != above || !SameBits(c.localPosition, localPosition) ||
+        !SameBits(c.localRotation, localRotation) || !SameBits(c.localScale, localScale)) {
+        c.localPosition = localPosition;
+        c.localRotation = localRotation;
+        c.localScale = localScale;
+        c.parent = parent_;
+        c.parentVersion = above;
+        c.version = ++gLastPoseVersion;
+        c.hasPosition = c.hasRotation = c.hasScale = false;
+    }
+    return c.version;
+}
+
+Vector3 Transform::position() const {
+    if (!parent_) return localPosition;
+    poseVersion();
+    if (!pose_.hasPosition) {
+        pose_.position = parent_->TransformPoint(localPosition);
+        pose_.hasPosition = true;
+    }
+    return pose_.position;
+}
 
 void Transform::SetPosition(Vector3 world) {
     if (!parent_) {
@@ -58,14 +92,28 @@ void Transform::SetPosition(Vector3 world) {
     localPosition = {s.x != 0 ? rel.x / s.x : rel.x, s.y != 0 ? rel.y / s.y : rel.y, s.z != 0 ? rel.z / s.z : rel.z};
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+Quaternion Transform::rotation() const {
+    if (!parent_) return localRotation;
+    poseVersion();
+    if (!pose_.hasRotation) {
+        pose_.rotation = parent_->rotation() * localRotation;
+        pose_.hasRotation = true;
+    }
+    return pose_.rotation;
+}
 
 void Transform::SetRotation(Quaternion world) {
     localRotation = parent_ ? parent_->rotation().Inverse() * world : world;
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
+    if (!parent_) return localScale;
+    poseVersion();
+    if (!pose_.hasScale) {
+        pose_.lossyScale = Vector3::Scale(parent_->lossyScale(), localScale);
+        pose_.hasScale = true;
+    }
+    return pose_.lossyScale;
 }
 
 // ---- GameObject -------------------------------------------------------------------------------
@@ -101,8 +149,15 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+namespace {
+uint64_t gActivationVersion = 1;
+}
+
+uint64_t GameObject::activationVersion() { return gActivationVersion; }
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    ++gActivationVersion;
     bool wasActive = activeInHierarchy();
     activeSelf_ = active;
     bool nowActive = activeInHierarchy();

@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects: a name, a tag, an active flag, a transform and components.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,11 +67,32 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 forward() const { return rotation() * Vector3::Forward(); }
 
+    // A number that changes whenever this transform's world pose may have changed: its own local
+    // fields or parent, or anything above it. Equal numbers mean an unchanged world pose.
+    uint64_t poseVersion() const;
+
 private:
     friend class GameObject;
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    // The world pose as last worked out, kept while the local fields (compared bit for bit) and
+    // everything above stay as they were. The local fields are plain data anyone may write, so the
+    // cache checks them on every read rather than being told.
+    struct PoseCache {
+        Vector3 localPosition;
+        Quaternion localRotation;
+        Vector3 localScale;
+        const Transform* parent = nullptr;
+        uint64_t parentVersion = 0;
+        uint64_t version = 0;  // 0: never filled
+        bool hasPosition = false, hasRotation = false, hasScale = false;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 lossyScale;
+    };
+    mutable PoseCache pose_;
 };
 
 class GameObject : public Object {
@@ -92,6 +114,8 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
     void SetActive(bool active);
+    // A number that changes whenever any object's own active flag changes.
+    static uint64_t activationVersion();
     bool CompareTag(const std::string& t) const { return tag == t; }
 
     template <class T, class... Args>

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -73,6 +74,14 @@ struct ColliderRecord {
     std::vector<BodyRecord*> chainBodies;
     uint64_t chainGeneration = 0;
     bool moving = false;  // on or under a dynamic body: moved by the step itself
+    // What the last full look saw. While all of it still holds (same pose of every transform up
+    // the chain, no active flag changed anywhere, same bodies, same collider fields) the record is
+    // already right and a sync only hands the collider to its body again.
+    bool seen = false;
+    uint64_t seenPose = 0, seenActivation = 0, seenGeneration = 0;
+    bool seenEnabled = false, seenTrigger = false;
+    Vector3 seenCenter, seenSize;
+    float seenRadius = 0;
 };
 
 struct BodyRecord {
@@ -92,6 +101,10 @@ struct BodyRecord {
     Vector3 lastPos;
     Quaternion lastRot;
     bool poseKnown = false;
+    uint64_t seenPose = 0;  // the transform's pose version when lastPos/lastRot were compared
+    // Set when a collider of the body was looked at afresh (its part of the shape may differ);
+    // cleared once the shape was compared with the built one.
+    bool keysDirty = true;
     bool loggedMass = false;
     bool loggedVelocity = false;
 };
@@ -108,6 +121,11 @@ Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 std::string Describe(const Component* c) {
     return c->gameObject() ? "\"" + c->gameObject()->name + "\"" : "(detached)";
@@ -142,6 +160,13 @@ bool SphereBox(const WorldShape& s, const WorldShape& box) {
 // Separating axes; face axes exactly (touching faces do not overlap), edge axes with a small
 // allowance so that parallel edges never fake a separation.
 bool BoxBox(const WorldShape& a, const WorldShape& b) {
+    Vector3 tw = b.center - a.center;
+    if (a.rotation.IsIdentity() && b.rotation.IsIdentity() && Finite(tw)) {
+        // Two unrotated boxes: the face axes decide alone (the edge axes then repeat them with a
+        // wider allowance), and the sums below are the general ones with the zero terms left out.
+        return std::fabs(tw.x) < a.half.x + b.half.x - kTouch && std::fabs(tw.y) < a.half.y + b.half.y - kTouch &&
+               std::fabs(tw.z) < a.half.z + b.half.z - kTouch;
+    }
     Vector3 A[3] = {Axis(a.rotation, 0), Axis(a.rotation, 1), Axis(a.rotation, 2)};
     Vector3 B[3] = {Axis(b.rotation, 0), Axis(b.rotation, 1), Axis(b.rotation, 2)};
     float ea[3] = {a.half.x, a.half.y, a.half.z};
@@ -152,7 +177,6 @@ bool BoxBox(const WorldShape& a, const WorldShape& b) {
             R[i][j] = Vector3::Dot(A[i], B[j]);
             AR[i][j] = std::fabs(R[i][j]);
         }
-    Vector3 tw = b.center - a.center;
     float t[3] = {Vector3::Dot(tw, A[0]), Vector3::Dot(tw, A[1]), Vector3::Dot(tw, A[2])};
     for (int i = 0; i < 3; ++i) {
         float rb = eb[0] * AR[i][0] + eb[1] * AR[i][1] + eb[2] * AR[i][2];
@@ -475,26 +499,29 @@ struct PhysicsWorld::Impl {
         b.built = false;
     }
 
-    // Takes over what code changed. Ray casts leave out triggers, which they never hit.
-    void Sync(Vector3 gravity, bool triggers = true);
+    // Takes over what code changed. Ray casts leave out triggers, which they never hit, and the
+    // bodies' speeds and gravity, which only the step reads.
+    void Sync(Vector3 gravity, bool forStep = true);
     void SyncMoving();
     void SyncCollider(ColliderRecord& c);
+    void LookAtCollider(ColliderRecord& c);
+    bool Unchanged(const ColliderRecord& c) const;
     void PlaceCollider(ColliderRecord& c);
-    void SyncBody(BodyRecord& b, Vector3 gravity);
+    void SyncBody(BodyRecord& b, Vector3 gravity, bool forStep);
     void BuildBody(BodyRecord& b);
     void WriteBack();
     void TriggerPass();
     std::optional<RaycastHit> Raycast(Vector3 o, Vector3 d, float maxDistance);
 };
 
-void PhysicsWorld::Impl::Sync(Vector3 gravity, bool triggers) {
+void PhysicsWorld::Impl::Sync(Vector3 gravity, bool forStep) {
     for (auto& b : bodies) {
         b->live = b->rb->gameObject()->activeInHierarchy();
         b->solids.clear();
     }
     for (auto& c : colliders)
-        if (triggers || !c->collider->isTrigger || !c->inWorld) SyncCollider(*c);
-    for (auto& b : bodies) SyncBody(*b, gravity);
+        if (forStep || !c->collider->isTrigger || !c->inWorld) SyncCollider(*c);
+    for (auto& b : bodies) SyncBody(*b, gravity, forStep);
 }
 
 void PhysicsWorld::Impl::SyncMoving() {
@@ -502,7 +529,44 @@ void PhysicsWorld::Impl::SyncMoving() {
         if (c->live && c->moving) PlaceCollider(*c);
 }
 
+bool PhysicsWorld::Impl::Unchanged(const ColliderRecord& c) const {
+    const Collider* col = c.collider;
+    if (!c.seen || c.seenGeneration != bodyGeneration || c.seenActivation != GameObject::activationVersion() ||
+        col->enabled != c.seenEnabled || col->isTrigger != c.seenTrigger || !SameBits(col->center, c.seenCenter))
+        return false;
+    if (c.sphere ? !SameBits(static_cast<const SphereCollider*>(col)->radius, c.seenRadius)
+                 : !SameBits(static_cast<const BoxCollider*>(col)->size, c.seenSize))
+        return false;
+    bool moving = false;
+    for (const BodyRecord* b : c.chainBodies)
+        if (b && !b->rb->isKinematic) moving = true;
+    if (moving != c.moving) return false;
+    // A collider with its own collision object must still be in the world.
+    if (c.live && (col->isTrigger || !c.owner) && !c.inWorld) return false;
+    return col->transform()->poseVersion() == c.seenPose;
+}
+
 void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
+    if (Unchanged(c)) {
+        if (c.live && !c.collider->isTrigger && c.owner) c.owner->solids.push_back(&c);
+        return;
+    }
+    LookAtCollider(c);
+    const Collider* col = c.collider;
+    c.seen = true;
+    c.seenGeneration = bodyGeneration;
+    c.seenActivation = GameObject::activationVersion();
+    c.seenEnabled = col->enabled;
+    c.seenTrigger = col->isTrigger;
+    c.seenCenter = col->center;
+    if (c.sphere)
+        c.seenRadius = static_cast<const SphereCollider*>(col)->radius;
+    else
+        c.seenSize = static_cast<const BoxCollider*>(col)->size;
+    c.seenPose = col->transform()->poseVersion();
+}
+
+void PhysicsWorld::Impl::LookAtCollider(ColliderRecord& c) {
     Collider* col = c.collider;
     GameObject* go = col->gameObject();
     // One walk up the chain: the active flags, and whether the chain is still the one known.
@@ -585,6 +649,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
         BodyRecord& b = *c.owner;
         RelativePose(go->transform(), b.rb->transform(), col->center, c.relPos, c.relRot);
         b.solids.push_back(&c);
+        b.keysDirty = true;
         PlaceCollider(c);
         return;
     }
@@ -653,7 +718,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
     b.built = true;
 }
 
-void PhysicsWorld::Impl::SyncBody(BodyRecord& b, Vector3 gravity) {
+void PhysicsWorld::Impl::SyncBody(BodyRecord& b, Vector3 gravity, bool forStep) {
     Rigidbody* rb = b.rb;
     if (!b.live) {
         RemoveBody(b);
@@ -662,8 +727,12 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b, Vector3 gravity) {
     auto keyOf = [](const ColliderRecord* c) {
         return ShapeKey{c->serial, c->sphere, c->shapeHalf, c->shapeRadius, c->relPos, c->relRot};
     };
+    // Colliders not looked at afresh kept their sizes and places, so the same ones in the same
+    // order make the same shape.
     bool sameShape = b.built && b.solids.size() == b.shapeKey.size();
-    for (size_t i = 0; sameShape && i < b.solids.size(); ++i) sameShape = keyOf(b.solids[i]) == b.shapeKey[i];
+    for (size_t i = 0; sameShape && i < b.solids.size(); ++i)
+        sameShape = b.keysDirty ? keyOf(b.solids[i]) == b.shapeKey[i] : b.solids[i]->serial == b.shapeKey[i].serial;
+    b.keysDirty = false;
     float mass = rb->mass;
     if (!(mass > 0) || !std::isfinite(mass)) {
         if (!b.loggedMass) Debug::Log("Rigidbody on " + Describe(rb) + " has mass " + std::to_string(mass) + "; using 1");
@@ -712,18 +781,23 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b, Vector3 gravity) {
 
     // Follow the transform when code moved it (or the body was just added).
     Transform* t = rb->transform();
-    Vector3 pos = t->position();
-    Quaternion rot = t->rotation();
-    if (!b.poseKnown || !(pos == b.lastPos) || !(rot == b.lastRot)) {
-        btTransform tr(ToBt(rot), ToBt(pos));
-        body.setWorldTransform(tr);
-        body.setInterpolationWorldTransform(tr);
-        world.updateSingleAabb(&body);
-        b.lastPos = pos;
-        b.lastRot = rot;
-        b.poseKnown = true;
+    uint64_t version = t->poseVersion();
+    if (!b.poseKnown || version != b.seenPose) {
+        Vector3 pos = t->position();
+        Quaternion rot = t->rotation();
+        if (!b.poseKnown || !(pos == b.lastPos) || !(rot == b.lastRot)) {
+            btTransform tr(ToBt(rot), ToBt(pos));
+            body.setWorldTransform(tr);
+            body.setInterpolationWorldTransform(tr);
+            world.updateSingleAabb(&body);
+            b.lastPos = pos;
+            b.lastRot = rot;
+            b.poseKnown = true;
+        }
+        b.seenPose = version;
     }
 
+    if (!forStep) return;
     if (b.kinematic) {
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));

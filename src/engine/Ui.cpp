@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
+
 namespace engine {
 
 Rect RectTransform::WorldRect() const {
@@ -31,16 +33,36 @@ void Collect(GameObject* g, std::vector<Button*>& out) {
 }
 }  // namespace
 
+void Canvas::OnAttached() {
+    if (Engine::HasCurrent()) Engine::Current().Ensure<UiEvents>().Add(this);
+}
+
+const std::vector<Ref<Canvas>>& UiEvents::canvases() {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c.get(); });
+    return canvases_;
+}
+
+std::vector<Canvas*> Canvas::Active() {
+    std::vector<Canvas*> out;
+    if (!Engine::HasCurrent()) return out;
+    for (const Ref<Canvas>& ref : Engine::Current().Ensure<UiEvents>().canvases()) {
+        Canvas* c = ref.get();
+        GameObject* o = c->gameObject();
+        // An object answers with its first canvas only, as GetComponent does.
+        if (o->GetComponent<Canvas>() == c && o->activeInHierarchy()) out.push_back(c);
+    }
+    std::sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->gameObject()->id() < b->gameObject()->id();
+    });
+    return out;
+}
+
 Button* UiEvents::ButtonAt(Vector2 point) {
-    std::vector<std::pair<int, GameObject*>> canvases;
-    for (auto& o : Engine::Current().objects())
-        if (auto* c = o->GetComponent<Canvas>())
-            if (o->activeInHierarchy()) canvases.emplace_back(c->sortingOrder, o.get());
-    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     Button* top = nullptr;
-    for (auto& [order, root] : canvases) {
+    for (Canvas* canvas : Canvas::Active()) {
         std::vector<Button*> buttons;
-        Collect(root, buttons);
+        Collect(canvas->gameObject(), buttons);
         for (Button* b : buttons) {
             auto* rt = b->GetComponent<RectTransform>();
             if (!rt || !b->interactable) continue;

@@ -23,6 +23,12 @@ public:
     static constexpr float kReferenceWidth = 720.f;
     static constexpr float kReferenceHeight = 1280.f;
     int sortingOrder = 0;  // higher canvases draw (and take presses) on top
+
+    // The active canvases, lowest sorting order first; equal orders in the order their objects
+    // were made (the later one on top).
+    static std::vector<Canvas*> Active();
+
+    void OnAttached() override;
 };
 
 class RectTransform : public Component {
@@ -92,8 +98,12 @@ public:
     // The first active button on an object named `name`, or null.
     static Button* FindButton(const std::string& name);
 
+    void Add(Canvas* c) { canvases_.emplace_back(c); }
+    const std::vector<Ref<Canvas>>& canvases();
+
 private:
     Ref<Button> pressed_;
+    std::vector<Ref<Canvas>> canvases_;  // attach order; handles of removed ones are dropped
 };
 
 }  // namespace engine

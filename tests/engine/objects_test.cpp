@@ -1,6 +1,8 @@
 // Objects, handles, hooks in frame order, and scene loads.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -108,6 +110,53 @@ TEST_F(ObjectsTest, TransformHierarchyComposesPositionRotationAndScale) {
     EXPECT_NEAR(child->transform()->position().x, 12, 1e-4);
     EXPECT_NEAR(child->transform()->localScale.x, 2, 1e-4);
     EXPECT_EQ(root->transform()->childCount(), 0);
+}
+
+// The world pose is kept between reads; every write of a local field, anywhere up the chain,
+// must show at the next read, and the answers must be the ones worked out from scratch.
+TEST_F(ObjectsTest, WorldPoseFollowsEveryChangeUpTheChain) {
+    GameObject* top = GameObject::Create("top");
+    GameObject* mid = GameObject::Create("mid", top->transform());
+    GameObject* leaf = GameObject::Create("leaf", mid->transform());
+    GameObject* other = GameObject::Create("other");
+    mid->transform()->localPosition = {0, 1, 0};
+    leaf->transform()->localPosition = {0, 0, 1};
+    Transform* t = leaf->transform();
+    auto fresh = [&] {  // the leaf's pose worked out by hand from the local fields
+        Vector3 p = t->localPosition;
+        Quaternion r = t->localRotation;
+        for (Transform* x = t->parent(); x; x = x->parent()) {
+            p = x->localRotation * Vector3::Scale(p, x->localScale) + x->localPosition;
+            r = x->localRotation * r;
+        }
+        return std::pair{p, r};
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"top moved", [&] { top->transform()->localPosition = {5, 0, 0}; }},
+        {"top turned", [&] { top->transform()->SetLocalEulerAngles({0, 90, 0}); }},
+        {"mid scaled", [&] { mid->transform()->localScale = {2, 1, 1}; }},
+        {"mid moved by one component", [&] { mid->transform()->localPosition.x += 1; }},
+        {"leaf moved", [&] { t->localPosition = {1, 0, 0}; }},
+        {"mid put under another object", [&] { mid->transform()->SetParent(other->transform(), false); }},
+        {"the new parent moved", [&] { other->transform()->localPosition = {0, 0, -3}; }},
+        {"a signed zero", [&] { other->transform()->localPosition.z = 0; other->transform()->localPosition.z = -0.f; }},
+    };
+    uint64_t version = t->poseVersion();
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        (void)t->position();  // read before the change, so a stale answer would be kept
+        s.change();
+        auto [p, r] = fresh();
+        EXPECT_EQ(t->position(), p);
+        EXPECT_EQ(t->rotation(), r);
+        EXPECT_NE(t->poseVersion(), version);
+        version = t->poseVersion();
+        EXPECT_EQ(t->poseVersion(), version) << "a read without a change keeps the version";
+    }
 }
 
 TEST_F(ObjectsTest, PauseReachesEveryBehaviour) {

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,53 @@ TEST(PhysicsRaycast, SeesObjectsMovedByCodeAtOnce) {
     auto hit = Physics::Raycast({20, 5, 0}, Vector3::Down(), 30);
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->gameObject, made);
+}
+
+// Between two rays of one frame code may change anything; the second ray must see it.
+TEST(PhysicsRaycast, SeesEveryKindOfChangeMadeSinceTheLastRay) {
+    enum Expect { kMiss, kHitWithBody, kHitWithoutBody };
+    struct Case {
+        const char* name;
+        std::function<void(GameObject* holder, GameObject* plat)> change;
+        Expect after;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](GameObject*, GameObject*) {}, kHitWithBody},
+        {"holder moved away", [](GameObject* h, GameObject*) { h->transform()->localPosition.x = 10; }, kMiss},
+        {"holder turned", [](GameObject* h, GameObject*) { h->transform()->SetLocalEulerAngles({0, 0, 90}); }, kMiss},
+        {"holder scaled", [](GameObject* h, GameObject*) { h->transform()->localScale = {0.1f, 1, 1}; }, kMiss},
+        {"platform moved", [](GameObject*, GameObject* p) { p->transform()->localPosition = {1, 0, 9}; }, kMiss},
+        {"holder deactivated", [](GameObject* h, GameObject*) { h->SetActive(false); }, kMiss},
+        {"collider disabled", [](GameObject*, GameObject* p) { p->GetComponent<BoxCollider>()->enabled = false; }, kMiss},
+        {"collider made a trigger", [](GameObject*, GameObject* p) { p->GetComponent<BoxCollider>()->isTrigger = true; }, kMiss},
+        {"collider shrunk", [](GameObject*, GameObject* p) { p->GetComponent<BoxCollider>()->size = {0.2f, 1, 0.2f}; }, kMiss},
+        {"centre shifted", [](GameObject*, GameObject* p) { p->GetComponent<BoxCollider>()->center = {3, 0, 0}; }, kMiss},
+        {"platform taken off its holder", [](GameObject*, GameObject* p) { p->transform()->SetParent(nullptr, false); },
+         kHitWithoutBody},
+        {"holder's body made dynamic", [](GameObject* h, GameObject*) { h->GetComponent<Rigidbody>()->isKinematic = false; },
+         kHitWithBody},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        // A platform one unit along a kinematic holder: a ray straight down at x = 1.3 hits it.
+        auto* holder = GameObject::Create("holder");
+        auto* rb = holder->AddComponent<Rigidbody>();
+        rb->isKinematic = true;
+        rb->useGravity = false;
+        auto* plat = GameObject::Create("plat", holder->transform());
+        plat->transform()->localPosition = {1, 0, 0};
+        plat->AddComponent<BoxCollider>()->size = {1, 1, 1};
+        e.RunFor(0.05, kFrame);
+        ASSERT_TRUE(Physics::Raycast({1.3f, 5, 0}, Vector3::Down(), 30).has_value());
+        c.change(holder, plat);
+        auto hit = Physics::Raycast({1.3f, 5, 0}, Vector3::Down(), 30);
+        ASSERT_EQ(hit.has_value(), c.after != kMiss);
+        if (hit) {
+            EXPECT_EQ(hit->gameObject, plat);
+            EXPECT_EQ(hit->rigidbody, c.after == kHitWithBody ? rb : nullptr);
+        }
+    }
 }
 
 TEST(PhysicsRaycast, BadRaysAreLoggedAndMiss) {
