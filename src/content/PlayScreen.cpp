@@ -1,6 +1,8 @@
 #include "content/PlayScreen.h"
 
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -390,28 +392,46 @@ GameObject* PanelButton(const std::string& name, Transform* parent, Vector2 pos,
     return btn;
 }
 
+// Fireworks over the result: bursts around the panel's edges, each a flash and a ring of sparks
+// flying out and fading, one after another, again and again.
 void BuildFireworks(GameObject* fireworks) {
     struct Burst {
-        const char* name;
         Vector2 pos;
-        float size;
+        float radius;
         Color color;
         float delay;
     };
     const Burst bursts[] = {
-        {"Burst1", {-230, 470}, 150, Color::Bytes(255, 210, 60), 0.f},
-        {"Burst2", {0, 540}, 120, Color::Bytes(255, 120, 170), 0.25f},
-        {"Burst3", {230, 470}, 150, Color::Bytes(120, 220, 255), 0.5f},
-        {"Burst4", {-120, 300}, 90, Color::Bytes(160, 255, 140), 0.65f},
-        {"Burst5", {140, 300}, 90, Color::Bytes(255, 160, 80), 0.4f},
+        {{-220, 500}, 120, Color::Bytes(255, 210, 60), 0.f},    {{210, 520}, 105, Color::Bytes(255, 110, 170), 0.35f},
+        {{0, 540}, 90, Color::Bytes(120, 220, 255), 0.8f},      {{-230, -200}, 110, Color::Bytes(160, 255, 140), 0.55f},
+        {{230, -170}, 120, Color::Bytes(255, 160, 80), 1.05f},  {{0, -520}, 100, Color::Bytes(200, 150, 255), 1.3f},
     };
+    constexpr int kSparks = 12;
+    constexpr float kPeriod = 2.2f, kFlight = 0.7f;
     std::vector<AnimationTrack> tracks;
-    const float period = 1.2f;
-    for (const Burst& b : bursts) {
-        Glyph(b.name, fireworks->transform(), b.pos, b.size, "\u2726", b.color);
+    for (size_t i = 0; i < std::size(bursts); ++i) {
+        const Burst& b = bursts[i];
         const float d = b.delay;
-        tracks.push_back(AnimationTrack::Scale(b.name, {{0, {0.1f, 0.1f, 1}}, {d, {0.1f, 0.1f, 1}}, {d + 0.5f, {1.2f, 1.2f, 1}}, {period, {1.3f, 1.3f, 1}}}));
-        tracks.push_back(AnimationTrack::Alpha(b.name, {{0, 0}, {d, 0}, {d + 0.1f, 1}, {d + 0.45f, 0.9f}, {period, 0}}));
+        const std::string flash = "Burst" + std::to_string(i + 1);
+        Glyph(flash, fireworks->transform(), b.pos, b.radius, "\u2726", b.color);
+        tracks.push_back(AnimationTrack::Scale(flash, {{0, {0.2f, 0.2f, 1}}, {d, {0.2f, 0.2f, 1}}, {d + 0.25f, {1.f, 1.f, 1}}, {d + 0.5f, {0.6f, 0.6f, 1}}}));
+        tracks.push_back(AnimationTrack::Alpha(flash, {{0, 0}, {d, 0}, {d + 0.05f, 1}, {d + 0.5f, 0}}));
+        for (int k = 0; k < kSparks; ++k) {
+            const std::string spark = flash + "Spark" + std::to_string(k);
+            const float a = 2 * 3.14159265f * static_cast<float>(k) / kSparks;
+            const Vector3 from{b.pos.x, b.pos.y, 0};
+            const Vector3 out{b.radius * std::cos(a), b.radius * std::sin(a), 0};
+            Glyph(spark, fireworks->transform(), b.pos, 26, "\u25CF", b.color);
+            tracks.push_back(AnimationTrack::Position(spark, {{0, from}, {d, from}, {d + kFlight * 0.5f, from + out * 0.8f},
+                                                              {d + kFlight, from + out + Vector3{0, -18, 0}}}));
+            tracks.push_back(AnimationTrack::Alpha(spark, {{0, 0}, {d, 0}, {d + 0.05f, 1}, {d + kFlight * 0.6f, 0.9f}, {d + kFlight, 0}}));
+        }
+    }
+    // The loop's last key closes each track at the period.
+    for (AnimationTrack& t : tracks) {
+        engine::AnimationKey last = t.keys.back();
+        last.time = kPeriod;
+        t.keys.push_back(last);
     }
     AnimatorOf(fireworks)->AddState("Fireworks", Clip(std::move(tracks), true));
 }
