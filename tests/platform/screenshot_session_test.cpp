@@ -126,7 +126,7 @@ protected:
         fs::create_directories(dir / "data");
         std::ofstream(dir / "data" / "settings.json") << R"({"simulatedAdFill": "off"})";
     }
-    void TearDown() override { fs::copy(dir, "/tmp/h7x/ss", fs::copy_options::recursive | fs::copy_options::overwrite_existing); fs::remove_all(dir); }
+    void TearDown() override { fs::remove_all(dir); }
 
     // Runs the game headless with `commands` (a script) plus a picture and a dump at each of `times`.
     std::vector<Shot> Play(const std::string& commands, const std::vector<double>& times, const std::string& replay = {}) {
