@@ -1,7 +1,10 @@
 #pragma once
-// Scripts for headless runs: one command per line, "#" comments, times in simulated seconds.
+// Scripts for both front ends: one command per line, "#" comments, times in simulated seconds.
 //   at T tap | at T click NAME | at T back | at T clock YYYY-MM-DDTHH:MM:SS | at T clock +SECONDS
-//   at T dump FILE | at T screenshot FILE.png (window only) | at T quit
+//   at T dump FILE | at T screenshot FILE.png | at T quit
+// A screenshot is the frame as drawn after that frame's update: in the window, or in a headless run
+// drawn without a window (EGL, Mesa's software renderer will do) at the --window size; where no such
+// context can be made the headless run logs one line and goes on without pictures.
 #include <cstdint>
 #include <string>
 #include <vector>
