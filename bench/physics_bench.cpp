@@ -30,7 +30,7 @@ GameObject* BuildPlatform() {
     rb->useGravity = false;
     root->AddComponent<MeshRenderer>()->material = Material("Plat");
     auto* trigger = GameObject::Create("trigger", root->transform());
-    trigger->transform()->localPosition = {0, 1, 0};
+    trigger->transform()->SetLocalPosition({0, 1, 0});
     auto* box = trigger->AddComponent<BoxCollider>();
     box->size = {1.8f, 1, 1.8f};
     box->isTrigger = true;
@@ -49,7 +49,7 @@ struct Track {
         for (int i = 0; i < 200; ++i) Instantiate("bench.platform", {2.f * i, 0, 0});
         ball = GameObject::Create("ball");
         ball->tag = "Vozi";
-        ball->transform()->localPosition = {0, 1, 0};
+        ball->transform()->SetLocalPosition({0, 1, 0});
         ball->AddComponent<SphereCollider>()->radius = 0.5f;
         rb = ball->AddComponent<Rigidbody>();
         engine.RunFor(0.2);

@@ -43,7 +43,7 @@ const Material kSpeedLooks[] = {
 const Material kShadowLook{"VoziShadow", Color::Bytes(0, 0, 0, 90)};
 VoziController* BuildBall() {
     GameObject* shadow = GameObject::Create("VoziShadow");
-    shadow->transform()->localScale = {1.0f, 0.02f, 1.0f};
+    shadow->transform()->SetLocalScale({1.0f, 0.02f, 1.0f});
     auto* shadowRenderer = shadow->AddComponent<engine::MeshRenderer>();
     shadowRenderer->mesh = engine::Mesh::Sphere();
     shadowRenderer->material = kShadowLook;
@@ -51,7 +51,7 @@ VoziController* BuildBall() {
 
     GameObject* ball = GameObject::Create("Vozi");
     ball->tag = "Vozi";
-    ball->transform()->localPosition = {0, 1, 0};
+    ball->transform()->SetLocalPosition({0, 1, 0});
     auto* body = ball->AddComponent<engine::Rigidbody>();
     body->mass = 1.f;
     auto* sphere = ball->AddComponent<engine::SphereCollider>();
@@ -73,8 +73,8 @@ VoziController* BuildBall() {
 void BuildCamera(GameObject* ball) {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->tag = "MainCamera";
-    cam->transform()->localPosition = Vector3{0, 1, 0} - Vector3{7.6f, -13.f, 7.6f};
-    cam->transform()->localRotation = engine::Quaternion::Euler(50.4f, 45.f, 0.f);
+    cam->transform()->SetLocalPosition(Vector3{0, 1, 0} - Vector3{7.6f, -13.f, 7.6f});
+    cam->transform()->SetLocalRotation(engine::Quaternion::Euler(50.4f, 45.f, 0.f));
     auto* camera = cam->AddComponent<engine::Camera>();
     camera->fieldOfView = 40.f;
     camera->farClipPlane = 200.f;

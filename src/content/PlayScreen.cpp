@@ -70,7 +70,7 @@ const Color kSpeedColors[] = {Color::Bytes(255, 255, 255), Color::Bytes(80, 200,
 GameObject* Widget(const std::string& name, Transform* parent, Vector2 pos, Vector2 size) {
     GameObject* g = GameObject::Create(name, parent);
     g->AddComponent<engine::RectTransform>()->sizeDelta = size;
-    g->transform()->localPosition = {pos.x, pos.y, 0};
+    g->transform()->SetLocalPosition({pos.x, pos.y, 0});
     return g;
 }
 

@@ -28,7 +28,7 @@ GameObject* Label(const std::string& name, engine::Transform* parent, Vector2 po
     GameObject* g = GameObject::Create(name, parent);
     auto* rt = g->AddComponent<engine::RectTransform>();
     rt->sizeDelta = size;
-    g->transform()->localPosition = {pos.x, pos.y, 0};
+    g->transform()->SetLocalPosition({pos.x, pos.y, 0});
     auto* t = g->AddComponent<engine::Text>();
     t->fontSize = fontSize;
     t->color = color;

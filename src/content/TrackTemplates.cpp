@@ -63,7 +63,7 @@ constexpr Vector3 kCellSize{2, 1, 2};  // one platform: cells lie 2 units apart,
 
 GameObject* Child(const std::string& name, Transform* parent, Vector3 localPosition) {
     GameObject* g = GameObject::Create(name, parent);
-    g->transform()->localPosition = localPosition;
+    g->transform()->SetLocalPosition(localPosition);
     return g;
 }
 
@@ -71,7 +71,7 @@ GameObject* Child(const std::string& name, Transform* parent, Vector3 localPosit
 GameObject* Shape(const std::string& name, Transform* parent, Vector3 localPosition, Vector3 size,
                   const Material& look, engine::Mesh mesh = engine::Mesh::Box()) {
     GameObject* g = Child(name, parent, localPosition);
-    g->transform()->localScale = size;
+    g->transform()->SetLocalScale(size);
     auto* renderer = g->AddComponent<engine::MeshRenderer>();
     renderer->mesh = mesh;
     renderer->material = look;
@@ -108,7 +108,7 @@ engine::BoxCollider* Box(GameObject* g, Vector3 size, Vector3 center, bool trigg
 GameObject* Platform(const char* name, const std::string& tag, const Material& look) {
     GameObject* root = GameObject::Create(name);
     root->tag = tag;
-    root->transform()->localScale = kCellSize;
+    root->transform()->SetLocalScale(kCellSize);
     Box(root, kCellSize, Vector3::Zero(), false);
     PlatformBody(root);
     auto* renderer = root->AddComponent<engine::MeshRenderer>();
@@ -167,7 +167,7 @@ GameObject* BuildLevelStar() {
     // A puffed five-pointed star standing upright, turned to face the camera down the track.
     GameObject* face = Shape("StarSurface", body->transform(), Vector3::Zero(), {0.8f, 0.8f, 0.3f}, kStarFace1,
                              engine::Mesh::Model("Star"));
-    face->transform()->localRotation = engine::Quaternion::Euler(0, 45, 0);
+    face->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 45, 0));
     auto* controller = root->AddComponent<StarController>();
     controller->Star = body;
     controller->StarSurface = face;
@@ -216,7 +216,7 @@ GameObject* BuildPlatformFinish() {
     // crosses first whichever way it arrives, before any finish trigger.
     GameObject* star = BuildLevelStar();
     star->transform()->SetParent(root->transform(), false);
-    star->transform()->localPosition = {-(kFinishHalfSize - 1), 0, -(kFinishHalfSize - 1)};
+    star->transform()->SetLocalPosition({-(kFinishHalfSize - 1), 0, -(kFinishHalfSize - 1)});
     return root;
 }
 
@@ -238,7 +238,7 @@ GameObject* BuildCheckPoint() {
     for (int i = 0; i < 10; ++i) *fields[i] = sprites[i];
     for (int i = 0; i < 2; ++i) {
         GameObject* digit = Child(i == 0 ? "Digit1" : "Digit2", root->transform(), {i == 0 ? -0.15f : 0.15f, 1.35f, -0.04f});
-        digit->transform()->localScale = {0.25f, 0.3f, 1};
+        digit->transform()->SetLocalScale({0.25f, 0.3f, 1});
         digit->AddComponent<engine::SpriteRenderer>()->sortingOrder = 1;
         (i == 0 ? controller->Digit1 : controller->Digit2) = digit;
     }
@@ -263,7 +263,7 @@ const Material kPistolLook{"Pistol", Color::Bytes(40, 40, 48)};
 GameObject* Joint(const std::string& name, Transform* parent, Vector3 at, Vector3 size, const Material& look,
                   const char* model, Vector3 euler = Vector3::Zero()) {
     GameObject* g = Shape(name, parent, at, size, look, engine::Mesh::Model(model));
-    g->transform()->localRotation = engine::Quaternion::Euler(euler);
+    g->transform()->SetLocalRotation(engine::Quaternion::Euler(euler));
     return g;
 }
 
@@ -300,7 +300,7 @@ GameObject* Ruzivo(const char* name, const Stance& stance) {
     Body(root, false);
     Box(root, {0.5f, 1.2f, 0.5f}, {0, 0.6f, 0}, true);
     GameObject* body = Child("Body", root->transform(), stance.bodyAt);
-    body->transform()->localRotation = engine::Quaternion::Euler(stance.body);
+    body->transform()->SetLocalRotation(engine::Quaternion::Euler(stance.body));
     Transform* b = body->transform();
     Joint("LegL", b, {-0.1f, 0.5f, 0}, {0.14f, 0.5f, 0.16f}, kRuzivoTrousers, "Limb", stance.legs);
     Joint("LegR", b, {0.1f, 0.5f, 0}, {0.14f, 0.5f, 0.16f}, kRuzivoTrousers, "Limb", stance.legs);
@@ -367,7 +367,7 @@ GameObject* BuildRuzivoFloor() { return Ruzivo(kRuzivoFloor, kLying); }
 GameObject* BuildDiamond() {
     GameObject* root = GameObject::Create(kDiamond);
     root->tag = "Diamond";
-    root->transform()->localScale = {0.45f, 0.6f, 0.45f};
+    root->transform()->SetLocalScale({0.45f, 0.6f, 0.45f});
     Body(root, false);
     auto* sphere = root->AddComponent<engine::SphereCollider>();
     sphere->radius = 0.35f;
@@ -531,7 +531,7 @@ GameObject* BuildBackdrop(GameObject* camera) {
             aspect = cam->aspect;
         }
         const float height = 2.f * kBackdropDistance * std::tan(fov * 0.5f * engine::Mathf::Deg2Rad) * 1.1f;
-        g->transform()->localScale = {height * aspect, height, 1};
+        g->transform()->SetLocalScale({height * aspect, height, 1});
     }
     return g;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -79,12 +80,13 @@ void Sample(const AnimationTrack& track, float t, float out[4]) {
     for (int i = 0; i < 4; ++i) out[i] = a.value[i] + (b.value[i] - a.value[i]) * f;
 }
 
-// The colour the object shows, whichever widget or renderer carries it.
-Color* ColourOf(GameObject* g) {
-    if (auto* img = g->GetComponent<Image>()) return &img->color;
-    if (auto* text = g->GetComponent<Text>()) return &text->color;
-    if (auto* sprite = g->GetComponent<SpriteRenderer>()) return &sprite->color;
-    if (auto* mesh = g->GetComponent<MeshRenderer>()) return &mesh->material.color;
+// The colour the object shows, whichever widget or renderer carries it, and that component.
+Color* ColourOf(GameObject* g, Component*& owner) {
+    owner = nullptr;
+    if (auto* img = g->GetComponent<Image>()) return owner = img, &img->color;
+    if (auto* text = g->GetComponent<Text>()) return owner = text, &text->color;
+    if (auto* sprite = g->GetComponent<SpriteRenderer>()) return owner = sprite, &sprite->color;
+    if (auto* mesh = g->GetComponent<MeshRenderer>()) return owner = mesh, &mesh->material.color;
     return nullptr;
 }
 
@@ -115,7 +117,9 @@ void Animator::StartState(const std::string& name) {
     clip_ = &states_.at(name);
     time_ = 0;
     finished_ = false;
+    clipLength_ = clip_->length();
     targets_.clear();
+    memos_.assign(clip_->tracks.size(), TrackMemo{});
     for (auto& track : clip_->tracks) {
         Transform* t = transform();
         std::string rest = track.path;
@@ -144,12 +148,34 @@ void Animator::Apply() {
         Sample(track, t, v);
         Transform* tr = g->transform();
         switch (track.property) {
-            case AnimatedProperty::LocalPosition: tr->localPosition = {v[0], v[1], v[2]}; break;
-            case AnimatedProperty::LocalScale: tr->localScale = {v[0], v[1], v[2]}; break;
-            case AnimatedProperty::LocalRotation: tr->SetLocalEulerAngles({v[0], v[1], v[2]}); break;
+            case AnimatedProperty::LocalPosition: tr->SetLocalPosition({v[0], v[1], v[2]}); break;
+            case AnimatedProperty::LocalScale: tr->SetLocalScale({v[0], v[1], v[2]}); break;
+            case AnimatedProperty::LocalRotation: {
+                // A held or repeating pose asks for the same angles frame after frame.
+                TrackMemo& m = memos_[i];
+                const Vector3 euler{v[0], v[1], v[2]};
+                if (!m.turnSet || std::memcmp(&m.euler, &euler, sizeof euler) != 0) {
+                    m.rotation = Quaternion::Euler(euler);
+                    m.euler = euler;
+                    m.turnSet = true;
+                }
+                tr->SetLocalRotation(m.rotation);
+                break;
+            }
             case AnimatedProperty::Color:
-            case AnimatedProperty::Alpha:
-                if (Color* c = ColourOf(g)) {
+            case AnimatedProperty::Alpha: {
+                // Components come by adding (the count changes) and go by a destroy that first
+                // marks them, then takes them out (the count changes).
+                TrackMemo& m = memos_[i];
+                Component* owner = m.colourOwner.get();
+                if (m.colourObject != g || m.colourComponents != g->components().size() ||
+                    (m.colour && (!owner || owner->removalPending()))) {
+                    m.colour = ColourOf(g, owner);
+                    m.colourOwner = Ref<Component>(owner);
+                    m.colourObject = g;
+                    m.colourComponents = g->components().size();
+                }
+                if (Color* c = m.colour) {
                     if (track.property == AnimatedProperty::Color)
                         *c = {v[0], v[1], v[2], v[3]};
                     else
@@ -159,6 +185,7 @@ void Animator::Apply() {
                                "\", which has no image, text or renderer");
                 }
                 break;
+            }
             case AnimatedProperty::Active: g->SetActive(v[0] >= 0.5f); break;
         }
     }
@@ -167,7 +194,7 @@ void Animator::Apply() {
 void Animator::Advance(float dt) {
     if (!clip_ || finished_) return;
     time_ += dt * speed;
-    float len = clip_->length();
+    float len = clipLength_;
     if (clip_->loop) {
         if (len > 0) time_ = std::fmod(time_, len);
     } else if (time_ >= len) {

@@ -80,6 +80,20 @@ private:
     std::string current_;
     const AnimationClip* clip_ = nullptr;
     std::vector<Ref<GameObject>> targets_;  // one per track of the current clip
+    // Per track of the current clip: the last Euler angles turned into a rotation, and that
+    // rotation; for a colour track, the component whose colour it sets, found while the object's
+    // components stay the same.
+    struct TrackMemo {
+        bool turnSet = false;
+        Vector3 euler;
+        Quaternion rotation;
+        const GameObject* colourObject = nullptr;
+        size_t colourComponents = 0;
+        Ref<Component> colourOwner;
+        Color* colour = nullptr;
+    };
+    std::vector<TrackMemo> memos_;
+    float clipLength_ = 0;
     float time_ = 0;
     bool finished_ = false;
     std::set<std::string> reported_;  // unknown states and missing paths already logged

@@ -34,6 +34,7 @@ Engine::~Engine() {
         if (!root) root = objects_.front().get();
         DestroyNow(root);
     }
+    subsystemBySlot_.clear();
     subsystems_.clear();
     if (gCurrent == this) gCurrent = previous_;
 }
@@ -366,6 +367,11 @@ void Engine::CarryOutSceneLoad(int index) {
 void Engine::RegisterSceneBuilder(int index, SceneManager::Builder b) { builders_[index] = std::move(b); }
 
 void Engine::AddSubsystem(std::unique_ptr<Subsystem> s) { subsystems_.push_back(std::move(s)); }
+
+size_t Engine::NextSubsystemSlot() {
+    static size_t next = 0;
+    return next++;
+}
 
 void Engine::SetApplicationPaused(bool paused) {
     Engine* saved = gCurrent;

@@ -111,8 +111,15 @@ public:
     void AddSubsystem(std::unique_ptr<Subsystem> s);
     template <class T>
     T* GetSubsystem() {
+        // Subsystems only come (until the engine ends), so the first match found stays the first.
+        static const size_t slot = NextSubsystemSlot();
+        if (slot < subsystemBySlot_.size() && subsystemBySlot_[slot]) return static_cast<T*>(subsystemBySlot_[slot]);
         for (auto& s : subsystems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                if (slot >= subsystemBySlot_.size()) subsystemBySlot_.resize(slot + 1, nullptr);
+                subsystemBySlot_[slot] = t;
+                return t;
+            }
         return nullptr;
     }
     // Finds or creates a subsystem of type T.
@@ -160,6 +167,8 @@ private:
     std::vector<Scheduled> scheduled_;
     std::vector<PendingDestroy> destroys_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::vector<void*> subsystemBySlot_;  // GetSubsystem's answers, by a number given to each type
+    static size_t NextSubsystemSlot();
     std::map<int, SceneManager::Builder> builders_;
     std::shared_ptr<KeyValueStore> store_;
     ServiceSet services_;

@@ -33,22 +33,26 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    Changed();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::One();
-        localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                      ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+        SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z});
     }
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = localRotation * Vector3::Scale(local, localScale) + localPosition;
+    Vector3 p = localRotation_ * Vector3::Scale(local, localScale_) + localPosition_;
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 namespace {
 uint64_t gLastPoseVersion = 0;
+uint64_t gWatchedChangeCount = 0;
+uint64_t gQuietStamp = 0;  // 0: writes may happen
+uint64_t gLastQuietStamp = 0;
 
 template <class T>
 bool SameBits(const T& a, const T& b) {
@@ -56,14 +60,43 @@ bool SameBits(const T& a, const T& b) {
 }
 }  // namespace
 
+uint64_t Transform::watchedChangeCount() { return gWatchedChangeCount; }
+
+void Transform::Changed() {
+    localVersion_ = ++gLastPoseVersion;
+    if (watched_) ++gWatchedChangeCount;
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    Changed();
+}
+
+void Transform::SetLocalRotation(Quaternion r) {
+    if (SameBits(r, localRotation_)) return;
+    localRotation_ = r;
+    Changed();
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+    if (SameBits(s, localScale_)) return;
+    localScale_ = s;
+    Changed();
+}
+
+Transform::QuietReads::QuietReads() : outer_(gQuietStamp) {
+    if (!outer_) gQuietStamp = ++gLastQuietStamp;
+}
+Transform::QuietReads::~QuietReads() { gQuietStamp = outer_; }
+
 uint64_t Transform::poseVersion() const {
+    if (gQuietStamp && quietStamp_ == gQuietStamp) return pose_.version;
+    quietStamp_ = gQuietStamp;
     uint64_t above = parent_ ? parent_->poseVersion() : 0;
     PoseCache& c = pose_;
-    if (c.version == 0 || c.parent != parent_ || c.parentVersion != above || !SameBits(c.localPosition, localPosition) ||
-        !SameBits(c.localRotation, localRotation) || !SameBits(c.localScale, localScale)) {
-        c.localPosition = localPosition;
-        c.localRotation = localRotation;
-        c.localScale = localScale;
+    if (c.version == 0 || c.localVersion != localVersion_ || c.parent != parent_ || c.parentVersion != above) {
+        c.localVersion = localVersion_;
         c.parent = parent_;
         c.parentVersion = above;
         c.version = ++gLastPoseVersion;
@@ -73,10 +106,10 @@ uint64_t Transform::poseVersion() const {
 }
 
 Vector3 Transform::position() const {
-    if (!parent_) return localPosition;
+    if (!parent_) return localPosition_;
     poseVersion();
     if (!pose_.hasPosition) {
-        pose_.position = parent_->TransformPoint(localPosition);
+        pose_.position = parent_->TransformPoint(localPosition_);
         pose_.hasPosition = true;
     }
     return pose_.position;
@@ -84,33 +117,33 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 world) {
     if (!parent_) {
-        localPosition = world;
+        SetLocalPosition(world);
         return;
     }
     Vector3 rel = parent_->rotation().Inverse() * (world - parent_->position());
     Vector3 s = parent_->lossyScale();
-    localPosition = {s.x != 0 ? rel.x / s.x : rel.x, s.y != 0 ? rel.y / s.y : rel.y, s.z != 0 ? rel.z / s.z : rel.z};
+    SetLocalPosition({s.x != 0 ? rel.x / s.x : rel.x, s.y != 0 ? rel.y / s.y : rel.y, s.z != 0 ? rel.z / s.z : rel.z});
 }
 
 Quaternion Transform::rotation() const {
-    if (!parent_) return localRotation;
+    if (!parent_) return localRotation_;
     poseVersion();
     if (!pose_.hasRotation) {
-        pose_.rotation = parent_->rotation() * localRotation;
+        pose_.rotation = parent_->rotation() * localRotation_;
         pose_.hasRotation = true;
     }
     return pose_.rotation;
 }
 
 void Transform::SetRotation(Quaternion world) {
-    localRotation = parent_ ? parent_->rotation().Inverse() * world : world;
+    SetLocalRotation(parent_ ? parent_->rotation().Inverse() * world : world);
 }
 
 Vector3 Transform::lossyScale() const {
-    if (!parent_) return localScale;
+    if (!parent_) return localScale_;
     poseVersion();
     if (!pose_.hasScale) {
-        pose_.lossyScale = Vector3::Scale(parent_->lossyScale(), localScale);
+        pose_.lossyScale = Vector3::Scale(parent_->lossyScale(), localScale_);
         pose_.hasScale = true;
     }
     return pose_.lossyScale;

@@ -29,6 +29,8 @@ public:
     virtual void OnAttached() {}
     // Called right before the component is deleted, for every component (behaviours and data).
     virtual void OnRemoved() {}
+    // Destroyed and waiting for the end of the frame; GetComponent no longer finds it.
+    bool removalPending() const { return pendingRemoval_; }
 
 private:
     friend class GameObject;
@@ -41,9 +43,14 @@ class Transform {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
 
-    Vector3 localPosition;
-    Quaternion localRotation;
-    Vector3 localScale = Vector3::One();
+    // The pose in the parent's frame. Writes go through the setters, which note the change (a
+    // write of the same value bit for bit is no change).
+    const Vector3& localPosition() const { return localPosition_; }
+    const Quaternion& localRotation() const { return localRotation_; }
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalPosition(Vector3 p);
+    void SetLocalRotation(Quaternion r);
+    void SetLocalScale(Vector3 s);
 
     GameObject* gameObject() const { return owner_; }
     Transform* parent() const { return parent_; }
@@ -59,17 +66,35 @@ public:
     void SetRotation(Quaternion world);
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
-    Vector3 localEulerAngles() const { return localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation = Quaternion::Euler(e); }
+    Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
     Vector3 lossyScale() const;
     void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
-    void Rotate(Vector3 eulerDeg) { localRotation = localRotation * Quaternion::Euler(eulerDeg); }
+    void Rotate(Vector3 eulerDeg) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDeg)); }
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 forward() const { return rotation() * Vector3::Forward(); }
 
     // A number that changes whenever this transform's world pose may have changed: its own local
-    // fields or parent, or anything above it. Equal numbers mean an unchanged world pose.
+    // pose or parent, or anything above it. Equal numbers mean an unchanged world pose.
     uint64_t poseVersion() const;
+    // A count of the changes to the local pose or parent of watched transforms so far: while it
+    // stands still no watched transform has moved. The physics world watches the transforms that
+    // carry or hold up its solid colliders, so that a ray cast knows when it has to look again.
+    static uint64_t watchedChangeCount();
+    void Watch() { watched_ = true; }
+
+    // While one of these lives nobody writes a transform, so each transform's version is worked
+    // out once and then remembered (the physics sync reads the same chains many times over).
+    class QuietReads {
+    public:
+        QuietReads();
+        ~QuietReads();
+        QuietReads(const QuietReads&) = delete;
+        QuietReads& operator=(const QuietReads&) = delete;
+
+    private:
+        uint64_t outer_;
+    };
 
 private:
     friend class GameObject;
@@ -77,13 +102,18 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
-    // The world pose as last worked out, kept while the local fields (compared bit for bit) and
-    // everything above stay as they were. The local fields are plain data anyone may write, so the
-    // cache checks them on every read rather than being told.
+    void Changed();
+
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::One();
+    uint64_t localVersion_ = 0;  // renewed at every change of the local pose or parent
+    bool watched_ = false;
+
+    // The world pose as last worked out, kept while the local pose and everything above stay as
+    // they were.
     struct PoseCache {
-        Vector3 localPosition;
-        Quaternion localRotation;
-        Vector3 localScale;
+        uint64_t localVersion = 0;
         const Transform* parent = nullptr;
         uint64_t parentVersion = 0;
         uint64_t version = 0;  // 0: never filled
@@ -93,6 +123,7 @@ private:
         Vector3 lossyScale;
     };
     mutable PoseCache pose_;
+    mutable uint64_t quietStamp_ = 0;  // the quiet spell in which pose_.version was last confirmed
 };
 
 class GameObject : public Object {

@@ -268,11 +268,11 @@ void RelativePose(Transform* t, Transform* b, Vector3 center, Vector3& relPos, Q
         relRot = Quaternion::Identity();
         return;
     }
-    Vector3 p = t->localPosition;
-    Quaternion r = t->localRotation;
+    Vector3 p = t->localPosition();
+    Quaternion r = t->localRotation();
     for (Transform* x = t->parent(); x && x != b; x = x->parent()) {
-        p = x->localRotation * Vector3::Scale(p, x->localScale) + x->localPosition;
-        r = x->localRotation * r;
+        p = x->localRotation() * Vector3::Scale(p, x->localScale()) + x->localPosition();
+        r = x->localRotation() * r;
     }
     relPos = Vector3::Scale(p, b->lossyScale()) + r * center;
     relRot = r;
@@ -476,6 +476,13 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<uint64_t, uint64_t>> overlaps;  // sorted, lower serial first
     uint64_t nextSerial = 1;
     uint64_t bodyGeneration = 1;  // bumped whenever a body comes or goes
+    uint64_t registrations = 0;   // bumped whenever a body or collider comes or goes
+    // What the world looked like at the end of the last sync; while none of it has changed and no
+    // collider's own fields have, a ray cast finds the world still up to date.
+    struct SyncMark {
+        bool valid = false;
+        uint64_t transforms = 0, activation = 0, registrations = 0, generation = 0;
+    } lastSync;
 
     ~Impl() {
         for (auto& c : colliders) RemoveObject(*c);
@@ -502,6 +509,7 @@ struct PhysicsWorld::Impl {
     // Takes over what code changed. Ray casts leave out triggers, which they never hit, and the
     // bodies' speeds and gravity, which only the step reads.
     void Sync(Vector3 gravity, bool forStep = true);
+    bool StillInSync() const;
     void SyncMoving();
     void SyncCollider(ColliderRecord& c);
     void LookAtCollider(ColliderRecord& c);
@@ -515,13 +523,35 @@ struct PhysicsWorld::Impl {
 };
 
 void PhysicsWorld::Impl::Sync(Vector3 gravity, bool forStep) {
-    for (auto& b : bodies) {
-        b->live = b->rb->gameObject()->activeInHierarchy();
-        b->solids.clear();
-    }
+    Transform::QuietReads quiet;  // nothing below writes a transform
+    for (auto& b : bodies) b->solids.clear();
     for (auto& c : colliders)
         if (forStep || !c->collider->isTrigger || !c->inWorld) SyncCollider(*c);
-    for (auto& b : bodies) SyncBody(*b, gravity, forStep);
+    for (auto& b : bodies) {
+        // A body built with no solid part and still without one holds nothing a ray could hit;
+        // the step brings it up to date.
+        if (!forStep && b->solids.empty() && b->built && b->shapeKey.empty()) continue;
+        b->live = b->rb->gameObject()->activeInHierarchy();
+        SyncBody(*b, gravity, forStep);
+    }
+    lastSync = {true, Transform::watchedChangeCount(), GameObject::activationVersion(), registrations, bodyGeneration};
+}
+
+bool PhysicsWorld::Impl::StillInSync() const {
+    if (!lastSync.valid || lastSync.transforms != Transform::watchedChangeCount() ||
+        lastSync.activation != GameObject::activationVersion() || lastSync.registrations != registrations ||
+        lastSync.generation != bodyGeneration)
+        return false;
+    for (const auto& c : colliders) {
+        const Collider* col = c->collider;
+        if (!c->seen || col->enabled != c->seenEnabled || col->isTrigger != c->seenTrigger ||
+            !SameBits(col->center, c->seenCenter))
+            return false;
+        if (c->sphere ? !SameBits(static_cast<const SphereCollider*>(col)->radius, c->seenRadius)
+                      : !SameBits(static_cast<const BoxCollider*>(col)->size, c->seenSize))
+            return false;
+    }
+    return true;
 }
 
 void PhysicsWorld::Impl::SyncMoving() {
@@ -587,6 +617,9 @@ void PhysicsWorld::Impl::LookAtCollider(ColliderRecord& c) {
         }
         c.chainGeneration = bodyGeneration;
     }
+    // A move of anything that carries a solid collider may change what a ray hits.
+    if (!col->isTrigger)
+        for (Transform* t : c.chain) t->Watch();
     c.live = active;
     c.owner = nullptr;
     c.moving = false;
@@ -1007,6 +1040,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     rb->world_ = this;
     rb->record_ = rec.get();
     ++impl_->bodyGeneration;
+    ++impl_->registrations;
     auto [it, added] = impl_->bodyByObject.emplace(rb->gameObject(), rec.get());
     if (!added) Debug::Log("Object " + Describe(rb) + " has a second Rigidbody; the first one moves it");
     impl_->bodies.push_back(std::move(rec));
@@ -1020,12 +1054,14 @@ void PhysicsWorld::Register(Collider* c) {
     rec->sphere = dynamic_cast<SphereCollider*>(c) != nullptr;
     c->world_ = this;
     c->record_ = rec.get();
+    ++impl_->registrations;
     impl_->colliderBySerial[rec->serial] = rec.get();
     impl_->colliders.push_back(std::move(rec));
 }
 
 void PhysicsWorld::OnComponentRemoved(Component* comp) {
     Impl& m = *impl_;
+    ++m.registrations;
     if (auto* rb = dynamic_cast<Rigidbody*>(comp)) {
         BodyRecord* rec = rb->record_;
         if (!rec || rb->world_ != this) return;
@@ -1093,7 +1129,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
         Debug::Log("Physics.Raycast was given a negative distance " + std::to_string(maxDistance));
         return std::nullopt;
     }
-    impl_->Sync(gravity_, false);
+    if (!impl_->StillInSync()) impl_->Sync(gravity_, false);
     return impl_->Raycast(origin, direction / len, maxDistance);
 }
 

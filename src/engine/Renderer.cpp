@@ -82,17 +82,22 @@ bool RenderVisibility::Query(const Renderer& r) const {
 }
 
 void RenderVisibility::BeforeUpdate() {
-    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r.get(); });
     std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c.get(); });
     std::vector<Ref<Renderer>> lost;
-    for (auto& ref : renderers_) {
-        Renderer* r = ref.get();
+    // One pass: renderers that are gone drop out, the rest are checked in attach order.
+    size_t kept = 0;
+    for (size_t i = 0; i < renderers_.size(); ++i) {
+        Renderer* r = renderers_[i].get();
+        if (!r) continue;
+        if (kept != i) renderers_[kept] = std::move(renderers_[i]);
+        ++kept;
         // Only behaviours hear OnBecameInvisible: an object without any is not worth the test.
         if (r->gameObject()->behaviours().empty()) continue;
         bool now = Query(*r);
-        if (r->visible_ && !now && r->gameObject()->activeInHierarchy()) lost.push_back(ref);
+        if (r->visible_ && !now && r->gameObject()->activeInHierarchy()) lost.emplace_back(r);
         r->visible_ = now;
     }
+    renderers_.resize(kept);
     for (auto& ref : lost) {
         Renderer* r = ref.get();
         if (!r) continue;

@@ -20,7 +20,7 @@ Rect RectTransform::WorldRect() const {
     Vector3 s = t->lossyScale();
     Vector2 size{(aMax.x - aMin.x) + sizeDelta.x * s.x, (aMax.y - aMin.y) + sizeDelta.y * s.y};
     Vector2 anchorRef{aMin.x + (aMax.x - aMin.x) * pivot.x, aMin.y + (aMax.y - aMin.y) * pivot.y};
-    Vector2 pivotPos{anchorRef.x + t->localPosition.x * parentScale.x, anchorRef.y + t->localPosition.y * parentScale.y};
+    Vector2 pivotPos{anchorRef.x + t->localPosition().x * parentScale.x, anchorRef.y + t->localPosition().y * parentScale.y};
     return {pivotPos.x - pivot.x * size.x, pivotPos.y - pivot.y * size.y, size.x, size.y};
 }
 

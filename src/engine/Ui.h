@@ -1,7 +1,7 @@
 #pragma once
 // Interface widgets on a portrait reference canvas (720 x 1280 units, origin bottom-left).
 // A widget's place is its RectTransform: anchors in the parent's rect, a pivot, a size, and the
-// object's Transform.localPosition as the offset of its pivot from the anchor point, so moving a
+// object's Transform.localPosition() as the offset of its pivot from the anchor point, so moving a
 // widget is a plain local-position change.
 #include <functional>
 #include <string>

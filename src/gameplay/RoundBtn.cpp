@@ -33,12 +33,12 @@ bool RoundBtn::PointerIsOnMe() const {
 void RoundBtn::Update() {
     if (engine::Input::GetMouseButtonDown(0) && PointerIsOnMe()) {
         held_ = true;
-        transform()->localScale = {kPressedScale, kPressedScale, kPressedScale};
+        transform()->SetLocalScale({kPressedScale, kPressedScale, kPressedScale});
     }
     // The release counts wherever the pointer is by then, as long as the press was on the object.
     if (held_ && engine::Input::GetMouseButtonUp(0)) {
         held_ = false;
-        transform()->localScale = engine::Vector3::One();
+        transform()->SetLocalScale(engine::Vector3::One());
     }
 }
 

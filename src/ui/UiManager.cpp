@@ -72,7 +72,7 @@ void SetInteractable(const engine::Ref<engine::GameObject>& obj, bool on) {
         if (auto* b = g->GetComponent<engine::Button>()) b->interactable = on;
 }
 void SetLocalPosition(const engine::Ref<engine::GameObject>& obj, engine::Vector3 p) {
-    if (engine::GameObject* g = obj.get()) g->transform()->localPosition = p;
+    if (engine::GameObject* g = obj.get()) g->transform()->SetLocalPosition(p);
 }
 void Vibrate(int ms) { engine::Services::Vibration().Vibrate(ms); }
 
@@ -93,7 +93,11 @@ void UiManager::SetActive(const ObjectRef& obj, bool active) {
 }
 
 void UiManager::MoveLocalX(const ObjectRef& obj, float dx) {
-    if (engine::GameObject* g = obj.get()) g->transform()->localPosition.x += dx;
+    if (engine::GameObject* g = obj.get()) {
+        engine::Vector3 p = g->transform()->localPosition();
+        p.x += dx;
+        g->transform()->SetLocalPosition(p);
+    }
 }
 
 void UiManager::Play(const ObjectRef& obj, const std::string& state) {
@@ -402,7 +406,11 @@ void UiManager::GameFinishShow4() {
     GameFinishShowState = 5;
     SetActive(tryFasterBtn, false);
     SetActive(nextStageBtn, true);
-    if (engine::GameObject* g = nextStageBtn.get()) g->transform()->localPosition.x = 0;
+    if (engine::GameObject* g = nextStageBtn.get()) {
+        engine::Vector3 p = g->transform()->localPosition();
+        p.x = 0;
+        g->transform()->SetLocalPosition(p);
+    }
     Play(gameFinishPanel, "OnlyNextStageBtnShow");
     Play(backBtn, "BackBtnShow");
     SetInteractable(backBtn, true);
@@ -554,8 +562,8 @@ void UiManager::AddEnergy(int n) {
 
 void UiManager::resetVoziProgress(float f) {
     if (engine::GameObject* g = VoziProgressIndicator.get()) {
-        engine::Vector3& p = g->transform()->localPosition;
-        p = {f * 150.f - 75.f, p.y, 0};
+        engine::Transform* t = g->transform();
+        t->SetLocalPosition({f * 150.f - 75.f, t->localPosition().y, 0});
     }
 }
 

@@ -61,7 +61,7 @@ protected:
         p.head = local(head->TransformPoint({0, 0.5f, 0}));
         p.headFront = root->rotation().Inverse() * (head->rotation() * Vector3{0, 0, 1});
         p.up = root->rotation().Inverse() * (Part(zombie, "Body")->rotation() * Vector3{0, 1, 0});
-        p.bodyY = Part(zombie, "Body")->localPosition.y;
+        p.bodyY = Part(zombie, "Body")->localPosition().y;
         p.pistol = Part(zombie, "Body/ArmR/Pistol")->gameObject()->activeInHierarchy();
         return p;
     }

@@ -53,13 +53,13 @@ TEST_F(AnimatorTest, TracksMoveTheirTargetsOverTimeAndHoldTheEnd) {
     animator->AddState("Show", show);
 
     animator->Play("Show");  // the first pose at once
-    ExpectVec(panel->transform()->localPosition, {0, 0, 0});
+    ExpectVec(panel->transform()->localPosition(), {0, 0, 0});
     EXPECT_FALSE(badge->activeSelf());
 
     engine.Frame(kStep);
     engine.Frame(kStep);  // t = 0.2
-    ExpectVec(panel->transform()->localPosition, {0, 22, 0});
-    ExpectVec(label->transform()->localScale, {2, 2, 2});
+    ExpectVec(panel->transform()->localPosition(), {0, 22, 0});
+    ExpectVec(label->transform()->localScale(), {2, 2, 2});
     EXPECT_NEAR(label->transform()->localEulerAngles().z, 45.f, 1e-2f);
     EXPECT_NEAR(panel->GetComponent<Image>()->color.g, 0.5f, 1e-4f);
     EXPECT_NEAR(label->GetComponent<Text>()->color.a, 0.5f, 1e-4f);
@@ -71,7 +71,7 @@ TEST_F(AnimatorTest, TracksMoveTheirTargetsOverTimeAndHoldTheEnd) {
 
     for (int i = 0; i < 5; ++i) engine.Frame(kStep);  // well past the end
     EXPECT_TRUE(animator->IsFinished());
-    ExpectVec(panel->transform()->localPosition, {0, 44, 0});
+    ExpectVec(panel->transform()->localPosition(), {0, 44, 0});
     EXPECT_EQ(panel->GetComponent<Image>()->color, Color(1, 0, 0, 1));
 }
 
@@ -90,7 +90,7 @@ TEST_F(AnimatorTest, LoopsWrapAndFinishedClipsGoOnToTheirNextState) {
     EXPECT_EQ(animator->currentState(), "Intro");
     engine.Frame(kStep);
     EXPECT_EQ(animator->currentState(), "Blink");
-    ExpectVec(panel->transform()->localPosition, {10, 0, 0});
+    ExpectVec(panel->transform()->localPosition(), {10, 0, 0});
 
     for (int i = 0; i < 5; ++i) engine.Frame(kStep);  // 0.5 s into a 0.4 s loop
     EXPECT_NEAR(panel->GetComponent<Image>()->color.a, 0.25f, 1e-3f);
@@ -105,10 +105,10 @@ TEST_F(AnimatorTest, PlayRestartsAndDefaultStateRunsOnEveryActivation) {
 
     animator->Play("Rise");
     for (int i = 0; i < 5; ++i) engine.Frame(kStep);
-    EXPECT_NEAR(panel->transform()->localPosition.y, 5.f, 1e-3f);
+    EXPECT_NEAR(panel->transform()->localPosition().y, 5.f, 1e-3f);
     animator->Play("Rise");
     EXPECT_EQ(animator->stateTime(), 0.f);
-    EXPECT_EQ(panel->transform()->localPosition.y, 0.f);
+    EXPECT_EQ(panel->transform()->localPosition().y, 0.f);
 
     for (int i = 0; i < 5; ++i) engine.Frame(kStep);
     panel->SetActive(false);

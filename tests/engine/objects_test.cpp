@@ -98,17 +98,17 @@ TEST_F(ObjectsTest, DelayedDestroyHappensOnTime) {
 
 TEST_F(ObjectsTest, TransformHierarchyComposesPositionRotationAndScale) {
     GameObject* root = GameObject::Create("root");
-    root->transform()->localPosition = {10, 0, 0};
+    root->transform()->SetLocalPosition({10, 0, 0});
     root->transform()->SetLocalEulerAngles({0, 90, 0});
-    root->transform()->localScale = {2, 2, 2};
+    root->transform()->SetLocalScale({2, 2, 2});
     GameObject* child = GameObject::Create("child", root->transform());
-    child->transform()->localPosition = {0, 0, 1};
+    child->transform()->SetLocalPosition({0, 0, 1});
     Vector3 p = child->transform()->position();
     EXPECT_NEAR(p.x, 12, 1e-4);
     EXPECT_NEAR(p.z, 0, 1e-4);
     child->transform()->SetParent(nullptr, true);
     EXPECT_NEAR(child->transform()->position().x, 12, 1e-4);
-    EXPECT_NEAR(child->transform()->localScale.x, 2, 1e-4);
+    EXPECT_NEAR(child->transform()->localScale().x, 2, 1e-4);
     EXPECT_EQ(root->transform()->childCount(), 0);
 }
 
@@ -119,15 +119,15 @@ TEST_F(ObjectsTest, WorldPoseFollowsEveryChangeUpTheChain) {
     GameObject* mid = GameObject::Create("mid", top->transform());
     GameObject* leaf = GameObject::Create("leaf", mid->transform());
     GameObject* other = GameObject::Create("other");
-    mid->transform()->localPosition = {0, 1, 0};
-    leaf->transform()->localPosition = {0, 0, 1};
+    mid->transform()->SetLocalPosition({0, 1, 0});
+    leaf->transform()->SetLocalPosition({0, 0, 1});
     Transform* t = leaf->transform();
     auto fresh = [&] {  // the leaf's pose worked out by hand from the local fields
-        Vector3 p = t->localPosition;
-        Quaternion r = t->localRotation;
+        Vector3 p = t->localPosition();
+        Quaternion r = t->localRotation();
         for (Transform* x = t->parent(); x; x = x->parent()) {
-            p = x->localRotation * Vector3::Scale(p, x->localScale) + x->localPosition;
-            r = x->localRotation * r;
+            p = x->localRotation() * Vector3::Scale(p, x->localScale()) + x->localPosition();
+            r = x->localRotation() * r;
         }
         return std::pair{p, r};
     };
@@ -136,14 +136,14 @@ TEST_F(ObjectsTest, WorldPoseFollowsEveryChangeUpTheChain) {
         std::function<void()> change;
     };
     const Step steps[] = {
-        {"top moved", [&] { top->transform()->localPosition = {5, 0, 0}; }},
+        {"top moved", [&] { top->transform()->SetLocalPosition({5, 0, 0}); }},
         {"top turned", [&] { top->transform()->SetLocalEulerAngles({0, 90, 0}); }},
-        {"mid scaled", [&] { mid->transform()->localScale = {2, 1, 1}; }},
-        {"mid moved by one component", [&] { mid->transform()->localPosition.x += 1; }},
-        {"leaf moved", [&] { t->localPosition = {1, 0, 0}; }},
+        {"mid scaled", [&] { mid->transform()->SetLocalScale({2, 1, 1}); }},
+        {"mid moved by one component", [&] { mid->transform()->SetLocalPosition(mid->transform()->localPosition() + Vector3{1, 0, 0}); }},
+        {"leaf moved", [&] { t->SetLocalPosition({1, 0, 0}); }},
         {"mid put under another object", [&] { mid->transform()->SetParent(other->transform(), false); }},
-        {"the new parent moved", [&] { other->transform()->localPosition = {0, 0, -3}; }},
-        {"a signed zero", [&] { other->transform()->localPosition.z = 0; other->transform()->localPosition.z = -0.f; }},
+        {"the new parent moved", [&] { other->transform()->SetLocalPosition({0, 0, -3}); }},
+        {"a signed zero", [&] { other->transform()->SetLocalPosition({0, 0, 0}); other->transform()->SetLocalPosition({0, 0, -0.f}); }},
     };
     uint64_t version = t->poseVersion();
     for (const auto& s : steps) {

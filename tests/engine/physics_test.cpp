@@ -27,7 +27,7 @@ public:
 
 GameObject* Platform(const std::string& name, Vector3 pos, Vector3 size = {2, 1, 2}, bool withBody = true) {
     auto* g = GameObject::Create(name);
-    g->transform()->localPosition = pos;
+    g->transform()->SetLocalPosition(pos);
     g->AddComponent<BoxCollider>()->size = size;
     if (withBody) {
         auto* rb = g->AddComponent<Rigidbody>();
@@ -40,7 +40,7 @@ GameObject* Platform(const std::string& name, Vector3 pos, Vector3 size = {2, 1,
 GameObject* Ball(Vector3 pos, bool gravity = true) {
     auto* g = GameObject::Create("ball");
     g->tag = "Vozi";
-    g->transform()->localPosition = pos;
+    g->transform()->SetLocalPosition(pos);
     g->AddComponent<SphereCollider>()->radius = 0.5f;
     g->AddComponent<Rigidbody>()->useGravity = gravity;
     return g;
@@ -48,7 +48,7 @@ GameObject* Ball(Vector3 pos, bool gravity = true) {
 
 GameObject* TriggerBox(const std::string& name, Vector3 pos, Vector3 size, Transform* parent = nullptr) {
     auto* g = GameObject::Create(name, parent);
-    g->transform()->localPosition = pos;
+    g->transform()->SetLocalPosition(pos);
     auto* box = g->AddComponent<BoxCollider>();
     box->size = size;
     box->isTrigger = true;
@@ -164,7 +164,7 @@ TEST(PhysicsTriggers, ABodylessTriggerMovedByCodeMeetsATriggerOnABody) {
     auto* onZone = zone->AddComponent<TriggerLog>();
     auto* onFollower = follower->AddComponent<TriggerLog>();
     for (int f = 0; f < 60; ++f) {
-        follower->transform()->localPosition.x += 0.1f;
+        follower->transform()->SetLocalPosition(follower->transform()->localPosition() + Vector3{0.1f, 0, 0});
         e.Frame(kFrame);
     }
     EXPECT_EQ(onZone->events, (std::vector<std::string>{"enter:centre", "exit:centre"}));
@@ -299,7 +299,7 @@ TEST(PhysicsRaycast, SeesObjectsMovedByCodeAtOnce) {
     Engine e;
     auto* plat = Platform("plat", {0, 0, 0});
     e.RunFor(0.1, kFrame);
-    plat->transform()->localPosition = {10, 0, 0};
+    plat->transform()->SetLocalPosition({10, 0, 0});
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::Down(), 30).has_value());
     EXPECT_TRUE(Physics::Raycast({10, 5, 0}, Vector3::Down(), 30).has_value());
     auto* made = Platform("made", {20, 0, 0});
@@ -318,10 +318,10 @@ TEST(PhysicsRaycast, SeesEveryKindOfChangeMadeSinceTheLastRay) {
     };
     const Case cases[] = {
         {"nothing changed", [](GameObject*, GameObject*) {}, kHitWithBody},
-        {"holder moved away", [](GameObject* h, GameObject*) { h->transform()->localPosition.x = 10; }, kMiss},
+        {"holder moved away", [](GameObject* h, GameObject*) { h->transform()->SetLocalPosition({10, 0, 0}); }, kMiss},
         {"holder turned", [](GameObject* h, GameObject*) { h->transform()->SetLocalEulerAngles({0, 0, 90}); }, kMiss},
-        {"holder scaled", [](GameObject* h, GameObject*) { h->transform()->localScale = {0.1f, 1, 1}; }, kMiss},
-        {"platform moved", [](GameObject*, GameObject* p) { p->transform()->localPosition = {1, 0, 9}; }, kMiss},
+        {"holder scaled", [](GameObject* h, GameObject*) { h->transform()->SetLocalScale({0.1f, 1, 1}); }, kMiss},
+        {"platform moved", [](GameObject*, GameObject* p) { p->transform()->SetLocalPosition({1, 0, 9}); }, kMiss},
         {"holder deactivated", [](GameObject* h, GameObject*) { h->SetActive(false); }, kMiss},
         {"collider disabled", [](GameObject*, GameObject* p) { p->GetComponent<BoxCollider>()->enabled = false; }, kMiss},
         {"collider made a trigger", [](GameObject*, GameObject* p) { p->GetComponent<BoxCollider>()->isTrigger = true; }, kMiss},
@@ -341,7 +341,7 @@ TEST(PhysicsRaycast, SeesEveryKindOfChangeMadeSinceTheLastRay) {
         rb->isKinematic = true;
         rb->useGravity = false;
         auto* plat = GameObject::Create("plat", holder->transform());
-        plat->transform()->localPosition = {1, 0, 0};
+        plat->transform()->SetLocalPosition({1, 0, 0});
         plat->AddComponent<BoxCollider>()->size = {1, 1, 1};
         e.RunFor(0.05, kFrame);
         ASSERT_TRUE(Physics::Raycast({1.3f, 5, 0}, Vector3::Down(), 30).has_value());
@@ -452,7 +452,7 @@ TEST(PhysicsBodies, ChildCollidersBelongToTheNearestBody) {
     Engine e;
     auto* root = Platform("root", {0, 0, 0});
     auto* child = GameObject::Create("child", root->transform());
-    child->transform()->localPosition = {0, 3, 0};
+    child->transform()->SetLocalPosition({0, 3, 0});
     auto* box = child->AddComponent<BoxCollider>();
     EXPECT_EQ(box->attachedRigidbody(), root->GetComponent<Rigidbody>());
     auto hit = Physics::Raycast({0, 10, 0}, Vector3::Down(), 30);
@@ -461,7 +461,7 @@ TEST(PhysicsBodies, ChildCollidersBelongToTheNearestBody) {
     EXPECT_EQ(hit->rigidbody, root->GetComponent<Rigidbody>());
 
     // The child collider moves with its body.
-    root->transform()->localPosition = {5, 0, 0};
+    root->transform()->SetLocalPosition({5, 0, 0});
     hit = Physics::Raycast({5, 10, 0}, Vector3::Down(), 30);
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->collider, box);

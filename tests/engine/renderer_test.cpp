@@ -23,7 +23,7 @@ protected:
         cam->tag = "MainCamera";
         camera = cam->AddComponent<Camera>();
         diamond = GameObject::Create("diamond");
-        diamond->transform()->localPosition = {0, 0, 10};
+        diamond->transform()->SetLocalPosition({0, 0, 10});
         renderer = diamond->AddComponent<MeshRenderer>();
         renderer->mesh = Mesh::Model("Diamond");
         counter = diamond->AddComponent<GoneCounter>();
@@ -55,7 +55,7 @@ TEST_F(RendererTest, HeadlessViewVolume) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        diamond->transform()->localPosition = c.at;
+        diamond->transform()->SetLocalPosition(c.at);
         EXPECT_EQ(Renderer::IsVisible(*renderer), c.visible);
     }
     EXPECT_EQ(Camera::main(), camera);
@@ -64,7 +64,7 @@ TEST_F(RendererTest, HeadlessViewVolume) {
 TEST_F(RendererTest, LeavingTheViewSendsOnBecameInvisibleOnce) {
     engine.Frame(kFrame);
     EXPECT_TRUE(renderer->isVisible());
-    diamond->transform()->localPosition = {0, 0, -10};
+    diamond->transform()->SetLocalPosition({0, 0, -10});
     engine.Frame(kFrame);
     EXPECT_EQ(counter->gone, 1);
     engine.Frame(kFrame);
@@ -72,7 +72,7 @@ TEST_F(RendererTest, LeavingTheViewSendsOnBecameInvisibleOnce) {
 
     // Never seen, never gone: a renderer made out of view hears nothing.
     auto* late = GameObject::Create("late");
-    late->transform()->localPosition = {0, 0, -10};
+    late->transform()->SetLocalPosition({0, 0, -10});
     late->AddComponent<MeshRenderer>();
     auto* lateCounter = late->AddComponent<GoneCounter>();
     engine.Frame(kFrame);
@@ -95,7 +95,7 @@ TEST_F(RendererTest, DisablingTellsDeactivatingDoesNot) {
 TEST_F(RendererTest, TheFrontEndCanAnswerInstead) {
     bool seen = true;
     Renderer::SetVisibilityQuery([&](const Renderer&) { return seen; });
-    diamond->transform()->localPosition = {0, 0, -10};  // out of the headless view: ignored now
+    diamond->transform()->SetLocalPosition({0, 0, -10});  // out of the headless view: ignored now
     engine.Frame(kFrame);
     EXPECT_EQ(counter->gone, 0);
     seen = false;

@@ -36,7 +36,7 @@ GameObject* BuildPlatform() {
     rb->useGravity = false;
     root->AddComponent<MeshRenderer>()->material = Material("JumpOff");
     auto* trigger = GameObject::Create("trigger", root->transform());
-    trigger->transform()->localPosition = {0, 1, 0};
+    trigger->transform()->SetLocalPosition({0, 1, 0});
     auto* box = trigger->AddComponent<BoxCollider>();
     box->size = {2, 1, 2};
     box->isTrigger = true;

@@ -37,7 +37,7 @@ protected:
         auto* rt = g->AddComponent<RectTransform>();
         rt->SetAnchors({0, 0}, {0, 0});
         rt->sizeDelta = {200, 100};
-        g->transform()->localPosition = {centre.x, centre.y, 0};
+        g->transform()->SetLocalPosition({centre.x, centre.y, 0});
         auto* b = g->AddComponent<Button>();
         b->onClick = [clicks] { ++*clicks; };
         return b;

@@ -171,7 +171,7 @@ struct ButtonWorld : TrackWorld {
         eng->input().pointerUp = true;
         Frames(1);
     }
-    Vector3 Scale() const { return button->transform()->localScale; }
+    Vector3 Scale() const { return button->transform()->localScale(); }
 
     static constexpr engine::Vector2 kMiddle{360, 640};
     static constexpr engine::Vector2 kCorner{20, 20};

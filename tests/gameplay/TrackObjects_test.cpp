@@ -119,7 +119,7 @@ protected:
     }
     engine::Collider* Ball() { return w.Ball()->GetComponent<engine::Collider>(); }
     int Laid() { return w.Spawner()->CurrentState().platNum; }
-    float Marker() { return w.Ui()->VoziProgressIndicator->transform()->localPosition.x; }
+    float Marker() { return w.Ui()->VoziProgressIndicator->transform()->localPosition().x; }
 
     scenarios::PlayWorld w{{{"levelNum", 2}}};
 };
@@ -202,7 +202,8 @@ TEST_F(PlatformExitTest, TheProgressIsSentOnlyForAPassedCountWithinTheLevelsPlat
         const vozi::GameMap* levelMap = w.Spawner()->gameMap;
         w.Spawner()->gameMap = &map;
         w.Spawner()->hasPassedPlatsNum = c.passedBefore;
-        w.Ui()->VoziProgressIndicator->transform()->localPosition.x = 999;
+        engine::Transform* indicator = w.Ui()->VoziProgressIndicator->transform();
+        indicator->SetLocalPosition({999, indicator->localPosition().y, indicator->localPosition().z});
         CheckerOf(platform)->OnTriggerEnter(Ball());
         CheckerOf(platform)->OnTriggerExit(Ball());
         EXPECT_EQ(w.Spawner()->hasPassedPlatsNum, c.passedBefore + 1);
@@ -523,7 +524,7 @@ TEST(TrackGrowthTest, EveryPlatformTheBallLeavesLaysOneMoreCellAndFallsAway) {
     EXPECT_EQ(w.Score()->lifeNum, 3) << "the pilot should not fall";
     EXPECT_EQ(spawner->CurrentState().mapIndex, 10) << "the whole level was laid";
     EXPECT_EQ(spawner->hasPassedPlatsNum, 11);
-    EXPECT_FLOAT_EQ(w.Ui()->VoziProgressIndicator->transform()->localPosition.x, 75.f) << "the bar at its end";
+    EXPECT_FLOAT_EQ(w.Ui()->VoziProgressIndicator->transform()->localPosition().x, 75.f) << "the bar at its end";
     const int score = w.Score()->score;
     EXPECT_GE(score, 110);
     EXPECT_EQ((score - 110) % 4, 0) << "10 a platform, and 4 for any \"Perfect\" pass";

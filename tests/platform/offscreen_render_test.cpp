@@ -45,8 +45,8 @@ protected:
     engine::Camera* Camera(Vector3 at = {0, 0, 0}, float distance = 1.f) {
         GameObject* cam = GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
-        cam->transform()->localPosition = at - Vector3{7.6f, -13.f, 7.6f} * distance;
-        cam->transform()->localRotation = engine::Quaternion::Euler(50.4f, 45.f, 0.f);
+        cam->transform()->SetLocalPosition(at - Vector3{7.6f, -13.f, 7.6f} * distance);
+        cam->transform()->SetLocalRotation(engine::Quaternion::Euler(50.4f, 45.f, 0.f));
         auto* c = cam->AddComponent<engine::Camera>();
         c->fieldOfView = 40.f;
         c->backgroundColor = Color::Bytes(10, 10, 10);
@@ -78,14 +78,14 @@ TEST_F(OffscreenRenderTest, ManyIdenticalShapesTakeOneDrawCallEach) {
     Camera({0, 0, 0}, 2.f);
     for (int i = 0; i < 300; ++i) {
         GameObject* g = GameObject::Create("Box");
-        g->transform()->localPosition = {2.f * static_cast<float>(i % 20 - 10), 0, 2.f * static_cast<float>(i / 20 - 7)};
-        g->transform()->localScale = {2, 1, 2};
+        g->transform()->SetLocalPosition({2.f * static_cast<float>(i % 20 - 10), 0, 2.f * static_cast<float>(i / 20 - 7)});
+        g->transform()->SetLocalScale({2, 1, 2});
         auto* r = g->AddComponent<engine::MeshRenderer>();
         r->material = engine::Material("Plain", i % 2 ? Color::Bytes(220, 40, 40) : Color::Bytes(40, 40, 220));
     }
     for (int i = 0; i < 20; ++i) {
         GameObject* g = GameObject::Create("Ball");
-        g->transform()->localPosition = {static_cast<float>(i), 1, 0};
+        g->transform()->SetLocalPosition({static_cast<float>(i), 1, 0});
         auto* r = g->AddComponent<engine::MeshRenderer>();
         r->mesh = engine::Mesh::Sphere();
         r->material = engine::Material("Ball", Color::White());
@@ -142,7 +142,7 @@ TEST_F(OffscreenRenderTest, EveryZombieStateDrawsADifferentFigure) {
     GameObject* zombie = engine::Instantiate(content::TrackTemplate(content::kRuzivoStand), {0, 0.6f, 0});
     ASSERT_NE(zombie, nullptr);
     // Turned to face the camera.
-    zombie->transform()->localRotation = engine::Quaternion::Euler(0, 225, 0);
+    zombie->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 225, 0));
     const char* states[] = {"Hip Hop Dancing", "Combo Punch", "Pistol", "Looking Around", "Flying Back Death"};
     std::vector<PngImage> shots;
     for (const char* state : states) {

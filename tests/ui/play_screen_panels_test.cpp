@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, ZombieCountTest,
 TEST(ResultPanelTest, AContinuedGameOverPutsTheScoreRowsBackForTheNextOne) {
     PlayWorld w({{"levelNum", 2}});
     UiManager* ui = w.Ui();
-    auto x = [](const engine::Ref<engine::GameObject>& g) { return g->transform()->localPosition.x; };
+    auto x = [](const engine::Ref<engine::GameObject>& g) { return g->transform()->localPosition().x; };
     const float score = x(ui->gameFinishScoreBg), bonus = x(ui->gameFinishBonusScoreBg);
     for (int round = 0; round < 2; ++round) {
         ui->GameOver();
@@ -240,20 +240,20 @@ TEST(ResultPanelTest, TheRewardRowSitsInTheMiddleAfterAGameOverAndBesideTheTicke
     PlayWorld w({{"levelNum", 2}});
     UiManager* ui = w.Ui();
     ui->GameOver();
-    EXPECT_EQ(ui->gameFinishRuzivosView->transform()->localPosition, (engine::Vector3{0, -42, 0}));
+    EXPECT_EQ(ui->gameFinishRuzivosView->transform()->localPosition(), (engine::Vector3{0, -42, 0}));
     EXPECT_FALSE(w.Shown(ui->gameFinishTicketView));
     EXPECT_FALSE(w.Shown(ui->RaffleBtn2));
     ui->GameFinish();
-    EXPECT_EQ(ui->gameFinishRuzivosView->transform()->localPosition, (engine::Vector3{-21, -95, 0}));
+    EXPECT_EQ(ui->gameFinishRuzivosView->transform()->localPosition(), (engine::Vector3{-21, -95, 0}));
 }
 
 TEST(ResultPanelTest, TheProgressMarkerRunsAlongItsBar) {
     PlayWorld w({{"levelNum", 2}});
     UiManager* ui = w.Ui();
-    const float y = ui->VoziProgressIndicator->transform()->localPosition.y;
+    const float y = ui->VoziProgressIndicator->transform()->localPosition().y;
     for (auto [f, x] : {std::pair{0.f, -75.f}, {0.5f, 0.f}, {1.f, 75.f}}) {
         ui->resetVoziProgress(f);
-        EXPECT_EQ(ui->VoziProgressIndicator->transform()->localPosition, (engine::Vector3{x, y, 0}));
+        EXPECT_EQ(ui->VoziProgressIndicator->transform()->localPosition(), (engine::Vector3{x, y, 0}));
     }
 }
 
@@ -287,7 +287,7 @@ TEST(FinishPresentationTest, EachSkipBringsOneStepForward) {
         EXPECT_EQ(StateOf(ui->gameFinishPanel), clips[i]);
     }
     EXPECT_EQ(w.Game()->actionCountDownName(), "NextStage");
-    EXPECT_EQ(ui->nextStageBtn->transform()->localPosition.x, 0);
+    EXPECT_EQ(ui->nextStageBtn->transform()->localPosition().x, 0);
     ui->skipGameFinishShowAnimator();  // a fifth: nothing
     EXPECT_EQ(ui->gameFinishShowState(), 5);
     w.Run(1.0);  // no step ran twice: the pending ones were cancelled

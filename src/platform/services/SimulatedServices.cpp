@@ -127,7 +127,7 @@ engine::GameObject* AdWidget(const std::string& name, engine::Transform* parent,
                              engine::Vector2 size, engine::Color color) {
     engine::GameObject* g = engine::GameObject::Create(name, parent);
     g->AddComponent<engine::RectTransform>()->sizeDelta = size;
-    g->transform()->localPosition = {pos.x, pos.y, 0};
+    g->transform()->SetLocalPosition({pos.x, pos.y, 0});
     if (color.a > 0) g->AddComponent<engine::Image>()->color = color;
     return g;
 }
