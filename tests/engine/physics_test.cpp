@@ -355,6 +355,24 @@ TEST(PhysicsRaycast, SeesEveryKindOfChangeMadeSinceTheLastRay) {
     }
 }
 
+// A ray skips the sync while nothing it could hit has moved; a transform that only later comes to
+// carry a solid collider must count as soon as it does.
+TEST(PhysicsRaycast, ANewCarrierOfASolidColliderIsWatchedFromThenOn) {
+    Engine e;
+    auto* plat = Platform("plat", {0, 0, 0}, {2, 1, 2}, false);
+    auto* carrier = GameObject::Create("carrier");  // no collider of its own
+    e.RunFor(0.05, kFrame);
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::Down(), 30).has_value());
+    carrier->transform()->SetLocalPosition({5, 0, 0});  // not yet under any collider: nothing to see
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::Down(), 30).has_value());
+    plat->transform()->SetParent(carrier->transform(), false);  // the platform now sits at x = 5
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::Down(), 30).has_value());
+    EXPECT_TRUE(Physics::Raycast({5, 5, 0}, Vector3::Down(), 30).has_value());
+    carrier->transform()->SetLocalPosition({-5, 0, 0});
+    EXPECT_FALSE(Physics::Raycast({5, 5, 0}, Vector3::Down(), 30).has_value());
+    EXPECT_TRUE(Physics::Raycast({-5, 5, 0}, Vector3::Down(), 30).has_value());
+}
+
 TEST(PhysicsRaycast, BadRaysAreLoggedAndMiss) {
     Engine e;
     Platform("plat", {0, 0, 0});
