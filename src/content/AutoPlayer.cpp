@@ -832,7 +832,9 @@ private:
     // ---- after a frame ----
 
     void AfterFrame() {
-        for (FlyerWatch& w : watches_) w.watch.Observe(eng_->time());
+        // The flights are watched for the forecasts of the bot's own presses; a replay needs none.
+        if (!replay_)
+            for (FlyerWatch& w : watches_) w.watch.Observe(eng_->time());
         VoziController* ball = Ball();
         if (!ball) {
             Fail("the ball has gone", cur_);

@@ -6,8 +6,13 @@
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 
 namespace engine {
+
+namespace {
+uint64_t gHierarchyVersion = 1;  // bumped at every change of an active flag or a parent
+}  // namespace
 
 // ---- Component --------------------------------------------------------------------------------
 
@@ -33,6 +38,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    ++gHierarchyVersion;
     Changed();
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -177,9 +183,13 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
+    if (activeStamp_ == gHierarchyVersion) return activeCached_;
+    bool active = true;
+    for (const Transform* t = &transform_; t && active; t = t->parent())
+        if (!t->gameObject()->activeSelf_) active = false;
+    activeCached_ = active;
+    activeStamp_ = gHierarchyVersion;
+    return active;
 }
 
 namespace {
@@ -190,9 +200,10 @@ uint64_t GameObject::activationVersion() { return gActivationVersion; }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    ++gActivationVersion;
     bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    ++gActivationVersion;
+    ++gHierarchyVersion;
     bool nowActive = activeInHierarchy();
     if (wasActive != nowActive && Engine::HasCurrent()) Engine::Current().NotifyActivation(this, nowActive);
 }
@@ -204,7 +215,10 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->OnAttached();
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
         behaviours_.push_back(b);
-        if (Engine::HasCurrent()) Engine::Current().QueueAwake(raw);
+        if (Engine::HasCurrent()) {
+            Engine::Current().QueueAwake(raw);
+            if (auto* vis = Engine::Current().GetSubsystem<RenderVisibility>()) vis->OnBehaviourAdded(this);
+        }
     }
 }
 

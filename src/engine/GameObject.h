@@ -210,6 +210,9 @@ private:
     bool dontDestroyOnLoad_ = false;
     bool pendingDestroy_ = false;
     uint64_t id_ = 0;
+    // activeInHierarchy as last worked out, good while no active flag or parent anywhere changed.
+    mutable uint64_t activeStamp_ = 0;
+    mutable bool activeCached_ = false;
 };
 
 template <class T>

@@ -544,9 +544,9 @@ bool PhysicsWorld::Impl::StillInSync() const {
         return false;
     for (const auto& c : colliders) {
         const Collider* col = c->collider;
-        if (!c->seen || col->enabled != c->seenEnabled || col->isTrigger != c->seenTrigger ||
-            !SameBits(col->center, c->seenCenter))
-            return false;
+        if (!c->seen || col->isTrigger != c->seenTrigger) return false;
+        if (col->isTrigger) continue;  // a trigger stays out of every ray whatever its other fields
+        if (col->enabled != c->seenEnabled || !SameBits(col->center, c->seenCenter)) return false;
         if (c->sphere ? !SameBits(static_cast<const SphereCollider*>(col)->radius, c->seenRadius)
                       : !SameBits(static_cast<const BoxCollider*>(col)->size, c->seenSize))
             return false;

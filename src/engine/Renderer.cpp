@@ -65,6 +65,23 @@ Camera* Camera::main() {
 
 // ---- the check --------------------------------------------------------------------------------
 
+void RenderVisibility::Add(Renderer* r) {
+    r->serial_ = nextSerial_++;
+    if (!r->gameObject()->behaviours().empty()) Listen(r);
+}
+
+void RenderVisibility::OnBehaviourAdded(GameObject* g) {
+    for (auto& c : g->components())
+        if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->serial_ && !r->listened_) Listen(r);
+}
+
+void RenderVisibility::Listen(Renderer* r) {
+    r->listened_ = true;
+    auto at = std::upper_bound(renderers_.begin(), renderers_.end(), r->serial_,
+                               [](uint64_t serial, const Listened& x) { return serial < x.serial; });
+    renderers_.insert(at, Listened{Ref<Renderer>(r), r->serial_});
+}
+
 bool RenderVisibility::InAnyCamera(const Renderer& r) const {
     if (!r.enabled || !r.gameObject()->activeInHierarchy()) return false;
     Vector3 center = r.transform()->position();
@@ -87,7 +104,7 @@ void RenderVisibility::BeforeUpdate() {
     // One pass: renderers that are gone drop out, the rest are checked in attach order.
     size_t kept = 0;
     for (size_t i = 0; i < renderers_.size(); ++i) {
-        Renderer* r = renderers_[i].get();
+        Renderer* r = renderers_[i].renderer.get();
         if (!r) continue;
         if (kept != i) renderers_[kept] = std::move(renderers_[i]);
         ++kept;

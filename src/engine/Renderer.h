@@ -8,6 +8,7 @@
 // that was seen visible at an earlier check can become invisible. A renderer whose object is
 // deactivated stops being visible without a message; a disabled renderer on an active object
 // gets the message.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,6 +68,8 @@ public:
 private:
     friend class RenderVisibility;
     bool visible_ = false;
+    bool listened_ = false;  // on the visibility check's list (its object has had a behaviour)
+    uint64_t serial_ = 0;    // attach order
 };
 
 class MeshRenderer : public Renderer {
@@ -109,8 +112,10 @@ class RenderVisibility : public Subsystem {
 public:
     void BeforeUpdate() override;
 
-    void Add(Renderer* r) { renderers_.emplace_back(r); }
+    void Add(Renderer* r);
     void Add(Camera* c) { cameras_.emplace_back(c); }
+    // An object got a behaviour: its renderers come onto the check's list.
+    void OnBehaviourAdded(GameObject* g);
     const std::vector<Ref<Camera>>& cameras() const { return cameras_; }
 
     void SetQuery(Renderer::VisibilityQuery q) { query_ = std::move(q); }
@@ -119,7 +124,15 @@ public:
     bool InAnyCamera(const Renderer& r) const;
 
 private:
-    std::vector<Ref<Renderer>> renderers_;  // attach order
+    void Listen(Renderer* r);
+    // Renderers whose object has had a behaviour, in attach order: only behaviours hear
+    // OnBecameInvisible, so the others are never checked.
+    struct Listened {
+        Ref<Renderer> renderer;
+        uint64_t serial;
+    };
+    std::vector<Listened> renderers_;
+    uint64_t nextSerial_ = 1;
     std::vector<Ref<Camera>> cameras_;
     Renderer::VisibilityQuery query_;
 };

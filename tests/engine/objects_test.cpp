@@ -159,6 +159,29 @@ TEST_F(ObjectsTest, WorldPoseFollowsEveryChangeUpTheChain) {
     }
 }
 
+// Whether an object is active in the hierarchy is kept between reads; every change of an active
+// flag or a parent above it must show at once.
+TEST_F(ObjectsTest, ActiveInHierarchyFollowsFlagsAndParents) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b", a->transform());
+    GameObject* c = GameObject::Create("c", b->transform());
+    GameObject* off = GameObject::Create("off");
+    off->SetActive(false);
+    EXPECT_TRUE(c->activeInHierarchy());
+    a->SetActive(false);
+    EXPECT_FALSE(c->activeInHierarchy());
+    a->SetActive(true);
+    EXPECT_TRUE(c->activeInHierarchy());
+    b->transform()->SetParent(off->transform());
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_TRUE(a->activeInHierarchy());
+    b->transform()->SetParent(nullptr);
+    EXPECT_TRUE(c->activeInHierarchy());
+    c->SetActive(false);
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_TRUE(b->activeInHierarchy());
+}
+
 TEST_F(ObjectsTest, PauseReachesEveryBehaviour) {
     MakeProbe("a");
     MakeProbe("b");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/Renderer.h"
 
@@ -13,6 +16,12 @@ class GoneCounter : public Behaviour {
 public:
     int gone = 0;
     void OnBecameInvisible() override { ++gone; }
+};
+
+std::vector<std::string> gGoneOrder;
+class GoneLog : public Behaviour {
+public:
+    void OnBecameInvisible() override { gGoneOrder.push_back(gameObject()->name); }
 };
 
 // A camera at the origin looking along +z, and a diamond-sized mesh 10 units in front of it.
@@ -78,6 +87,26 @@ TEST_F(RendererTest, LeavingTheViewSendsOnBecameInvisibleOnce) {
     engine.Frame(kFrame);
     engine.Frame(kFrame);
     EXPECT_EQ(lateCounter->gone, 0);
+}
+
+// A renderer whose object gets its first behaviour later is checked from then on, and the messages
+// of one frame go out in the order the renderers were made.
+TEST_F(RendererTest, ARendererIsCheckedOnceItsObjectHasABehaviour) {
+    gGoneOrder.clear();
+    auto* early = GameObject::Create("early");
+    early->transform()->SetLocalPosition({1, 0, 10});
+    early->AddComponent<MeshRenderer>();
+    auto* later = GameObject::Create("later");
+    later->transform()->SetLocalPosition({-1, 0, 10});
+    later->AddComponent<MeshRenderer>();
+    later->AddComponent<GoneLog>();
+    engine.Frame(kFrame);
+    early->AddComponent<GoneLog>();  // made first, listened to second
+    engine.Frame(kFrame);
+    early->transform()->SetLocalPosition({0, 0, -10});
+    later->transform()->SetLocalPosition({0, 0, -10});
+    engine.Frame(kFrame);
+    EXPECT_EQ(gGoneOrder, (std::vector<std::string>{"early", "later"}));
 }
 
 TEST_F(RendererTest, DisablingTellsDeactivatingDoesNot) {
