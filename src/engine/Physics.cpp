@@ -980,16 +980,27 @@ std::optional<RaycastHit> PhysicsWorld::Impl::Raycast(Vector3 o, Vector3 d, floa
     cb.origin = o;
     cb.dir = d;
     cb.maxT = maxDistance;
-    float reach = std::min(maxDistance, 1e6f);
-    btVector3 from = ToBt(o);
-    btVector3 to = ToBt(o + d * reach);
-    btVector3 rd = ToBt(d);
-    for (int i = 0; i < 3; ++i) {
-        cb.m_rayDirectionInverse[i] = rd[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / rd[i];
-        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
-    }
-    cb.m_lambda_max = rd.dot(to - from);
-    broadphase.rayTest(from, to, cb);
+    // Every solid thing in the world, as the broadphase holds it: the bodies' solid parts and the
+    // static colliders. The track keeps few enough of them that a sphere test around each beats a
+    // walk of the broadphase tree; the exact test decides, and the nearest hit (the older collider
+    // on a tie) wins whatever the order.
+    auto near = [&](const ColliderRecord* c) {
+        const WorldShape& w = c->world;
+        const Vector3 oc = w.center - o;
+        const float dd = Vector3::Dot(oc, oc);
+        // The bounding sphere, with slack well past the rounding of the sums below.
+        const float r = (w.sphere ? w.radius : std::sqrt(Vector3::Dot(w.half, w.half))) * 1.001f + 1e-4f;
+        const float along = Vector3::Dot(oc, d);
+        if (dd - along * along > r * r + 1e-5f * dd) return false;  // passes the line too far off
+        const float slack = 1e-5f * (std::fabs(along) + r);
+        return along >= -r - slack && along - r - slack <= maxDistance;
+    };
+    for (const auto& b : bodies)
+        if (b->inWorld)
+            for (ColliderRecord* c : b->solids)
+                if (near(c)) cb.Test(c);
+    for (const auto& c : colliders)
+        if (c->objectKind == kStaticObject && c->inWorld && near(c.get())) cb.Test(c.get());
     if (!cb.best) return std::nullopt;
     RaycastHit hit;
     hit.collider = cb.best->collider;
