@@ -55,6 +55,7 @@ struct ColliderRecord {
     bool live = false;
     BodyRecord* owner = nullptr;
     WorldShape world;
+    uint64_t worldStamp = 0;  // renewed whenever `world` changes
     // The Bullet shape at the current size (shared with the body's compound when solid).
     std::unique_ptr<btCollisionShape> shape;
     Vector3 shapeHalf;
@@ -474,6 +475,20 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const GameObject*, BodyRecord*> bodyByObject;
     std::unordered_map<uint64_t, ColliderRecord*> colliderBySerial;
     std::vector<std::pair<uint64_t, uint64_t>> overlaps;  // sorted, lower serial first
+    uint64_t lastWorldStamp = 0;
+    // The exact overlap test of a pair of colliders, kept while neither has moved: most pairs the
+    // trigger pass meets are platforms' triggers beside other platforms, at rest.
+    struct OverlapMemo {
+        uint64_t stampA = 0, stampB = 0, pass = 0;
+        bool overlap = false;
+    };
+    struct PairHash {
+        size_t operator()(const std::pair<uint64_t, uint64_t>& p) const {
+            return static_cast<size_t>(p.first * 0x9E3779B97F4A7C15ull ^ p.second);
+        }
+    };
+    std::unordered_map<std::pair<uint64_t, uint64_t>, OverlapMemo, PairHash> overlapMemo;
+    uint64_t triggerPasses = 0;
     uint64_t nextSerial = 1;
     uint64_t bodyGeneration = 1;  // bumped whenever a body comes or goes
     uint64_t registrations = 0;   // bumped whenever a body or collider comes or goes
@@ -716,7 +731,12 @@ void PhysicsWorld::Impl::PlaceCollider(ColliderRecord& c) {
     Transform* t = c.collider->transform();
     Quaternion rot = t->rotation();
     Vector3 pos = t->position() + rot * c.collider->center;
-    c.world = {c.sphere, pos, rot, c.shapeHalf, c.shapeRadius};
+    const WorldShape w{c.sphere, pos, rot, c.shapeHalf, c.shapeRadius};
+    if (!c.worldStamp || w.sphere != c.world.sphere || !SameBits(w.center, c.world.center) ||
+        !SameBits(w.rotation, c.world.rotation) || !SameBits(w.half, c.world.half) || !SameBits(w.radius, c.world.radius)) {
+        c.world = w;
+        c.worldStamp = ++lastWorldStamp;
+    }
     if (!c.inWorld) return;
     if (pos == c.pushedPos && rot == c.pushedRot) return;
     c.object->setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
@@ -866,6 +886,10 @@ void PhysicsWorld::Impl::WriteBack() {
 
 void PhysicsWorld::Impl::TriggerPass() {
     world.computeOverlappingPairs();
+    ++triggerPasses;
+    // Pairs no longer met are forgotten now and then.
+    if (triggerPasses % 256 == 0)
+        std::erase_if(overlapMemo, [&](const auto& e) { return e.second.pass + 1 < triggerPasses; });
     std::vector<std::pair<uint64_t, uint64_t>> now;
     auto collidersOf = [](const btCollisionObject* o, ColliderRecord*& single) -> const std::vector<ColliderRecord*>* {
         if (o->getUserIndex() == kBodyObject) return &static_cast<BodyRecord*>(o->getUserPointer())->solids;
@@ -886,7 +910,20 @@ void PhysicsWorld::Impl::TriggerPass() {
             if (!a->collider->isTrigger && !b->collider->isTrigger) return;
             if (!a->owner && !b->owner) return;          // two static things never report
             if (a->owner && a->owner == b->owner) return;  // parts of one body
-            if (!Overlaps(a->world, b->world)) return;
+            bool overlap;
+            if (!a->world.sphere && !b->world.sphere && a->world.rotation.IsIdentity() && b->world.rotation.IsIdentity()) {
+                overlap = Overlaps(a->world, b->world);  // cheaper than looking it up
+            } else {
+                OverlapMemo& m = overlapMemo[{a->serial, b->serial}];
+                if (!m.pass || m.stampA != a->worldStamp || m.stampB != b->worldStamp) {
+                    m.overlap = Overlaps(a->world, b->world);
+                    m.stampA = a->worldStamp;
+                    m.stampB = b->worldStamp;
+                }
+                m.pass = triggerPasses;
+                overlap = m.overlap;
+            }
+            if (!overlap) return;
             now.emplace_back(std::min(a->serial, b->serial), std::max(a->serial, b->serial));
         };
         auto forEach = [](const std::vector<ColliderRecord*>* list, ColliderRecord* single, auto&& fn) {

@@ -155,6 +155,30 @@ TEST(PhysicsTriggers, EnterAndExitFireOncePerOverlapForBothObjects) {
     EXPECT_EQ(e.Ensure<PhysicsWorld>().OverlapCount(), 0);
 }
 
+// Turned boxes at rest keep their overlap answer between steps; a move or a new size must still be
+// seen at the next step, also while their bounds keep overlapping (the pair stays known).
+TEST(PhysicsTriggers, TurnedBoxesAtRestStillNoticeAMoveAndANewSize) {
+    Engine e;
+    // Two diamonds in the ground plane: the platform's reaches x + z = 1.41, the zone's starts at
+    // x + z = 2.29; their bounding boxes overlap all along.
+    auto* plat = Platform("plat", {0, 0, 0});  // kinematic body with a 2 x 1 x 2 box
+    plat->transform()->SetLocalEulerAngles({0, 45, 0});
+    auto* zone = TriggerBox("zone", {1.5f, 0, 1.5f}, {1, 1, 1});
+    zone->transform()->SetLocalEulerAngles({0, 45, 0});
+    auto* log = zone->AddComponent<TriggerLog>();
+    e.RunFor(0.1, kFrame);
+    EXPECT_TRUE(log->events.empty());
+    plat->transform()->SetLocalPosition({0.5f, 0, 0.5f});  // now reaches x + z = 2.41
+    e.RunFor(0.1, kFrame);
+    plat->GetComponent<BoxCollider>()->size = {1.6f, 1, 1.6f};  // reaches 2.13
+    e.RunFor(0.1, kFrame);
+    plat->GetComponent<BoxCollider>()->size = {2, 1, 2};
+    e.RunFor(0.1, kFrame);
+    plat->transform()->SetLocalPosition({0, 0, 0});
+    e.RunFor(0.1, kFrame);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"enter:plat", "exit:plat", "enter:plat", "exit:plat"}));
+}
+
 TEST(PhysicsTriggers, ABodylessTriggerMovedByCodeMeetsATriggerOnABody) {
     // A small trigger that code keeps moving (it follows the ball) passing a zone on a platform.
     Engine e;
