@@ -247,12 +247,7 @@ void GlRenderer::Draw(int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     CanvasFit fit = CanvasFit::For(width, height);
-    std::vector<std::pair<int, engine::GameObject*>> canvases;
-    for (auto& o : engine::Engine::Current().objects())
-        if (auto* c = o->GetComponent<Canvas>())
-            if (o->activeInHierarchy()) canvases.emplace_back(c->sortingOrder, o.get());
-    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (auto& [order, root] : canvases) DrawCanvas(root, fit, width, height);
+    for (Canvas* canvas : Canvas::Active()) DrawCanvas(canvas->gameObject(), fit, width, height);
 
     // Text textures unused for a while are dropped, so changing counters do not pile up.
     for (auto it = textCache_.begin(); it != textCache_.end();) {
@@ -277,8 +272,9 @@ unsigned GlRenderer::PictureTexture(const std::string& name) {
         glBindTexture(GL_TEXTURE_2D, tex);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // No mipmaps: the pictures are drawn near their painted size, and with Mesa's software
+        // renderer every other sampling mode is one more shader compiled before the first frame.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
