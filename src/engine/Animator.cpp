@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -154,7 +153,7 @@ void Animator::Apply() {
                 // A held or repeating pose asks for the same angles frame after frame.
                 TrackMemo& m = memos_[i];
                 const Vector3 euler{v[0], v[1], v[2]};
-                if (!m.turnSet || std::memcmp(&m.euler, &euler, sizeof euler) != 0) {
+                if (!m.turnSet || !SameBits(m.euler, euler)) {
                     m.rotation = Quaternion::Euler(euler);
                     m.euler = euler;
                     m.turnSet = true;

@@ -1,7 +1,6 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
@@ -60,10 +59,6 @@ uint64_t gWatchedChangeCount = 0;
 uint64_t gQuietStamp = 0;  // 0: writes may happen
 uint64_t gLastQuietStamp = 0;
 
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 }  // namespace
 
 uint64_t Transform::watchedChangeCount() { return gWatchedChangeCount; }

@@ -1,8 +1,16 @@
 #pragma once
 // Small value types: vectors, rotations and colours.
 #include <cmath>
+#include <cstring>
 
 namespace engine {
+
+// Equal bit for bit (so -0 differs from +0, and a NaN equals the same NaN): what a cache of a
+// value may rely on.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 struct Vector2 {
     float x = 0, y = 0;

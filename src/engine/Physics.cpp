@@ -3,7 +3,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -123,10 +122,6 @@ Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; 
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 std::string Describe(const Component* c) {
     return c->gameObject() ? "\"" + c->gameObject()->name + "\"" : "(detached)";
@@ -525,6 +520,8 @@ struct PhysicsWorld::Impl {
     // bodies' speeds and gravity, which only the step reads.
     void Sync(Vector3 gravity, bool forStep = true);
     bool StillInSync() const;
+    // The collider's enabled flag, centre and size or radius are those of its last full look.
+    static bool FieldsAsSeen(const ColliderRecord& c);
     void SyncMoving();
     void SyncCollider(ColliderRecord& c);
     void LookAtCollider(ColliderRecord& c);
@@ -558,15 +555,18 @@ bool PhysicsWorld::Impl::StillInSync() const {
         lastSync.generation != bodyGeneration)
         return false;
     for (const auto& c : colliders) {
-        const Collider* col = c->collider;
-        if (!c->seen || col->isTrigger != c->seenTrigger) return false;
-        if (col->isTrigger) continue;  // a trigger stays out of every ray whatever its other fields
-        if (col->enabled != c->seenEnabled || !SameBits(col->center, c->seenCenter)) return false;
-        if (c->sphere ? !SameBits(static_cast<const SphereCollider*>(col)->radius, c->seenRadius)
-                      : !SameBits(static_cast<const BoxCollider*>(col)->size, c->seenSize))
-            return false;
+        if (!c->seen || c->collider->isTrigger != c->seenTrigger) return false;
+        // A trigger stays out of every ray whatever its other fields.
+        if (!c->seenTrigger && !FieldsAsSeen(*c)) return false;
     }
     return true;
+}
+
+bool PhysicsWorld::Impl::FieldsAsSeen(const ColliderRecord& c) {
+    const Collider* col = c.collider;
+    if (col->enabled != c.seenEnabled || !SameBits(col->center, c.seenCenter)) return false;
+    return c.sphere ? SameBits(static_cast<const SphereCollider*>(col)->radius, c.seenRadius)
+                    : SameBits(static_cast<const BoxCollider*>(col)->size, c.seenSize);
 }
 
 void PhysicsWorld::Impl::SyncMoving() {
@@ -577,10 +577,7 @@ void PhysicsWorld::Impl::SyncMoving() {
 bool PhysicsWorld::Impl::Unchanged(const ColliderRecord& c) const {
     const Collider* col = c.collider;
     if (!c.seen || c.seenGeneration != bodyGeneration || c.seenActivation != GameObject::activationVersion() ||
-        col->enabled != c.seenEnabled || col->isTrigger != c.seenTrigger || !SameBits(col->center, c.seenCenter))
-        return false;
-    if (c.sphere ? !SameBits(static_cast<const SphereCollider*>(col)->radius, c.seenRadius)
-                 : !SameBits(static_cast<const BoxCollider*>(col)->size, c.seenSize))
+        col->isTrigger != c.seenTrigger || !FieldsAsSeen(c))
         return false;
     bool moving = false;
     for (const BodyRecord* b : c.chainBodies)
@@ -977,7 +974,8 @@ void PhysicsWorld::Impl::TriggerPass() {
 }
 
 namespace {
-struct RayCallback : btBroadphaseRayCallback {
+// The nearest hit so far of a ray tested against one collider after another.
+struct RayBest {
     Vector3 origin, dir;
     float maxT;
     ColliderRecord* best = nullptr;
@@ -995,25 +993,11 @@ struct RayCallback : btBroadphaseRayCallback {
             bestNormal = n;
         }
     }
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        switch (o->getUserIndex()) {
-            case kBodyObject:
-                for (ColliderRecord* c : static_cast<BodyRecord*>(o->getUserPointer())->solids) Test(c);
-                break;
-            case kStaticObject:
-                Test(static_cast<ColliderRecord*>(o->getUserPointer()));
-                break;
-            default:
-                break;
-        }
-        return true;
-    }
 };
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Impl::Raycast(Vector3 o, Vector3 d, float maxDistance) {
-    RayCallback cb;
+    RayBest cb;
     cb.origin = o;
     cb.dir = d;
     cb.maxT = maxDistance;

@@ -121,7 +121,9 @@ TEST_F(ZombieLooksTest, EachStandingStateMovesTheFigureItsOwnWay) {
         Make(kRuzivoStand, c.state);
         const std::vector<Pose> poses = Watch(2.5f);
         c.check(poses);
-        if (std::string(c.state) != "Pistol") EXPECT_FALSE(poses.back().pistol) << "no pistol outside its state";
+        if (std::string(c.state) != "Pistol") {
+            EXPECT_FALSE(poses.back().pistol) << "no pistol outside its state";
+        }
         engine::Object::Destroy(zombie);
         eng.Frame(1 / 60.f);
     }
