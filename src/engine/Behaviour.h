@@ -13,6 +13,8 @@ class Collider;
 class Behaviour : public Component {
 public:
     bool enabled = true;
+    // Runs Update also while the game is paused (what shows above a paused game).
+    bool updateWhilePaused = false;
     bool isActiveAndEnabled() const;
 
     // Hooks, in frame order. Awake runs once when the object is first active after creation;

@@ -263,9 +263,38 @@ void Engine::Post(std::function<void()> fn) {
     posted_.push_back(std::move(fn));
 }
 
+void Engine::PausedFrame(float dt) {
+    deltaTime_ = dt;
+    unscaledTime_ += dt;
+    DrainPosted();
+    FlushAwake();
+    ForEachBehaviour([](Behaviour* b) {
+        if (b->updateWhilePaused && !b->started_) {
+            b->started_ = true;
+            b->Start();
+        }
+    });
+    FlushAwake();
+    // Only presses are heard: the world under the pause does not change, so nothing else needs a look.
+    if (auto* ui = GetSubsystem<UiEvents>()) ui->BeforeUpdate();
+    FlushAwake();
+    ForEachBehaviour([](Behaviour* b) {
+        if (b->updateWhilePaused && b->started_) b->Update();
+    });
+    FlushAwake();
+    RunLateWork();
+    input_.EndFrame();
+    ++frameCount_;
+}
+
 void Engine::Frame(float dt) {
     Engine* saved = gCurrent;
     gCurrent = this;
+    if (paused()) {
+        PausedFrame(dt);
+        gCurrent = saved ? saved : this;
+        return;
+    }
     deltaTime_ = dt * timeScale_;
     time_ += deltaTime_;
     unscaledTime_ += dt;
@@ -304,8 +333,9 @@ void Engine::Frame(float dt) {
 }
 
 void Engine::RunFor(double seconds, float dt) {
-    double end = time_ + seconds - 1e-9;
-    while (time_ < end) Frame(dt);
+    // By the loop's clock, so that a paused game still lets the time run out.
+    double end = unscaledTime_ + seconds - 1e-9;
+    while (unscaledTime_ < end) Frame(dt);
 }
 
 void Engine::RunLateWork() {
@@ -371,6 +401,14 @@ void Engine::AddSubsystem(std::unique_ptr<Subsystem> s) { subsystems_.push_back(
 size_t Engine::NextSubsystemSlot() {
     static size_t next = 0;
     return next++;
+}
+
+void Engine::SetPaused(const std::string& reason, bool on) {
+    const bool was = paused();
+    auto it = std::find(pauseReasons_.begin(), pauseReasons_.end(), reason);
+    if (on && it == pauseReasons_.end()) pauseReasons_.push_back(reason);
+    if (!on && it != pauseReasons_.end()) pauseReasons_.erase(it);
+    if (was != paused()) SetApplicationPaused(paused());
 }
 
 void Engine::SetApplicationPaused(bool paused) {

@@ -57,12 +57,18 @@ public:
 
     // Runs one frame of `dt` seconds of real time.
     void Frame(float dt);
-    // Runs frames of `dt` until `seconds` of game time have passed (tests).
+    // Runs frames of `dt` until `seconds` have passed on the loop's clock (tests).
     void RunFor(double seconds, float dt = 1.f / 60.f);
     // Runs pending Awake calls now (after building objects outside a frame, in tests).
     void FlushAwake();
     // Pauses or resumes the app: OnApplicationPause on every behaviour.
     void SetApplicationPaused(bool paused);
+    // Holds the game for a reason ("focus", "ad", ...) or lets it go. While any hold is on, the app
+    // has heard the pause: frames run posted work, button presses and the behaviours marked
+    // `updateWhilePaused` (a full-screen ad), but game time, physics, Update and scheduled calls
+    // stand still. The first hold pauses the app, the last release resumes it.
+    void SetPaused(const std::string& reason, bool on);
+    bool paused() const { return !pauseReasons_.empty(); }
     // Carries out a pending scene load at once (used by the front end before the first frame).
     void LoadPendingScene();
 
@@ -83,6 +89,8 @@ public:
     // Time
     float deltaTime() const { return inFixed_ ? kFixedStep : deltaTime_; }
     double time() const { return time_; }
+    // The loop's own clock: every frame's time, paused or not (scripts and run limits go by it).
+    double loopTime() const { return unscaledTime_; }
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     int64_t frameCount() const { return frameCount_; }
@@ -156,6 +164,7 @@ private:
     void RemoveComponentNow(Component* c);
     void CarryOutSceneLoad(int index);
     void DrainPosted();
+    void PausedFrame(float dt);
     template <class Fn>
     void ForEachBehaviour(Fn fn);
 
@@ -176,6 +185,7 @@ private:
     InputState input_;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
+    std::vector<std::string> pauseReasons_;
 
     double time_ = 0;
     float deltaTime_ = 0;

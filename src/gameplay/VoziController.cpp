@@ -142,6 +142,9 @@ void VoziController::Update() {
     if (pos.y < -1.f) VoziFall();
 
     setNextVoziMode();
+    // A jump blocks the next one until the ball is down again: it rises out of the platform's
+    // trigger long before it lands, and a tap in the air must not launch it a second time.
+    if (isJumping && Landed()) isJumping = false;
 
     if (!voziDie && engine::Input::GetMouseButtonDown(0)) HandleTap();
 
@@ -157,6 +160,7 @@ void VoziController::Update() {
 
 void VoziController::setNextVoziMode() {
     auto hit = engine::Physics::Raycast(transform()->position(), Vector3::Down(), 30.f);
+    groundGap_ = hit ? transform()->position().y - hit->point.y : engine::Physics::kInfinity;
     if (!hit) {
         voziMode = "cannotControl";
         return;
@@ -274,6 +278,7 @@ void VoziController::VoziFall() {
 void VoziController::VoziReset() {
     voziDie = false;
     isStop = true;
+    isJumping = false;
     if (GameManager* game = GameManager::instance.get()) game->GameReset();
     SetCameraNotFollow(false);
     if (ScoreManager* score = ScoreManager::instance.get()) score->BackToCheckPointRecord();
@@ -372,7 +377,12 @@ void VoziController::OnTriggerEnter(engine::Collider* other) {
 }
 
 void VoziController::OnTriggerExit(engine::Collider* other) {
-    if (other && other->gameObject() && other->gameObject()->tag == "jumpPlat") isJumping = false;
+    // Rolling off a jump platform ends a jump only for a ball that is down on the track.
+    if (other && other->gameObject() && other->gameObject()->tag == "jumpPlat" && Landed()) isJumping = false;
+}
+
+bool VoziController::Landed() const {
+    return groundGap_ <= rollRadius_ + kLandingSlack && Velocity().y <= kMovingAlong;
 }
 
 }  // namespace vozi

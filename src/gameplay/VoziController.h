@@ -94,10 +94,14 @@ private:
     void StartHappyJumps();
     void SetVelocity(engine::Vector3 v);
     engine::Vector3 Velocity() const;
+    // Down on the track: the ground right under the ball and not rising.
+    bool Landed() const;
 
     std::string GetString(const std::string& key) const;
 
     float rollRadius_ = 0.5f;  // the ball's sphere, for the spin that goes with a velocity
+    float groundGap_ = 0.f;    // height of the ball's centre over the ground the last ray found
+    static constexpr float kLandingSlack = 0.05f;
 };
 
 }  // namespace vozi

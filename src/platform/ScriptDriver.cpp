@@ -40,7 +40,7 @@ bool ScriptDriver::BeforeFrame(engine::Engine& eng) {
         in.pointerUp = true;
         releasePending_ = false;
     }
-    while (next_ < commands_.size() && commands_[next_].at <= eng.time() + 1e-9) {
+    while (next_ < commands_.size() && commands_[next_].at <= eng.loopTime() + 1e-9) {
         const ScriptCommand& c = commands_[next_++];
         switch (c.kind) {
             case ScriptCommand::Kind::Tap:

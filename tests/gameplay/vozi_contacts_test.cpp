@@ -175,14 +175,26 @@ INSTANTIATE_TEST_SUITE_P(Triggers, VoziFinishTest,
                          testing::Values(FinishCase{"FinishTrigger", {}}, FinishCase{"LeftFinishTrigger", {-2, 0, 2}},
                                          FinishCase{"RightFinishTrigger", {2, 0, -2}}));
 
-TEST(VoziContactTest, LeavingAJumpPlatformAllowsTheNextJump) {
+// Leaving a jump platform's trigger ends a jump only for a ball that is down on the track: a ball
+// that rose out of it is still in the air.
+TEST(VoziContactTest, LeavingAJumpPlatformOnTheGroundAllowsTheNextJump) {
     VoziBench w(1);
+    w.Row(kStripX, kStripZ, 3, true);
     VoziController* v = w.Ball();
+    w.Put(kStripX, kStripZ, {v->speed, 0, 0});
+    w.Frames(2);
     v->isJumping = true;
     v->OnTriggerExit(Trigger("normalPlat"));
     EXPECT_TRUE(v->isJumping);
     v->OnTriggerExit(Trigger("jumpPlat"));
     EXPECT_FALSE(v->isJumping);
+
+    v->transform()->SetPosition({kStripX + 2, 2.5f, kStripZ});
+    v->rb->velocity = {v->speed, 4, 0};
+    v->isJumping = true;
+    v->Update();
+    v->OnTriggerExit(Trigger("jumpPlat"));
+    EXPECT_TRUE(v->isJumping) << "still in the air";
 }
 
 }  // namespace

@@ -158,6 +158,38 @@ TEST(VoziJumpTest, ASecondTapOnTheSameJumpPlatformDoesNothing) {
     EXPECT_TRUE(w.RunUntil([&] { return !v->isJumping; }, 1.0));
 }
 
+// The ball rises out of the jump platform's trigger a few steps after take-off; a tap in the air
+// then (about 0.12 s in, at the slowest speed) must not launch it again, and it lands one cell on.
+TEST(VoziJumpTest, ATapInTheAirAfterLeavingTheTriggerDoesNotJumpAgain) {
+    VoziBench w(1);
+    w.Row(kStripX - 4, kStripZ, 2, true);
+    w.Lay(vozi::content::kJumpPlatform, kStripX, kStripZ, /*turned=*/true);
+    w.Row(kStripX + 2, kStripZ, 6, true);
+    VoziController* v = w.Ball();
+    w.Put(kStripX - 4, kStripZ, {v->speed, 0, 0});
+    while (v->transform()->position().x < kStripX) w.eng->Frame(engine::Engine::kFixedStep);
+    engine::InputState& in = w.eng->input();
+    in.pointer = {360, 400};
+    in.pointerDown = true;
+    w.eng->Frame(engine::Engine::kFixedStep);
+    ASSERT_TRUE(v->isJumping);
+    const float takeOff = v->transform()->position().x;
+    for (int step = 0; step < 6; ++step) w.eng->Frame(engine::Engine::kFixedStep);  // 0.12 s
+    ASSERT_GT(v->transform()->position().y, 1.5f);
+    const Vector3 before = v->rb->velocity;
+    const size_t sounds = w.audio->played.size();
+    in.pointer = {360, 400};
+    in.pointerDown = true;
+    w.eng->Frame(engine::Engine::kFixedStep);
+    EXPECT_EQ(w.audio->played.size(), sounds);
+    EXPECT_LT(v->rb->velocity.y, before.y);  // gravity only
+    EXPECT_TRUE(v->isJumping);
+    // Down on the next cell the jump is over, one cell from the take-off.
+    ASSERT_TRUE(w.RunUntil([&] { return !v->isJumping; }, 1.0));
+    EXPECT_NEAR(v->transform()->position().x - takeOff, 2.f, 0.3f);
+    EXPECT_NEAR(v->transform()->position().y, 1.f, 0.05f);
+}
+
 struct StopCase {
     bool turned;
     Vector3 go;  // direction the second tap sends the ball

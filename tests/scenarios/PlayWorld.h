@@ -102,8 +102,8 @@ public:
 
     // Runs frames until `done` holds or `seconds` have passed; whether it held.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const double end = eng->time() + seconds;
-        while (eng->time() < end) {
+        const double end = eng->loopTime() + seconds;
+        while (eng->loopTime() < end) {
             if (done()) return true;
             eng->Frame(kFrame);
         }

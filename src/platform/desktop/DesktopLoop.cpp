@@ -213,7 +213,7 @@ int RunDesktop(const Options& options, const char* argv0) {
                 frameMs.push_back(std::chrono::duration<double, std::milli>(end - frameStart).count());
                 if (firstFrameMs < 0) firstFrameMs = std::chrono::duration<double, std::milli>(end - processStart).count();
             }
-            if (options.maxSeconds && eng.time() >= *options.maxSeconds - 1e-9) break;
+            if (options.maxSeconds && eng.loopTime() >= *options.maxSeconds - 1e-9) break;
         }
     }
     if (!options.frameStatsFile.empty()) WriteFrameStats(options.frameStatsFile, frameMs, firstFrameMs);

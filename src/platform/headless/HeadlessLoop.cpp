@@ -53,7 +53,7 @@ int RunHeadless(const Options& given, const char* argv0, const ShooterFactory& m
         return 2;
     }
     while (true) {
-        if (options.maxSeconds && eng.time() >= *options.maxSeconds - 1e-9) break;
+        if (options.maxSeconds && eng.loopTime() >= *options.maxSeconds - 1e-9) break;
         int64_t clockBefore = eng.ClockNow();
         if (!driver.BeforeFrame(eng)) break;
         if (replaying) player.BeforeFrame(eng);

@@ -226,11 +226,14 @@ void SimulatedAdSdk::Show(Format format, const std::string& unit) {
     const bool video = format == Format::RewardedVideo;
     engine::Debug::Log("[" + network_ + "] showing " + (video ? "a rewarded video" : "an interstitial") + " for " + unit);
     showing_ = true;
+    // A full-screen ad sends the app to the background as on a phone: the game stands still under it.
+    Engine::Current().SetPaused("ad:" + network_, true);
 
     engine::GameObject* root = engine::GameObject::Create("HouseAd");
     root->AddComponent<engine::Canvas>()->sortingOrder = 1000;
     engine::Object::DontDestroyOnLoad(root);
     auto* overlay = root->AddComponent<HouseAdOverlay>();
+    overlay->updateWhilePaused = true;
     overlay->sdk = this;
     overlay->format = format;
     overlay->unit = unit;
@@ -281,6 +284,8 @@ void SimulatedAdSdk::Rewarded(const std::string& unit) {
 
 void SimulatedAdSdk::Closed(Format format, const std::string& unit, bool completed) {
     showing_ = false;
+    // The game comes back before it hears how the ad ended, so that what it does next runs.
+    Engine::Current().SetPaused("ad:" + network_, false);
     if (format == Format::Interstitial) {
         if (events_.onInterstitialDismissed) events_.onInterstitialDismissed(unit);
         return;
