@@ -364,7 +364,7 @@ void BuildContinuePanel(Screen s, Transform* canvas) {
     // Below the ball, over the track already passed, clear of the tap hint.
     GameObject* box = Widget("Box", panel->transform(), {0, -450}, {520, 170});
     Picture(box, kCard);
-    TableLabel("Txt", box->transform(), {0, 34}, {500, 64}, 44, kDark, "tap_to_continue", true);
+    TableLabel("Txt", box->transform(), {0, 34}, {500, 64}, 44, kDark, "tap_to_continue", true, "tap_to_continue");
     TableLabel("LivesTxt", box->transform(), {-40, -38}, {300, 56}, 32, kDark, "lives_left");
     s.ui->lifeText = Label("lifeText", box->transform(), {125, -38}, {80, 56}, 40, kAccent, {}, true);
     Glyph("Heart", box->transform(), {185, -38}, 44, "\u2665", Color::Bytes(240, 60, 80));
@@ -529,6 +529,8 @@ void BuildTopBar(Screen s, Transform* canvas) {
     Slide(energy, "EnergyViewMove2", {-130, 800, 0}, {-130, 575, 0}, 0.3f);
     Slide(energy, "EnergyViewMove3", {-130, 575, 0}, {-130, 800, 0}, 0.3f);
     ui.EnergyView = energy;
+    // The meter is a control too: below full it opens the get-energy dialog.
+    energy->AddComponent<engine::Button>()->onClick = Call(s.ui, &UiManager::ClickEnergyView);
     Glyph("EnergyIcon", energy->transform(), {-80, 0}, 70, "\u26A1", Color::Bytes(255, 190, 0));
     // White on dark: the count blinks red when there is no energy to start with.
     ui.EnergyNumTxt = Label("EnergyNumTxt", energy->transform(), {28, 14}, {160, 46}, 34, Color::White(), {}, true);

@@ -77,7 +77,10 @@ void StarRateCover::ClickStarRateCancel() { HideView(); }
 
 void StarRateCover::HideView() {
     gameObject()->SetActive(false);
-    if (UiManager* ui = UiManager::instance.get()) ui->CheckIfSetTutorial();
+    if (UiManager* ui = UiManager::instance.get()) {
+        ui->CheckIfSetTutorial();
+        ui->ShowPendingRaffleIntro();
+    }
 }
 
 }  // namespace vozi

@@ -161,7 +161,16 @@ void UiManager::Start() {
     SetActive(RaffleBtn, true);
     Invoke("RaffleBtnStartBlink", intro ? 0.f : 0.7f);
     ResetRaffleViewText();
-    SetActive(RaffleIntroCover, intro);
+    SetActive(RaffleIntroCover, false);
+    raffleIntroPending = intro;
+    ShowPendingRaffleIntro();
+}
+
+void UiManager::ShowPendingRaffleIntro() {
+    auto shown = [](const ObjectRef& o) { return o && o->activeInHierarchy(); };
+    if (!raffleIntroPending || shown(StarRateCover) || shown(TutorialCover)) return;
+    raffleIntroPending = false;
+    if (!isStart) SetActive(RaffleIntroCover, true);
 }
 
 void UiManager::ResetRaffleViewText() {
@@ -222,7 +231,10 @@ void UiManager::CheckIfSetTutorial() {
     SetActive(TutorialCover, false);
 }
 
-void UiManager::HideTutorial() { SetActive(TutorialCover, false); }
+void UiManager::HideTutorial() {
+    SetActive(TutorialCover, false);
+    ShowPendingRaffleIntro();
+}
 
 // ---- the states of an attempt -----------------------------------------------------------------
 
@@ -236,6 +248,7 @@ void UiManager::GameStart() {
     SetInteractable(backBtn, false);
     Play(EnergyView, "EnergyViewMove");
     SetActive(RaffleIntroCover, false);
+    raffleIntroPending = false;
     Play(RaffleBtn, "RaffleBtnHide");
     Invoke("RaffleBtnHide", 0.4f);
     if (!isEndlessMode) Play(voziChoosePanel, "VoziChoosePanelHide");
@@ -497,6 +510,10 @@ void UiManager::StartBtnTextBlink() {
 void UiManager::StartBtnTextReset() {
     SetColor(startBtnTxt, kStartTextColor);
     SetColor(EnergyNumTxt, Color::White());
+}
+
+void UiManager::ClickEnergyView() {
+    if (Prefs::GetInt("energyNum", 9) < 9) DialogRewardCoverShow();
 }
 
 void UiManager::ResumeNoEnergy() { SetActive(HintGetEnergy, true); }

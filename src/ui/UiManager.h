@@ -112,6 +112,8 @@ public:
     void ResumeNoEnergy();
     void EnergyTimeCount();
     void AddEnergy(int n);
+    // The energy meter pressed: below a full meter it opens the get-energy dialog.
+    void ClickEnergyView();
 
     // Level progress marker, fraction 0..1.
     void resetVoziProgress(float f);
@@ -150,6 +152,9 @@ public:
     void RaffleBtn2StartBlink();
     void RaffleBtnHide();
     void HideRaffleIntroView();
+    // The raffle introduction waits while the rating prompt or a tutorial is up, and shows when
+    // the last of them closes: a level opens with one cover at a time.
+    void ShowPendingRaffleIntro();
     void ResetRaffleBtnTicketsNum();
 
     // The countdown text of the energy meter for `secondsLeft` ("05:00", "04:59", "10:00").
@@ -180,6 +185,7 @@ private:
     int GameFinishShowState = -1;
     int64_t lastGetEnergyTs = 0;
     bool EnergyCountShouldSkipOnce = false;
+    bool raffleIntroPending = false;
 };
 
 }  // namespace vozi

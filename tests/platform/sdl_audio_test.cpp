@@ -47,4 +47,14 @@ TEST(SdlAudio, EveryNamedSoundIsMadeLoadsAndPlaysOnTheDummyDriver) {
     engine::Resources::SetRoot(savedRoot);
     fs::remove_all(assets);
 }
+
+// A machine without a sound card tries only the sound servers, which fail quietly; the drivers
+// that open the card directly come only with a card, and the file-writing one never.
+TEST(SdlAudio, TheDriverOrderLeavesOutWhatCannotBeThere) {
+    using vozi::platform::AudioDriverOrder;
+    const std::vector<std::string> compiled = {"pipewire", "pulseaudio", "alsa", "sndio", "jack", "disk", "dummy"};
+    EXPECT_EQ(AudioDriverOrder(compiled, false), "pipewire,pulseaudio");
+    EXPECT_EQ(AudioDriverOrder(compiled, true), "pipewire,pulseaudio,alsa,sndio,jack");
+    EXPECT_EQ(AudioDriverOrder({"alsa", "disk", "dummy"}, false), "");
+}
 #endif

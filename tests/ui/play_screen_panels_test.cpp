@@ -98,6 +98,14 @@ TEST_P(RaffleIntroTest, TheRaffleIntroductionShowsByTicketsVisitsAndGames) {
     PlayWorld w({{"levelNum", c.level}, {"ticketsNum", c.tickets}, {"hasClickRaffleBtn", c.clicked}, {"gameTimes", c.games}}, {}, 7,
                 Overlays::AsShown);
     UiManager* ui = w.Ui();
+    // One cover at a time: the introduction waits for the rating prompt or tutorial to close.
+    const int covers = w.Shown(ui->RaffleIntroCover) + w.Shown(ui->TutorialCover) + w.Shown(ui->StarRateCover);
+    EXPECT_LE(covers, 1);
+    if (w.Shown(ui->TutorialCover)) {
+        EXPECT_FALSE(w.Shown(ui->RaffleIntroCover));
+        ASSERT_TRUE(w.Click("TutorialCover"));
+        EXPECT_FALSE(w.Shown(ui->TutorialCover));
+    }
     EXPECT_EQ(w.Shown(ui->RaffleIntroCover), c.shown);
     std::string title = Text("raffle_intro_title");
     title.replace(title.find("XXX"), 3, std::to_string(c.tickets));
@@ -293,6 +301,42 @@ TEST(FinishPresentationTest, EachSkipBringsOneStepForward) {
     w.Run(1.0);  // no step ran twice: the pending ones were cancelled
     EXPECT_EQ(StateOf(ui->gameFinishPanel), "OnlyNextStageBtnShow");
     EXPECT_EQ(StateOf(ui->RaffleBtn2), "RaffleBtnBlink");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- energy meter and continue panel ----------------------------------------------------------
+
+// The energy meter is a control: below a full meter it opens the play screen's get-energy dialog,
+// so a player with no energy left has something to do besides waiting.
+TEST(EnergyMeterTest, PressingTheMeterBelowFullOpensTheGetEnergyDialog) {
+    for (int energy : {0, 4, 8, 9}) {
+        SCOPED_TRACE("energy " + std::to_string(energy));
+        PlayWorld w({{"levelNum", 2}, {"energyNum", energy}});
+        ASSERT_FALSE(w.Shown(w.Ui()->DialogRewardCover));
+        ASSERT_TRUE(w.Click("EnergyView"));
+        w.Frames(1);
+        EXPECT_EQ(w.Shown(w.Ui()->DialogRewardCover), energy < 9);
+        EXPECT_EQ(w.Events("DialogRewardShow2").size(), energy < 9 ? 1u : 0u);
+    }
+}
+
+// After a fall on level 1 the continue panel's label is the tutorial's tap text.
+TEST(ContinuePanelTest, TheLabelOnLevelOneIsTheTutorialTapText) {
+    for (int level : {1, 2}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        PlayWorld w({{"levelNum", level}});
+        engine::GameObject* label = engine::GameObject::Find("continuePanel");
+        ASSERT_EQ(label, nullptr) << "hidden until a fall";
+        w.Ui()->continuePanel->SetActive(true);
+        w.Frames(1);
+        engine::Transform* box = w.Ui()->continuePanel->transform()->Find("Box");
+        ASSERT_NE(box, nullptr);
+        const std::string shown = box->Find("Txt")->gameObject()->GetComponent<engine::Text>()->text;
+        EXPECT_EQ(shown, Text(level == 1 ? "tap_tutorial" : "tap_to_continue"));
+    }
 }
 
 }  // namespace

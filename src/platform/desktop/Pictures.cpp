@@ -356,6 +356,25 @@ Picture Ticket() {
     return c.Done();
 }
 
+// A five-pointed star, filled, or as a ring of its outline for a star not chosen.
+Picture RateStar(bool filled) {
+    Canvas c(64, 64);
+    auto star = [](float x, float y) {
+        // Distance to a star of outer radius 30 and inner radius 13 about the middle (y down).
+        const float px = x - 32, py = y - 33;
+        const float a = std::atan2(px, -py), r = std::hypot(px, py);
+        const float sector = 2.f * 3.14159265f / 5.f;
+        float t = std::fmod(std::fabs(a), sector) / sector;  // 0 at a point, 0.5 between two
+        t = std::fabs(t - 0.5f) * 2.f;                        // 1 at a point, 0 between
+        return r - (13.f + 17.f * t * t);
+    };
+    if (filled)
+        c.Shape(0, 0, 64, 64, kWhite, 1, star);
+    else
+        c.Shape(0, 0, 64, 64, kWhite, 1, [star](float x, float y) { return std::fabs(star(x, y)) - 2.5f; });
+    return c.Done();
+}
+
 struct Entry {
     const char* name;
     Picture (*paint)();
@@ -386,6 +405,15 @@ const Entry kPictures[] = {
          });
      }},
     {"store", [] { return Plate(1.f); }},
+    {"star_rate_on", [] { return RateStar(true); }},
+    {"star_rate_off", [] { return RateStar(false); }},
+    {"tutorial", [] {  // the board a tutorial plays on: a faint grid of cells
+         return Plate(1.f, [](Canvas& c) {
+             for (int x = 0; x < 6; ++x)
+                 for (int y = 0; y < 3; ++y)
+                     c.RoundRect(8 + 20.f * x, 8 + 18.f * y, 24 + 20.f * x, 22 + 18.f * y, 3, Rgb{0.8f, 0.8f, 0.85f}, 0.35f);
+         });
+     }},
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -20,7 +22,36 @@ std::string SoundPath(const std::string& fileName) {
 int ToMixVolume(float v) { return static_cast<int>(std::lround(std::fmax(0.f, std::fmin(1.f, v)) * MIX_MAX_VOLUME)); }
 }  // namespace
 
+std::string AudioDriverOrder(const std::vector<std::string>& compiledIn, bool soundCardPresent) {
+    std::string order;
+    for (const std::string& name : compiledIn) {
+        if (name == "disk" || name == "dummy") continue;
+        if (!soundCardPresent && (name == "alsa" || name == "dsp" || name == "oss" || name == "sndio" || name == "jack")) continue;
+        if (!order.empty()) order += ",";
+        order += name;
+    }
+    return order;
+}
+
+bool SoundCardPresent() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().rfind("pcm", 0) == 0) return true;
+    return false;
+}
+
 SdlAudio::SdlAudio() {
+    // A driver named by the user is theirs to choose; otherwise only those that can be there.
+    if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); !chosen || !*chosen) {
+        std::vector<std::string> compiled;
+        for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) compiled.emplace_back(SDL_GetAudioDriver(i));
+        const std::string order = AudioDriverOrder(compiled, SoundCardPresent());
+        if (order.empty()) {
+            engine::Debug::Log("No audio device (no sound card and no sound server); sounds are off");
+            return;
+        }
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, order.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Debug::Log(std::string("No audio device (") + SDL_GetError() + "); sounds are off");
         return;

@@ -3,6 +3,7 @@
 // Sound files come from assets/sounds/. Without an audio device everything stays silent.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/Services.h"
 
@@ -10,6 +11,13 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace vozi::platform {
+
+// The audio drivers to try, in SDL's order, as SDL's comma-separated driver list: without a sound
+// card the drivers that talk to the card directly (and fill the terminal with their complaints)
+// are left out, and the file-writing and silent ones are never taken. Empty: no driver to try.
+std::string AudioDriverOrder(const std::vector<std::string>& compiledIn, bool soundCardPresent);
+// Whether the machine has a sound card the kernel knows (a PCM device in /dev/snd).
+bool SoundCardPresent();
 
 class SdlAudio : public engine::IAudioPlugin {
 public:
