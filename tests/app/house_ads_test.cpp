@@ -168,4 +168,119 @@ TEST(HouseAdsTest, ARewardedVideoPaysOnlyWhenItRunsToTheEnd) {
     EXPECT_FALSE(HouseAds::Shown("HouseAd"));
 }
 
+// Hears the app's pause and counts a scheduled call, to see what stands still under an ad.
+class PauseProbe : public engine::Behaviour {
+public:
+    std::vector<bool> heard;
+    int ticks = 0;
+    void Awake() override { RegisterMethod("Tick", &PauseProbe::Tick); }
+    void Start() override { InvokeRepeating("Tick", 0.1f, 0.1f); }
+    void OnApplicationPause(bool pausing) override { heard.push_back(pausing); }
+    void Tick() { ++ticks; }
+};
+
+struct AdCase {
+    const char* network;
+    bool video;
+};
+
+class AdPauseTest : public testing::TestWithParam<AdCase> {};
+
+// Every full-screen ad of either SDK sends the app to the background as on a phone: the app hears
+// the pause, game time and scheduled calls stand still, the ad's own countdown runs on; closing it
+// brings the game back.
+TEST_P(AdPauseTest, AFullScreenAdPausesTheGameUntilItCloses) {
+    const AdCase c = GetParam();
+    engine::Settings::Set("simulatedAdFill", "on");
+    {
+        engine::Engine eng;
+        SimulatedAdSdk sdk(c.network);
+        engine::GameObject* g = engine::GameObject::Create("Probe");
+        auto* probe = g->AddComponent<PauseProbe>();
+        if (c.video)
+            sdk.RequestRewardedVideo("unit");
+        else
+            sdk.RequestInterstitial("unit");
+        eng.RunFor(SimulatedAdSdk::kLoadSeconds + 0.2, kFrame);
+        if (c.video)
+            sdk.ShowRewardedVideo("unit");
+        else
+            sdk.ShowInterstitial("unit");
+        ASSERT_TRUE(sdk.showing());
+        EXPECT_TRUE(eng.paused());
+        EXPECT_EQ(probe->heard, std::vector<bool>{true});
+        const double gameTime = eng.time();
+        const int ticks = probe->ticks;
+        eng.RunFor(SimulatedAdSdk::kVideoSeconds + 1, kFrame);
+        EXPECT_EQ(eng.time(), gameTime);
+        EXPECT_EQ(probe->ticks, ticks);
+        // The ad's close control came up on the ad's own time.
+        engine::Button* close = engine::UiEvents::FindButton("HouseAdClose");
+        ASSERT_NE(close, nullptr);
+        engine::InputState& in = eng.input();
+        in.pointer = close->GetComponent<engine::RectTransform>()->WorldRect().center();
+        in.pointerDown = in.pointerHeld = true;
+        eng.Frame(kFrame);
+        in.pointerHeld = false;
+        in.pointerUp = true;
+        eng.Frame(kFrame);
+        EXPECT_FALSE(sdk.showing());
+        EXPECT_FALSE(eng.paused());
+        EXPECT_EQ(probe->heard, (std::vector<bool>{true, false}));
+        eng.RunFor(0.5, kFrame);
+        EXPECT_GT(eng.time(), gameTime + 0.4);
+        EXPECT_GE(probe->ticks, ticks + 4);
+    }
+    engine::Settings::Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSdksBothFormats, AdPauseTest,
+                         testing::Values(AdCase{"mediated", false}, AdCase{"mediated", true}, AdCase{"direct", false},
+                                         AdCase{"direct", true}));
+
+// With fill on, the game-over interstitial holds the whole game: ten seconds under it change
+// nothing, and once it is closed the game-over panel has its full countdown still to run, the
+// energy is as it was and the ball is where it fell. The closing press never reaches the ball.
+TEST(HouseAdsTest, TheGameOverInterstitialHoldsTheGameOverPanel) {
+    HouseAds w(true, {{"levelNum", 1000}, {"energyNum", 5}});
+    vozi::UiManager* ui = w.Ui();
+    ui->HideTutorial();
+    ui->HideRaffleIntroView();
+    w.Run(2.0);  // the ads have loaded
+    ASSERT_TRUE(w.Ads()->IsInterstitialLoaded());
+    ASSERT_TRUE(w.Click("startBtn"));
+    const int energyAfterStart = w.store->GetInt("energyNum", -1);
+    ASSERT_EQ(energyAfterStart, 4);
+    vozi::GameManager* game = vozi::GameManager::instance.get();
+    // No turn: the ball rolls off the track's first corner, and an endless level is over.
+    for (int i = 0; i < 60 * 20 && !HouseAds::Shown("HouseAd"); ++i) w.eng->Frame(kFrame);
+    ASSERT_TRUE(HouseAds::Shown("HouseAd"));
+    ASSERT_TRUE(w.eng->paused());
+    ASSERT_TRUE(ui->gameFinishPanel->activeInHierarchy());
+    ASSERT_TRUE(game->IsInvoking("TryAgain"));
+    engine::Transform* ball = engine::GameObject::Find("Vozi")->transform();
+    const engine::Vector3 fell = ball->position();
+    const engine::Vector3 bar = ui->tryAgainCountDownView->transform()->Find("Bar")->localScale();
+
+    w.Run(10.0);
+    EXPECT_TRUE(HouseAds::Shown("HouseAd"));
+    EXPECT_TRUE(ui->gameFinishPanel->activeInHierarchy());
+    EXPECT_EQ(w.store->GetInt("energyNum", -1), energyAfterStart);
+    EXPECT_EQ(w.eng->pendingScene(), -1);
+    EXPECT_EQ(ball->position(), fell);
+
+    ASSERT_TRUE(w.Click("HouseAdClose"));
+    EXPECT_FALSE(HouseAds::Shown("HouseAd"));
+    EXPECT_FALSE(w.eng->paused());
+    EXPECT_TRUE(ui->gameFinishPanel->activeInHierarchy());
+    EXPECT_EQ(ui->tryAgainCountDownView->transform()->Find("Bar")->localScale(), bar) << "the countdown has not moved";
+    EXPECT_NEAR(ball->position().x, fell.x, 1e-3f);
+    EXPECT_NEAR(ball->position().z, fell.z, 1e-3f);
+    EXPECT_EQ(w.store->GetInt("energyNum", -1), energyAfterStart);
+    // The countdown runs its full length from here.
+    w.Run(vozi::GameManager::kCountDownSeconds - 0.3);
+    EXPECT_TRUE(game->IsInvoking("TryAgain"));
+    EXPECT_TRUE(ui->gameFinishPanel->activeInHierarchy());
+}
+
 }  // namespace
