@@ -130,6 +130,11 @@ engine::Button* Clickable(GameObject* g, std::function<void()> onClick) {
     return b;
 }
 
+// Marks a control as its screen's main one for key presses; the higher `rank` wins where several show.
+void MainControl(GameObject* g, int rank) {
+    if (auto* b = g ? g->GetComponent<engine::Button>() : nullptr) b->mainControl = rank;
+}
+
 GameObject* ButtonWidget(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, Color color,
                          std::function<void()> onClick) {
     GameObject* g = Widget(name, parent, pos, size);
@@ -308,6 +313,7 @@ void BuildStartPanel(Screen s, Transform* canvas) {
 
     // The start control: the middle of the screen, over the ball.
     GameObject* start = ButtonWidget("startBtn", canvas, {0, -160}, {600, 200}, Color::Clear(), Call(s.vozi, &VoziController::VoziStart));
+    MainControl(start, 1);
     Vanish(start, "StartBtnHide", {"startBtnTxt"}, 0.2f);
     ui.startBtn = start;
     ui.startBtnTxt = Label("startBtnTxt", start->transform(), {0, 0}, {600, 180}, 54, kStartText, {}, true);
@@ -360,6 +366,7 @@ void BuildContinuePanel(Screen s, Transform* canvas) {
     // The whole screen is the continue control: the press turns the ball, the release continues.
     GameObject* panel = FullScreen("continuePanel", canvas);
     Clickable(panel, Call(s.vozi, &VoziController::VoziContinue));
+    MainControl(panel, 1);
     AnimatorOf(panel)->AddState("GameContinueViewShow", Pop({"Box"}, {"Box/Txt", "Box/LivesTxt", "Box/lifeText", "Box/Heart"}));
     // Below the ball, over the track already passed, clear of the tap hint.
     GameObject* box = Widget("Box", panel->transform(), {0, -450}, {520, 170});
@@ -486,9 +493,11 @@ void BuildFinishPanel(Screen s, Transform* canvas) {
     // Try-again stands left of resume; alone it moves 70 to the middle.
     GameObject* tryAgain = PanelButton("tryAgainBtn", p, {-70, -300}, "\u21BB", "try_again", kAccent, Call(s.game, &GameManager::ClickTryAgain));
     ui.tryAgainBtn = tryAgain;
+    MainControl(tryAgain, 2);
     ui.tryAgainCountDownView = CountDownView("tryAgainCountDownView", tryAgain->transform(), 124, -80);
     GameObject* resume = PanelButton("resumeBtn", p, {70, -300}, "\u25B6", "resume", kGreen, Call(s.game, &GameManager::ClickResume));
     ui.resumeBtn = resume;
+    MainControl(resume, 3);  // what the countdown would choose
     ui.resumeCountDownView = CountDownView("resumeCountDownView", resume->transform(), 124, -80);
     GameObject* faster = ButtonWidget("tryFasterBtn", p, {0, -460}, {280, 90}, kBlue, Call(s.game, &GameManager::ClickTryFaster));
     TableLabel("Txt", faster->transform(), {0, 0}, {280, 90}, 34, Color::White(), "try_next_speed", true);
@@ -499,6 +508,7 @@ void BuildFinishPanel(Screen s, Transform* canvas) {
     TableLabel("Txt", next->transform(), {-20, 0}, {260, 110}, 40, Color::White(), "next_stage", true);
     Label("Symbol", next->transform(), {125, 0}, {50, 110}, 40, Color::White(), "\u25B6", true);
     ui.nextStageBtn = next;
+    MainControl(next, 3);
     ui.nextStageCountDownView = CountDownView("nextStageCountDownView", next->transform(), 320, -72);
 
     engine::Animator* steps = AnimatorOf(panel);
@@ -710,6 +720,7 @@ void BuildRewardDialog(Screen s, Transform* canvas) {
     ui.GetEnergyInterstitialBtn = inter->GetComponent<engine::Button>();
     ui.GetEnergyInterstitialBtnTxt = Label("GetEnergyInterstitialBtnTxt", inter->transform(), {0, 0}, {500, 120}, 32, kDark, {}, true);
     GameObject* close = ButtonWidget("DialogRewardClose", b, {0, -242}, {220, 60}, kAccent, Call(s.ui, &UiManager::DialogRewardCoverHide));
+    MainControl(close, 5);
     TableLabel("Txt", close->transform(), {0, 0}, {220, 60}, 28, Color::White(), "close", true);
     dialog->SetActive(false);
     ui.DialogRewardCover = dialog;
@@ -774,6 +785,7 @@ void BuildStarRatePrompt(Transform* canvas, UiManager& ui) {
 
     // Closing without a choice: the prompt comes back on a later qualifying start.
     GameObject* close = ButtonWidget("StarRateClose", b, {270, 270}, {64, 64}, kCardLight, Call(rate, &StarRateCover::HideView));
+    MainControl(close, 5);
     Label("Txt", close->transform(), {0, 0}, {64, 64}, 40, kDark, "\u2715", true);
 
     cover->SetActive(false);
@@ -794,6 +806,7 @@ void BuildTutorialCover(Screen s, Transform* canvas) {
     TableLabel("Txt", ok->transform(), {0, 0}, {240, 70}, 32, kDark, "got_it", true);
     tutorial->SetActive(false);
     ui.TutorialCover = tutorial;
+    MainControl(tutorial, 5);
 }
 
 void BuildRaffleOverlays(Screen s, Transform* canvas) {
@@ -809,6 +822,7 @@ void BuildRaffleOverlays(Screen s, Transform* canvas) {
     TableLabel("Desc", bubble->transform(), {0, -35}, {480, 90}, 30, kDark, "raffle_intro_desc");
     intro->SetActive(false);
     ui.RaffleIntroCover = intro;
+    MainControl(intro, 5);
 
     // The raffle screen comes with its own screen work; these hold its place.
     GameObject* raffleCover = FullScreen("RaffleViewCover", canvas);

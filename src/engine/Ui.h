@@ -78,6 +78,8 @@ public:
 class Button : public Component {
 public:
     bool interactable = true;
+    // Above 0: a main control of its screen, which a key press reaches (the highest reachable one).
+    int mainControl = 0;
     std::function<void()> onClick;
     // Runs the bound operation (used by the press path; tests call it through a click).
     void Press() {

@@ -5,19 +5,10 @@
 
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "platform/InputTranslator.h"
 #include "platform/headless/SceneDump.h"
 
 namespace vozi::platform {
-
-namespace {
-// A tap lands where no button is, so that it is a plain screen press.
-engine::Vector2 TapPoint() {
-    const engine::Vector2 candidates[] = {{360, 400}, {360, 640}, {120, 200}, {600, 200}, {360, 1000}, {60, 60}};
-    for (auto p : candidates)
-        if (!engine::UiEvents::ButtonAt(p)) return p;
-    return candidates[0];
-}
-}  // namespace
 
 ScriptParseResult LoadScript(const std::string& path) {
     ScriptParseResult r;
@@ -44,7 +35,7 @@ bool ScriptDriver::BeforeFrame(engine::Engine& eng) {
         const ScriptCommand& c = commands_[next_++];
         switch (c.kind) {
             case ScriptCommand::Kind::Tap:
-                in.pointer = TapPoint();
+                in.pointer = InputTranslator::FreeSpot();  // a plain screen press
                 in.pointerDown = in.pointerHeld = true;
                 releasePending_ = true;
                 break;

@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "platform/GameSetup.h"
+#include "platform/InputTranslator.h"
 #include "platform/ScriptDriver.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/GlRenderer.h"
@@ -117,6 +118,7 @@ int RunDesktop(const Options& options, const char* argv0) {
         }
         renderer.SetFontPath(DefaultFontPath());
         ScriptDriver driver(script.commands, [](const std::string&) {});
+        InputTranslator input;
 
         Uint64 last = SDL_GetPerformanceCounter();
         bool running = exitCode == 0;
@@ -127,51 +129,67 @@ int RunDesktop(const Options& options, const char* argv0) {
             int winW = 0, winH = 0;
             SDL_GetWindowSize(window, &winW, &winH);
             float toDrawable = winW > 0 ? static_cast<float>(w) / winW : 1.f;
-            engine::InputState& in = eng.input();
+            auto toCanvas = [&](float x, float y) { return fit.ToCanvas(x * toDrawable, y * toDrawable, h); };
             SDL_Event ev;
             while (SDL_PollEvent(&ev)) {
                 switch (ev.type) {
                     case SDL_QUIT: running = false; break;
                     case SDL_MOUSEBUTTONDOWN:
-                        if (ev.button.button == SDL_BUTTON_LEFT) {
-                            in.pointer = fit.ToCanvas(ev.button.x * toDrawable, ev.button.y * toDrawable, h);
-                            in.pointerDown = in.pointerHeld = true;
-                        }
+                        if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                            input.PointerDown(toCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
                         break;
                     case SDL_MOUSEBUTTONUP:
-                        if (ev.button.button == SDL_BUTTON_LEFT) {
-                            in.pointer = fit.ToCanvas(ev.button.x * toDrawable, ev.button.y * toDrawable, h);
-                            in.pointerHeld = false;
-                            in.pointerUp = true;
-                        }
+                        if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                            input.PointerUp(toCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
                         break;
                     case SDL_MOUSEMOTION:
-                        in.pointer = fit.ToCanvas(ev.motion.x * toDrawable, ev.motion.y * toDrawable, h);
+                        if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                            input.PointerMove(toCanvas(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
                         break;
+                    case SDL_FINGERDOWN:
+                    case SDL_FINGERUP:
+                    case SDL_FINGERMOTION: {
+                        const engine::Vector2 at = toCanvas(ev.tfinger.x * static_cast<float>(winW), ev.tfinger.y * static_cast<float>(winH));
+                        if (ev.type == SDL_FINGERDOWN) input.PointerDown(at);
+                        if (ev.type == SDL_FINGERUP) input.PointerUp(at);
+                        if (ev.type == SDL_FINGERMOTION) input.PointerMove(at);
+                        break;
+                    }
                     case SDL_KEYDOWN:
-                        if (ev.key.repeat) break;
-                        if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK ||
-                            ev.key.keysym.sym == SDLK_BACKSPACE)
-                            in.backDown = true;
-                        if (ev.key.keysym.sym == SDLK_SPACE) {  // the space bar taps too
-                            in.pointer = {360, 400};
-                            in.pointerDown = true;
+                    case SDL_KEYUP: {
+                        const SDL_Keycode key = ev.key.keysym.sym;
+                        const bool down = ev.type == SDL_KEYDOWN;
+                        if (key == SDLK_SPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+                            if (!down)
+                                input.ConfirmUp(InputTranslator::Source::Keyboard);
+                            else if (!ev.key.repeat)
+                                input.ConfirmDown(InputTranslator::Source::Keyboard);
                         }
-                        if (ev.key.keysym.sym == SDLK_m) {
+                        if (!down || ev.key.repeat) break;
+                        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK || key == SDLK_BACKSPACE) input.Back();
+                        if (key == SDLK_m) {
                             audio->SetMuted(!audio->muted());
                             eng.store().SetInt("desktopMuted", audio->muted() ? 1 : 0);
                         }
-                        if (ev.key.keysym.sym == SDLK_F11) {
+                        if (key == SDLK_F11) {
                             bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                             SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                         }
                         break;
+                    }
                     case SDL_CONTROLLERDEVICEADDED:
                         SDL_GameControllerOpen(ev.cdevice.which);
                         break;
                     case SDL_CONTROLLERBUTTONDOWN:
-                        in.pointer = {360, 400};
-                        in.pointerDown = true;
+                    case SDL_CONTROLLERBUTTONUP:
+                        // B and the back button are the back key; every other button is a press.
+                        if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_B || ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+                            if (ev.type == SDL_CONTROLLERBUTTONDOWN) input.Back();
+                        } else if (ev.type == SDL_CONTROLLERBUTTONDOWN) {
+                            input.ConfirmDown(InputTranslator::Source::Controller);
+                        } else {
+                            input.ConfirmUp(InputTranslator::Source::Controller);
+                        }
                         break;
                     case SDL_WINDOWEVENT:
                         // In the background game time stands still, as a phone pauses the app.
@@ -189,6 +207,7 @@ int RunDesktop(const Options& options, const char* argv0) {
                     default: break;
                 }
             }
+            input.BeforeFrame(eng.input());
             if (!running) break;
             if (!driver.BeforeFrame(eng)) break;
             const auto frameStart = std::chrono::steady_clock::now();

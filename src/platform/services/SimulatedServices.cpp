@@ -274,6 +274,7 @@ void SimulatedAdSdk::Show(Format format, const std::string& unit) {
     close->AddComponent<engine::Button>()->onClick = [self] {
         if (HouseAdOverlay* o = self.get()) o->Close();
     };
+    close->GetComponent<engine::Button>()->mainControl = 100;  // above anything of the game's
     close->SetActive(video);  // an interstitial's close control comes after a few seconds
     overlay->closeBtn = close;
 }
