@@ -76,6 +76,11 @@ void BuildCamera(GameObject* ball) {
     cam->transform()->SetLocalPosition(Vector3{0, 1, 0} - Vector3{7.6f, -13.f, 7.6f});
     cam->transform()->SetLocalRotation(engine::Quaternion::Euler(50.4f, 45.f, 0.f));
     auto* camera = cam->AddComponent<engine::Camera>();
+    // An orthographic view, the ball a third of the way up the portrait screen: six cells of
+    // track and more ahead of it along either axis, with no far end shrinking them.
+    camera->orthographic = true;
+    camera->orthographicSize = 18.5f;
+    camera->lensShiftY = 0.4f;
     camera->fieldOfView = 40.f;
     camera->farClipPlane = 200.f;
     camera->backgroundColor = Color::Bytes(40, 44, 70);

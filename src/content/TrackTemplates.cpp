@@ -530,7 +530,14 @@ GameObject* BuildBackdrop(GameObject* camera) {
             fov = cam->fieldOfView;
             aspect = cam->aspect;
         }
-        const float height = 2.f * kBackdropDistance * std::tan(fov * 0.5f * engine::Mathf::Deg2Rad) * 1.1f;
+        float height = 2.f * kBackdropDistance * std::tan(fov * 0.5f * engine::Mathf::Deg2Rad) * 1.1f;
+        if (auto* cam = camera->GetComponent<engine::Camera>(); cam && cam->orthographic) {
+            // The same picture for any depth: the whole view, its middle where the view's is.
+            float halfW = 0, halfH = 0;
+            cam->OrthographicExtents(aspect, halfW, halfH);
+            height = 2.f * halfH * 1.1f;
+            g->transform()->SetPosition(g->transform()->position() + (eye->rotation() * Vector3::Up()) * (cam->lensShiftY * halfH));
+        }
         g->transform()->SetLocalScale({height * aspect, height, 1});
     }
     return g;

@@ -35,9 +35,22 @@ void Renderer::SetVisibilityQuery(VisibilityQuery query) {
 
 // ---- Camera -----------------------------------------------------------------------------------
 
+void Camera::OrthographicExtents(float screenAspect, float& halfWidth, float& halfHeight) const {
+    const float size = std::max(orthographicSize, 1e-3f);
+    const float own = std::max(aspect, 1e-3f), screen = std::max(screenAspect, 1e-3f);
+    halfHeight = screen >= own ? size : size * own / screen;
+    halfWidth = halfHeight * screen;
+}
+
 bool Camera::InView(Vector3 center, float radius) const {
     Vector3 p = transform()->rotation().Inverse() * (center - transform()->position());
     if (p.z + radius < nearClipPlane || p.z - radius > farClipPlane) return false;
+    if (orthographic) {
+        float halfW = 0, halfH = 0;
+        OrthographicExtents(aspect, halfW, halfH);
+        const float middle = lensShiftY * halfH;
+        return std::fabs(p.x) <= halfW + radius && std::fabs(p.y - middle) <= halfH + radius;
+    }
     float half = Mathf::Clamp(fieldOfView, 1.f, 179.f) * 0.5f * Mathf::Deg2Rad;
     float halfH = std::atan(std::tan(half) * std::max(aspect, 1e-3f));
     // Distances outside the four side planes (their normals point out of the volume).

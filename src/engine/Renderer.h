@@ -88,7 +88,7 @@ public:
     float BoundingRadius() const override;
 };
 
-// A perspective camera looking along its transform's forward (+z) axis.
+// A camera looking along its transform's forward (+z) axis, perspective or orthographic.
 class Camera : public Component {
 public:
     bool enabled = true;
@@ -97,6 +97,15 @@ public:
     float farClipPlane = 1000.f;
     float aspect = 720.f / 1280.f;  // width / height (the game runs in portrait)
     Color backgroundColor = Color::Black();
+    // Orthographic: a view `orthographicSize` units from the middle to the top at `aspect` (a
+    // wider screen sees more at the sides, a narrower one more above and below), its middle moved
+    // up by `lensShiftY` of that half height, so the followed point sits below the middle.
+    bool orthographic = false;
+    float orthographicSize = 5.f;
+    float lensShiftY = 0.f;
+
+    // The orthographic view's half width and half height on a screen of `screenAspect`.
+    void OrthographicExtents(float screenAspect, float& halfWidth, float& halfHeight) const;
 
     // Whether any part of a sphere lies inside the view volume.
     bool InView(Vector3 center, float radius) const;

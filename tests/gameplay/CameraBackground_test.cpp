@@ -10,6 +10,7 @@
 #include "gameplay/CameraFollow.h"
 #include "gameplay/RoundBtn.h"
 #include "gameplay/track_fixture.h"
+#include "scenarios/PlayWorld.h"
 
 namespace {
 
@@ -200,6 +201,33 @@ TEST(RoundBtnTest, APressBesideItOrOnSomethingInFrontOfItLeavesItAlone) {
     w.Frames(1);
     w.PressAt(ButtonWorld::kMiddle);
     EXPECT_EQ(w.Scale(), Vector3::One());
+}
+
+}  // namespace
+
+namespace {
+
+// The play camera shows six cells of track and more ahead of the ball along either axis of
+// travel, on the portrait screen, with the ball in the lower half.
+TEST(CameraViewTest, SixCellsAheadAlongEitherAxisAndTheBallLow) {
+    scenarios::PlayWorld w({{"levelNum", 6}});
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const engine::Vector3 ball = w.Ball()->transform()->position();
+    for (engine::Vector3 axis : {engine::Vector3{1, 0, 0}, engine::Vector3{0, 0, 1}}) {
+        // The far corners of the sixth cell ahead, on the platforms' top.
+        const engine::Vector3 cell = ball + axis * 12.f + engine::Vector3{0, -0.5f, 0};
+        const engine::Vector3 side = axis.x > 0 ? engine::Vector3{0, 0, 1} : engine::Vector3{1, 0, 0};
+        for (float s : {-1.f, 1.f}) EXPECT_TRUE(cam->InView(cell + axis + side * s, 0.f)) << axis.x << " " << s;
+    }
+    // Where the ball is on the screen: below the middle.
+    const engine::Vector3 p = cam->transform()->rotation().Inverse() * (ball - cam->transform()->position());
+    float halfW = 0, halfH = 0;
+    cam->OrthographicExtents(cam->aspect, halfW, halfH);
+    ASSERT_TRUE(cam->orthographic);
+    const float fromBottom = (p.y - (cam->lensShiftY * halfH - halfH)) / (2.f * halfH);
+    EXPECT_GT(fromBottom, 0.15f);
+    EXPECT_LT(fromBottom, 0.5f);
 }
 
 }  // namespace

@@ -64,6 +64,26 @@ Mat4 Perspective(float fovDeg, float aspect, float n, float f) {
     return r;
 }
 
+Mat4 Orthographic(float left, float right, float bottom, float top, float n, float f) {
+    Mat4 r;
+    r.m[0] = 2 / (right - left);
+    r.m[5] = 2 / (top - bottom);
+    r.m[10] = -2 / (f - n);
+    r.m[12] = -(right + left) / (right - left);
+    r.m[13] = -(top + bottom) / (top - bottom);
+    r.m[14] = -(f + n) / (f - n);
+    r.m[15] = 1;
+    return r;
+}
+
+Mat4 Projection(const engine::Camera& cam, float screenAspect) {
+    if (!cam.orthographic) return Perspective(cam.fieldOfView, screenAspect, cam.nearClipPlane, cam.farClipPlane);
+    float halfW = 0, halfH = 0;
+    cam.OrthographicExtents(screenAspect, halfW, halfH);
+    const float middle = cam.lensShiftY * halfH;
+    return Orthographic(-halfW, halfW, middle - halfH, middle + halfH, cam.nearClipPlane, cam.farClipPlane);
+}
+
 Shape ShapeOf(const engine::Mesh& mesh) {
     switch (mesh.kind) {
         case engine::MeshKind::Box: return Shape::Box;

@@ -28,6 +28,9 @@ Mat4 ModelMatrix(engine::Vector3 pos, engine::Quaternion q, engine::Vector3 scal
 // The camera looks along its +z axis with y up and x to its right; GL's eye looks along -z.
 Mat4 ViewMatrix(const engine::Camera& cam);
 Mat4 Perspective(float fovDeg, float aspect, float nearPlane, float farPlane);
+Mat4 Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane);
+// The camera's projection on a screen of that aspect (width / height).
+Mat4 Projection(const engine::Camera& cam, float screenAspect);
 
 // The shapes the renderer has geometry for. Models are named by content; a name without geometry is
 // drawn as a box. "Limb" is a box hanging below its object's origin and "Block" one standing on it,

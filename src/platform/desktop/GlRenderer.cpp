@@ -290,7 +290,7 @@ void GlRenderer::DrawScene3D(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const float aspect = height > 0 ? static_cast<float>(width) / height : 1.f;
     const Mat4 view = ViewMatrix(*cam);
-    const Mat4 viewProj = Perspective(cam->fieldOfView, aspect, cam->nearClipPlane, cam->farClipPlane) * view;
+    const Mat4 viewProj = Projection(*cam, aspect) * view;
     const DrawList list = CollectDrawList(view);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
