@@ -9,6 +9,7 @@ PACKAGES=(
   libbullet-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev ca-certificates
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   xvfb xauth mesa-utils libgl1-mesa-dri libegl1 libegl-mesa0 fonts-dejavu-core sox libsox-fmt-mp3 espeak-ng
+  xdotool
 )
 
 missing=()
