@@ -6,6 +6,7 @@
 #include "app/ScoreManager.h"
 #include "content/PlayScreen.h"
 #include "content/TrackTemplates.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "engine/Renderer.h"
@@ -61,6 +62,8 @@ VoziController* BuildBall() {
     renderer->material = kSpeedLooks[0];
     auto* vozi = ball->AddComponent<VoziController>();
     vozi->VoziShadow = shadow;
+    // The shadow is put under the ball each frame: drawn, it moves as the ball is drawn.
+    engine::Engine::Current().interpolation().DrawWith(shadow, ball);
     vozi->Coin = TrackTemplate(kCoin);
     BuildVoziCenterTrigger(ball);
     Material* looks[] = {&vozi->Speed1, &vozi->Speed2, &vozi->Speed3, &vozi->Speed4, &vozi->Speed5,

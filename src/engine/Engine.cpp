@@ -306,14 +306,17 @@ void Engine::Frame(float dt) {
     fixedAccumulator_ += deltaTime_;
     while (fixedAccumulator_ >= kFixedStep - 1e-6) {
         fixedAccumulator_ -= kFixedStep;
+        if (interpolation_.enabled()) interpolation_.BeforeStep(objects_);
         inFixed_ = true;
         ForEachBehaviour([](Behaviour* b) {
             if (b->started_) b->FixedUpdate();
         });
         for (auto& s : subsystems_) s->FixedStep(kFixedStep);
         inFixed_ = false;
+        if (interpolation_.enabled()) interpolation_.AfterStep();
         FlushAwake();
     }
+    interpolation_.SetFraction(static_cast<float>(fixedAccumulator_ / kFixedStep));
 
     for (auto& s : subsystems_) s->BeforeUpdate();
     FlushAwake();

@@ -21,6 +21,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
+#include "engine/MotionInterpolation.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/Services.h"
@@ -76,6 +77,8 @@ public:
     void Post(std::function<void()> fn);
 
     InputState& input() { return input_; }
+    // Drawn poses between physics steps (off unless a front end that draws turns it on).
+    MotionInterpolation& interpolation() { return interpolation_; }
     KeyValueStore& store() { return *store_; }
     std::shared_ptr<KeyValueStore> storePtr() { return store_; }
     ServiceSet& services() { return services_; }
@@ -183,6 +186,7 @@ private:
     ServiceSet services_;
     RandomGenerator random_;
     InputState input_;
+    MotionInterpolation interpolation_;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     std::vector<std::string> pauseReasons_;

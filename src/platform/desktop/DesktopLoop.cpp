@@ -105,6 +105,7 @@ int RunDesktop(const Options& options, const char* argv0) {
         s.vibration = std::make_shared<HapticVibration>();
     });
     engine::Engine& eng = *setup.engine;
+    eng.interpolation().SetEnabled(true);  // smooth motion on screen at any frame rate
     // The mute switch is the desktop's own and is kept with the saved progress.
     audio->SetMuted(eng.store().GetInt("desktopMuted", 0) == 1);
     bool focused = true;

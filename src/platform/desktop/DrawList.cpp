@@ -43,9 +43,10 @@ Mat4 ModelMatrix(Vector3 pos, engine::Quaternion q, Vector3 scale) {
     return r;
 }
 
-Mat4 ViewMatrix(const engine::Camera& cam) {
-    Mat4 rot = ModelMatrix({0, 0, 0}, cam.transform()->rotation().Inverse(), {1, 1, 1});
-    Vector3 p = cam.transform()->position();
+Mat4 ViewMatrix(const engine::Camera& cam) { return ViewMatrix(cam.transform()->position(), cam.transform()->rotation()); }
+
+Mat4 ViewMatrix(Vector3 p, engine::Quaternion rotation) {
+    Mat4 rot = ModelMatrix({0, 0, 0}, rotation.Inverse(), {1, 1, 1});
     Mat4 trans = Mat4::Identity();
     trans.m[12] = -p.x; trans.m[13] = -p.y; trans.m[14] = -p.z;
     Mat4 flip = Mat4::Identity();
@@ -230,13 +231,17 @@ DrawList CollectDrawList(const Mat4& view) {
         SpriteDraw draw;
     };
     std::vector<SpriteSeen> sprites;
+    const engine::MotionInterpolation& motion = engine::Engine::Current().interpolation();
     for (auto& o : engine::Engine::Current().objects()) {
         if (!o->activeInHierarchy()) continue;
         auto* mr = o->GetComponent<engine::MeshRenderer>();
         auto* sr = o->GetComponent<engine::SpriteRenderer>();
         if (!(mr && mr->enabled) && !(sr && sr->enabled && !sr->sprite.empty())) continue;
         engine::Transform* t = o->transform();
-        const Mat4 model = ModelMatrix(t->position(), t->rotation(), t->lossyScale());
+        Vector3 pos;
+        engine::Quaternion rot;
+        motion.Pose(o.get(), pos, rot);  // between the last two physics steps
+        const Mat4 model = ModelMatrix(pos, rot, t->lossyScale());
         if (mr && mr->enabled && mr->material.color.a > 0.f) {
             Instance in;
             std::copy(std::begin(model.m), std::end(model.m), in.model);
@@ -244,12 +249,12 @@ DrawList CollectDrawList(const Mat4& view) {
             in.color[0] = c.r; in.color[1] = c.g; in.color[2] = c.b; in.color[3] = c.a;
             const Shape shape = ShapeOf(mr->mesh);
             if (c.a < 0.999f)
-                seeThrough.push_back({ViewDepth(view, t->position()), shape, in});
+                seeThrough.push_back({ViewDepth(view, pos), shape, in});
             else
                 opaque[static_cast<int>(shape)].instances.push_back(in);
         }
         if (sr && sr->enabled && !sr->sprite.empty() && sr->color.a > 0.f)
-            sprites.push_back({sr->sortingOrder, ViewDepth(view, t->position()), {sr->sprite, sr->color, model, sr->flipX}});
+            sprites.push_back({sr->sortingOrder, ViewDepth(view, pos), {sr->sprite, sr->color, model, sr->flipX}});
     }
     for (int s = 0; s < kShapeCount; ++s)
         if (!opaque[s].instances.empty()) {

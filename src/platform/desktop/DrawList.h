@@ -27,6 +27,7 @@ struct Mat4 {
 Mat4 ModelMatrix(engine::Vector3 pos, engine::Quaternion q, engine::Vector3 scale);
 // The camera looks along its +z axis with y up and x to its right; GL's eye looks along -z.
 Mat4 ViewMatrix(const engine::Camera& cam);
+Mat4 ViewMatrix(engine::Vector3 position, engine::Quaternion rotation);
 Mat4 Perspective(float fovDeg, float aspect, float nearPlane, float farPlane);
 Mat4 Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane);
 // The camera's projection on a screen of that aspect (width / height).

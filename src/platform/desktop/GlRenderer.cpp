@@ -289,8 +289,15 @@ void GlRenderer::DrawScene3D(int width, int height) {
     glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const float aspect = height > 0 ? static_cast<float>(width) / height : 1.f;
-    const Mat4 view = ViewMatrix(*cam);
-    const Mat4 viewProj = Projection(*cam, aspect) * view;
+    // The view moves with the camera's drawn pose; the backdrop stands in front of the camera
+    // where it is, so it is drawn with the camera's own pose.
+    engine::Vector3 eye;
+    engine::Quaternion look;
+    engine::Engine::Current().interpolation().Pose(cam->gameObject(), eye, look);
+    const Mat4 view = ViewMatrix(eye, look);
+    const Mat4 projection = Projection(*cam, aspect);
+    const Mat4 viewProj = projection * view;
+    const Mat4 backdropViewProj = projection * ViewMatrix(*cam);
     const DrawList list = CollectDrawList(view);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -299,7 +306,7 @@ void GlRenderer::DrawScene3D(int width, int height) {
     // The backdrop stands behind everything, whatever its distance.
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    for (const SpriteDraw& s : list.backdrop) DrawSprite(s, viewProj);
+    for (const SpriteDraw& s : list.backdrop) DrawSprite(s, backdropViewProj);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
 
