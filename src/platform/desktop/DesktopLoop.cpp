@@ -120,6 +120,14 @@ int RunDesktop(const Options& options, const char* argv0) {
         renderer.SetFontPath(DefaultFontPath());
         ScriptDriver driver(script.commands, [](const std::string&) {});
         InputTranslator input;
+        // Out of focus the game is paused as under an ad (one pause, however many reasons). A
+        // scripted run keeps its game time going so that it repeats; the app still hears it.
+        auto SetFocusPause = [&](bool paused) {
+            if (script.commands.empty())
+                eng.SetPaused("focus", paused);
+            else
+                eng.SetApplicationPaused(paused);
+        };
 
         Uint64 last = SDL_GetPerformanceCounter();
         bool running = exitCode == 0;
@@ -197,12 +205,12 @@ int RunDesktop(const Options& options, const char* argv0) {
                         if ((ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
                             focused) {
                             focused = false;
-                            eng.SetApplicationPaused(true);
+                            SetFocusPause(true);
                         }
                         if ((ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED) &&
                             !focused) {
                             focused = true;
-                            eng.SetApplicationPaused(false);
+                            SetFocusPause(false);
                         }
                         break;
                     default: break;
