@@ -283,4 +283,33 @@ TEST(HouseAdsTest, TheGameOverInterstitialHoldsTheGameOverPanel) {
     EXPECT_TRUE(ui->gameFinishPanel->activeInHierarchy());
 }
 
+// The press that closes an ad is the ad's: a ball waiting on the continue panel under it still
+// waits afterwards, with the panel up.
+TEST(HouseAdsTest, ThePressThatClosesAnAdNeverReachesTheBall) {
+    HouseAds w(true, {{"levelNum", 2}});
+    vozi::UiManager* ui = w.Ui();
+    ui->HideTutorial();
+    ui->HideRaffleIntroView();
+    w.Run(2.0);
+    ASSERT_TRUE(w.Click("startBtn"));
+    // No turn: the ball rolls off at the first corner and is put back to wait for a tap.
+    for (int i = 0; i < 60 * 20 && !ui->continuePanel->activeInHierarchy(); ++i) w.eng->Frame(kFrame);
+    ASSERT_TRUE(ui->continuePanel->activeInHierarchy());
+    w.Run(0.5);
+    vozi::VoziController* ball = engine::GameObject::Find("Vozi")->GetComponent<vozi::VoziController>();
+    const engine::Vector3 waiting = ball->transform()->position();
+    w.Ads()->CloseInterstitialAction = "NONE";
+    w.Ads()->TryToShowInterstitial();
+    w.eng->Frame(kFrame);
+    ASSERT_TRUE(HouseAds::Shown("HouseAd"));
+    w.Run(SimulatedAdSdk::kInterstitialCloseAfter + 0.2);
+    ASSERT_TRUE(w.Click("HouseAdClose"));
+    w.Run(1.0);
+    EXPECT_FALSE(HouseAds::Shown("HouseAd"));
+    EXPECT_TRUE(ui->continuePanel->activeInHierarchy()) << "still waiting for the player's tap";
+    EXPECT_FALSE(ball->shouldResetVelocity);
+    EXPECT_NEAR(ball->transform()->position().x, waiting.x, 1e-3f);
+    EXPECT_NEAR(ball->transform()->position().z, waiting.z, 1e-3f);
+}
+
 }  // namespace
