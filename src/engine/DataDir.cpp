@@ -1,9 +1,14 @@
 #include "engine/DataDir.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -54,5 +59,35 @@ std::string ResolveDataDir(const std::string& cliOverride) {
     }
     return dir;
 }
+
+std::unique_ptr<DataDirLock> DataDirLock::Acquire(const std::string& dataDir, Outcome& outcome, std::string& why) {
+    const std::string path = (fs::path(dataDir) / "vozi.lock").string();
+    // O_NONBLOCK: a named pipe put in its place must not hang the start.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        outcome = Outcome::Unavailable;
+        why = path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        outcome = Outcome::Unavailable;
+        why = path + " is not a regular file";
+        return nullptr;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        outcome = err == EWOULDBLOCK ? Outcome::TakenByOther : Outcome::Unavailable;
+        why = err == EWOULDBLOCK ? "another copy of the game is using the data directory " + dataDir
+                                 : path + ": " + std::strerror(err);
+        return nullptr;
+    }
+    outcome = Outcome::Held;
+    return std::unique_ptr<DataDirLock>(new DataDirLock(fd));
+}
+
+DataDirLock::~DataDirLock() { ::close(fd_); }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 // Where the game keeps its saved progress, events and log.
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -9,5 +10,24 @@ namespace engine {
 // parents when missing; when that fails one log line says so and the path is returned all the same
 // (the store then runs in memory). Never throws.
 std::string ResolveDataDir(const std::string& cliOverride);
+
+// One copy of the game per data directory: an exclusive lock on "vozi.lock" in it, held until the
+// object goes away (or the process ends, however it ends).
+class DataDirLock {
+public:
+    enum class Outcome {
+        Held,          // this process has the directory
+        TakenByOther,  // another process holds the lock: do not start
+        Unavailable,   // no lock file can be made (the directory is unusable; progress stays in memory)
+    };
+    static std::unique_ptr<DataDirLock> Acquire(const std::string& dataDir, Outcome& outcome, std::string& why);
+    ~DataDirLock();
+    DataDirLock(const DataDirLock&) = delete;
+    DataDirLock& operator=(const DataDirLock&) = delete;
+
+private:
+    explicit DataDirLock(int fd) : fd_(fd) {}
+    int fd_;
+};
 
 }  // namespace engine

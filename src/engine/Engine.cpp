@@ -330,6 +330,8 @@ void Engine::Frame(float dt) {
     });
     FlushAwake();
     RunLateWork();
+    // A write that met a lock held by another program is tried again once per frame.
+    if (store_) store_->RetryPending();
     input_.EndFrame();
     ++frameCount_;
     gCurrent = saved ? saved : this;
@@ -460,6 +462,7 @@ std::string Prefs::GetString(const std::string& key, const std::string& d) {
 }
 void Prefs::SetString(const std::string& key, const std::string& v) { Engine::Current().store().SetString(key, v); }
 bool Prefs::HasKey(const std::string& key) { return Engine::Current().store().HasKey(key); }
+bool Prefs::WillBeSaved() { return Engine::Current().store().NotSavedReason().empty(); }
 
 void Object::Destroy(GameObject* obj, float delay) {
     if (obj) Engine::Current().MarkDestroy(obj, delay);

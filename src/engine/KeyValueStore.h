@@ -16,19 +16,28 @@ public:
     virtual bool HasKey(const std::string& key) = 0;
     // Where the data lives, for log lines ("memory" for the in-memory store).
     virtual std::string Describe() const = 0;
+    // Writes that could not be made yet (the file was locked, say) are tried again; the engine calls
+    // this once per frame.
+    virtual void RetryPending() {}
+    // Empty while progress is being saved; otherwise why it will not be saved this run.
+    virtual std::string NotSavedReason() const { return {}; }
 };
 
 // Keeps everything in memory; for tests and for a data directory that cannot be written.
 class MemoryStore : public KeyValueStore {
 public:
+    // `notSavedReason` is set when this store stands in for a file that could not be used.
+    explicit MemoryStore(std::string notSavedReason = {}) : notSavedReason_(std::move(notSavedReason)) {}
     int GetInt(const std::string& key, int defaultValue = 0) override;
     void SetInt(const std::string& key, int value) override;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") override;
     void SetString(const std::string& key, const std::string& value) override;
     bool HasKey(const std::string& key) override;
     std::string Describe() const override { return "memory"; }
+    std::string NotSavedReason() const override { return notSavedReason_; }
 
 private:
+    std::string notSavedReason_;
     // key -> (is string, text or integer)
     struct Entry {
         bool isString = false;
@@ -46,6 +55,8 @@ public:
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
+    // False when this run's progress is kept in memory only (the file could not be used).
+    static bool WillBeSaved();
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Log.h"
+
 namespace engine {
 namespace {
 std::string& RootRef() {
@@ -20,6 +22,13 @@ std::string Resources::PathOf(const std::string& name) { return (std::filesystem
 std::optional<std::string> Resources::LoadText(const std::string& name) {
     // Names are plain asset names; anything that climbs out of the folder is refused.
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return std::nullopt;
+    // A named pipe or a device would hang the read or never end it.
+    std::error_code ec;
+    const auto status = std::filesystem::status(PathOf(name), ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        Debug::Log("Asset " + PathOf(name) + " is not a regular file; not read");
+        return std::nullopt;
+    }
     std::ifstream in(PathOf(name), std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;

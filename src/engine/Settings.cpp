@@ -1,5 +1,6 @@
 #include "engine/Settings.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -13,8 +14,14 @@ std::map<std::string, std::string>& Values() {
     return values;
 }
 
-// Reads a flat JSON object of strings into `out`; false (with a log line) when the file is bad.
+// Reads a settings file into `out`; false (with a log line) when the file is bad.
 bool ReadFile(const std::string& path, bool mustExist, std::map<std::string, std::string>& out) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        Debug::Log("Settings file " + path + " is not a regular file; ignoring it");
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (mustExist) Debug::Log("Settings file " + path + " is missing; using built-in defaults");
@@ -22,22 +29,7 @@ bool ReadFile(const std::string& path, bool mustExist, std::map<std::string, std
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Debug::Log("Settings file " + path + " is not a JSON object; ignoring it");
-        return false;
-    }
-    std::map<std::string, std::string> read;
-    for (auto& [key, value] : doc.items()) {
-        if (key.rfind("_", 0) == 0) continue;  // "_comment" and similar notes
-        if (!value.is_string()) {
-            Debug::Log("Settings file " + path + ": \"" + key + "\" is not a string; ignoring the file");
-            return false;
-        }
-        read[key] = value.get<std::string>();
-    }
-    for (auto& [k, v] : read) out[k] = v;
-    return true;
+    return Settings::Parse(ss.str(), "Settings file " + path, out);
 }
 }  // namespace
 
@@ -50,6 +42,25 @@ void Settings::Load(const std::string& shippedPath, const std::string& overrideP
     Values().clear();
     ReadFile(shippedPath, true, Values());
     if (!overridePath.empty()) ReadFile(overridePath, false, Values());
+}
+
+bool Settings::Parse(const std::string& text, const std::string& source, std::map<std::string, std::string>& out) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Debug::Log(source + " is not a JSON object; ignoring it");
+        return false;
+    }
+    std::map<std::string, std::string> read;
+    for (auto& [key, value] : doc.items()) {
+        if (key.rfind("_", 0) == 0) continue;  // "_comment" and similar notes
+        if (!value.is_string()) {
+            Debug::Log(source + ": \"" + key + "\" is not a string; ignoring the file");
+            return false;
+        }
+        read[key] = value.get<std::string>();
+    }
+    for (auto& [k, v] : read) out[k] = v;
+    return true;
 }
 
 void Settings::Set(const std::string& key, const std::string& value) { Values()[key] = value; }

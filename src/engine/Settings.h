@@ -14,6 +14,10 @@ public:
     static void Set(const std::string& key, const std::string& value);  // tests
     static void Clear();
     static const std::map<std::string, std::string>& All();
+
+    // Reads the text of a settings file (a flat JSON object of strings; keys starting with "_" are
+    // notes) into `out`; false, with a log line naming `source`, when the text is not such an object.
+    static bool Parse(const std::string& text, const std::string& source, std::map<std::string, std::string>& out);
 };
 
 }  // namespace engine

@@ -24,13 +24,17 @@ constexpr const char* kFileName = "progress.db";
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, "
     "type TEXT NOT NULL CHECK (type IN ('int','string')), value NOT NULL)";
-constexpr int kBusyTimeoutMs = 1000;
+// At start-up a lock held by another program is waited for up to a second; while the game runs a
+// write waits at most a few milliseconds and otherwise stays pending for the next frame.
+constexpr int kStartupBusyTimeoutMs = 1000;
+constexpr int kRunningBusyTimeoutMs = 5;
 
 // Why a database could not be opened, and what to do about it.
 enum class Failure {
     None,
-    Damaged,     // not a database, wrong schema, failed check, cannot be opened at all: move it aside
-    Unwritable,  // read-only, locked, disk full, I/O error: leave it alone and run in memory
+    Damaged,     // proven damage: not a database, corrupt pages, failed check, wrong schema: move it aside
+    Unwritable,  // anything else (cannot open, read-only, locked, out of file handles, disk full, I/O
+                 // error): leave the file alone and run in memory
 };
 
 struct Attempt {
@@ -39,21 +43,23 @@ struct Attempt {
     std::string reason;
 };
 
-Failure Classify(int rc, bool fileExists) {
+// Only what SQLite itself proves damaged goes aside; a file that merely cannot be opened now (few file
+// handles left, a -wal that is a directory, no permission) is the player's progress all the same.
+Failure Classify(int rc) {
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_FORMAT:
             return Failure::Damaged;
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
-            // The directory is writable (checked before), so a file that exists and cannot be opened
-            // is unreadable: it goes aside like a damaged one.
-            return fileExists ? Failure::Damaged : Failure::Unwritable;
         default:
             return Failure::Unwritable;
     }
+}
+
+// A read-only connection cannot roll back a journal left by a program killed mid-transaction, nor
+// rebuild a missing -shm; these need one read-write open.
+bool NeedsRecovery(int rc) {
+    return rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY || rc == SQLITE_READONLY_CANTINIT;
 }
 
 std::string ErrorText(sqlite3* db, int rc) {
@@ -126,12 +132,12 @@ bool SchemaMatches(sqlite3* db, std::string& reason) {
 
 // Reads an existing file without writing to it: a read-only connection never checkpoints or deletes
 // the -wal, so a damaged file goes aside with its -wal as they were.
-Attempt CheckExisting(const std::string& path) {
+Attempt CheckExisting(const std::string& path, int* firstRc = nullptr) {
     Attempt a;
     sqlite3* db = nullptr;
     auto done = [&](int rc, const std::string& reason) {
         if (rc != SQLITE_OK) {
-            a.failure = Classify(rc, true);
+            a.failure = Classify(rc);
             a.reason = reason;
         }
         sqlite3_close_v2(db);
@@ -140,8 +146,11 @@ Attempt CheckExisting(const std::string& path) {
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) return done(rc, ErrorText(db, rc));
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    if ((rc = Run(db, "SELECT count(*) FROM sqlite_master")) != SQLITE_OK) return done(rc, ErrorText(db, rc));
+    sqlite3_busy_timeout(db, kStartupBusyTimeoutMs);
+    if ((rc = Run(db, "SELECT count(*) FROM sqlite_master")) != SQLITE_OK) {
+        if (firstRc) *firstRc = rc;
+        return done(rc, ErrorText(db, rc));
+    }
     std::string check;
     if ((rc = Run(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return done(rc, ErrorText(db, rc));
     if (check != "ok") return done(SQLITE_CORRUPT, "integrity check failed: " + check);
@@ -153,15 +162,38 @@ Attempt CheckExisting(const std::string& path) {
     return done(SQLITE_OK, {});
 }
 
+// Lets SQLite roll back a hot journal (or rebuild the -shm) the way any read-write open would, without
+// folding the -wal into the file on close: a file found damaged afterwards still goes aside whole.
+int Recover(const std::string& path) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kStartupBusyTimeoutMs);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        rc = Run(db, "SELECT count(*) FROM sqlite_master");
+    }
+    sqlite3_close_v2(db);
+    return rc;
+}
+
 Attempt OpenDatabase(const std::string& path) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(path, ec))) {
-        Attempt check = CheckExisting(path);
+        int firstRc = SQLITE_OK;
+        Attempt check = CheckExisting(path, &firstRc);
+        if (check.failure != Failure::None && NeedsRecovery(firstRc)) {
+            int rc = Recover(path);
+            if (rc == SQLITE_OK)
+                Debug::Log("Saved progress in " + path + ": SQLite finished the interrupted transaction of an "
+                           "earlier run");
+            check = CheckExisting(path);
+        }
         if (check.failure != Failure::None) return check;
     }
     Attempt a;
     auto fail = [&](int rc, const std::string& reason) {
-        a.failure = Classify(rc, false);  // the file itself has passed its check
+        a.failure = Classify(rc);
         a.reason = reason;
         sqlite3_close_v2(a.db);
         a.db = nullptr;
@@ -170,7 +202,7 @@ Attempt OpenDatabase(const std::string& path) {
     int rc = sqlite3_open_v2(path.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc, ErrorText(a.db, rc));
     sqlite3_extended_result_codes(a.db, 1);
-    sqlite3_busy_timeout(a.db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(a.db, kStartupBusyTimeoutMs);
     if (sqlite3_db_readonly(a.db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
     std::string mode;
     if ((rc = Run(a.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, ErrorText(a.db, rc));
@@ -180,6 +212,7 @@ Attempt OpenDatabase(const std::string& path) {
     // lose the last writes, and it never damages the file.
     if ((rc = Run(a.db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc, ErrorText(a.db, rc));
     if ((rc = Run(a.db, kCreateTable)) != SQLITE_OK) return fail(rc, ErrorText(a.db, rc));
+    sqlite3_busy_timeout(a.db, kRunningBusyTimeoutMs);
     return a;
 }
 
@@ -238,7 +271,23 @@ std::string MoveAside(const std::string& path, std::string& reason) {
 
 std::shared_ptr<KeyValueStore> InMemory(const std::string& why) {
     Debug::Log(why + "; progress is kept in memory only and is lost when the game ends");
-    return std::make_shared<MemoryStore>();
+    return std::make_shared<MemoryStore>(why);
+}
+
+// progress.db and its companions must be regular files (or missing): a named pipe would hang the
+// open, a directory or device is nobody's saved progress. Empty when all is well.
+std::string NotRegular(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::error_code ec;
+        const std::string p = path + suffix;
+        fs::file_status st = fs::status(p, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory) {
+            if (fs::exists(fs::symlink_status(p, ec))) return p + " cannot be examined";
+            continue;
+        }
+        if (fs::exists(st) && !fs::is_regular_file(st)) return p + " is not a regular file";
+    }
+    return {};
 }
 
 // A whole decimal number in int range, as a tester may type it in the sqlite3 shell with quotes.
@@ -280,6 +329,9 @@ std::shared_ptr<KeyValueStore> SqliteStore::OpenStore(const std::string& dataDir
         std::string reason;
         if (!DirectoryWritable(dataDir, reason))
             return InMemory("Saved progress: the data directory " + dataDir + " cannot be written (" + reason + ")");
+
+        if (std::string odd = NotRegular(path); !odd.empty())
+            return InMemory("Saved progress: " + odd + ", so it is left alone");
 
         Attempt a = OpenDatabase(path);
         std::string movedNote;
@@ -415,27 +467,39 @@ bool SqliteStore::Write(const std::string& key, const Pending& value) {
 }
 
 void SqliteStore::Store(const std::string& key, Pending value) {
-    if (Write(key, value)) {
-        pending_.erase(key);
-        if (writeFailing_) RetryPending();
-        return;
-    }
-    std::string why = sqlite3_errmsg(db_);
     pending_[key] = std::move(value);
-    if (!writeFailing_)
-        Debug::Log("Saved progress: cannot write \"" + key + "\" to " + path_ + " (" + why +
-                   "); this and later unsaved values are kept in memory for this run");
-    writeFailing_ = true;
+    if (!Flush() && !writeFailing_) {
+        Debug::Log("Saved progress: cannot write \"" + key + "\" to " + path_ + " (" + sqlite3_errmsg(db_) +
+                   "); this and later unsaved values are kept in memory and written as soon as the file "
+                   "takes them");
+        writeFailing_ = true;
+    }
 }
 
-void SqliteStore::RetryPending() {
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (!Write(it->first, it->second)) return;
-        it = pending_.erase(it);
+// Everything pending goes in as one transaction, so the file never holds a later value without the
+// earlier ones, whatever order they were made in.
+bool SqliteStore::Flush() {
+    if (pending_.empty()) return true;
+    bool ok = true;
+    if (pending_.size() == 1) {
+        ok = Write(pending_.begin()->first, pending_.begin()->second);
+    } else {
+        ok = Run(db_, "BEGIN IMMEDIATE") == SQLITE_OK;
+        for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) ok = Write(it->first, it->second);
+        if (ok) ok = Run(db_, "COMMIT") == SQLITE_OK;
+        if (!ok && !sqlite3_get_autocommit(db_)) Run(db_, "ROLLBACK");
     }
+    if (!ok) return false;
+    pending_.clear();
     if (writeFailing_)
         Debug::Log("Saved progress: writing to " + path_ + " works again; the values kept in memory are saved");
     writeFailing_ = false;
+    return true;
+}
+
+void SqliteStore::RetryPending() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Flush();
 }
 
 void SqliteStore::ReportReadFailure(const std::string& key) {

@@ -6,7 +6,8 @@
 //                      value NOT NULL);
 //
 // Integers are stored as INTEGER, strings as TEXT. Every write is its own committed transaction in a
-// write-ahead log, so a killed process keeps every write that returned. A read of a key stored with
+// write-ahead log, so a killed process keeps every write that returned. A write never waits more than
+// a few milliseconds for a lock held by another program: it stays pending and is retried each frame. A read of a key stored with
 // the other type returns the default. The store keeps no copy of the table: values written with the
 // sqlite3 shell while the game runs are seen by the next read.
 #include <map>
@@ -23,11 +24,13 @@ namespace engine {
 
 class SqliteStore : public KeyValueStore {
 public:
-    // Opens (or creates) progress.db in `dataDir`, creating the directory when missing. A corrupt or
-    // unreadable file is moved aside as progress.db.corrupt-<UTC stamp> (with its -wal and -shm files)
-    // and an empty store is started; a directory that cannot be written, or a file that is read-only
-    // or locked by another program, gives a MemoryStore. Each of these says so in one log line.
-    // Never throws.
+    // Opens (or creates) progress.db in `dataDir`, creating the directory when missing. A journal left
+    // by a program killed mid-transaction is rolled back first. A file that SQLite proves damaged (not
+    // a database, corrupt, failing its check, a prefs table of another layout) is moved aside as
+    // progress.db.corrupt-<UTC stamp> (with its -wal and -shm files) and an empty store is started.
+    // Any other failure (a directory that cannot be written, a file that is read-only, not a regular
+    // file, locked by another program or cannot be opened now) leaves the file untouched and gives a
+    // MemoryStore whose NotSavedReason says why. Each of these says so in one log line. Never throws.
     static std::shared_ptr<KeyValueStore> OpenStore(const std::string& dataDir);
 
     ~SqliteStore() override;
@@ -40,11 +43,12 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
     bool HasKey(const std::string& key) override;
     std::string Describe() const override { return path_; }
+    void RetryPending() override;
 
 private:
     struct Statements;
-    // A value whose write failed: kept for the rest of the run and written again after the next
-    // successful write.
+    // A value not yet in the file (its write met a lock or an error): read back from here and written
+    // with the next write or frame that finds the file willing.
     struct Pending {
         bool isString = false;
         int i = 0;
@@ -54,7 +58,7 @@ private:
     SqliteStore(sqlite3* db, std::unique_ptr<Statements> statements, std::string path);
     bool Write(const std::string& key, const Pending& value);  // one committed upsert
     void Store(const std::string& key, Pending value);
-    void RetryPending();
+    bool Flush();  // writes every pending value; false (all kept pending) when the file refuses
     void ReportReadFailure(const std::string& key);
     // Looks `key` up with the select statement; true when a row of `type` is there to read.
     bool SelectRow(sqlite3_stmt* st, const std::string& key, const char* type);

@@ -1,6 +1,7 @@
 #include "platform/GameSetup.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include "content/Scenes.h"
@@ -20,6 +21,14 @@ GameSetup SetUpGame(const Options& options, const char* argv0,
     namespace fs = std::filesystem;
     GameSetup setup;
     setup.dataDir = engine::ResolveDataDir(options.dataDir);
+    // Two copies on one directory would each write over the other's progress.
+    engine::DataDirLock::Outcome outcome{};
+    std::string lockWhy;
+    setup.lock = engine::DataDirLock::Acquire(setup.dataDir, outcome, lockWhy);
+    if (outcome == engine::DataDirLock::Outcome::TakenByOther) {
+        std::fprintf(stderr, "vozi: %s; close it first\n", lockWhy.c_str());
+        return setup;
+    }
 
     std::string logPath = options.logFile.empty() ? (fs::path(setup.dataDir) / "vozi.log").string() : options.logFile;
     engine::Debug::OpenFile(logPath);
@@ -33,6 +42,8 @@ GameSetup SetUpGame(const Options& options, const char* argv0,
                       ? options.seed
                       : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     config.store = engine::OpenStore(setup.dataDir);
+    if (std::string why = config.store->NotSavedReason(); !why.empty())
+        std::fprintf(stderr, "vozi: progress will not be saved this time: %s\n", why.c_str());
     config.services = MakeSimulatedServices(setup.dataDir);
     if (customize) customize(config.services);
     config.clockStart = options.clockStart != 0 ? options.clockStart : engine::Clock::SystemLocalNow();

@@ -153,6 +153,7 @@ void UiManager::Start() {
     SetActive(startBtn, true);
     SetActive(tapIcon, levelNum == 1);
     SetActive(startPanel, true);
+    SetActive(ProgressNotSavedTxt, !Prefs::WillBeSaved());
     SetActive(gameFinishPanel, false);
     SetActive(continuePanel, false);
     SetActive(nowLifeView, false);

@@ -31,6 +31,7 @@ public:
     ObjectRef startPanel;
     ImageRef FireImg1, FireImg2, FireImg3, FireImg4;
     ObjectRef startPanelEndlessTxt;
+    ObjectRef ProgressNotSavedTxt;  // the start panel's notice that this run's progress is not saved
     ObjectRef startPanelStar1, startPanelStar2, startPanelStar3;
     ObjectRef gameFinishPanel;
     ObjectRef fireworksPanel;

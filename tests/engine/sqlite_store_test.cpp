@@ -5,12 +5,15 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -26,7 +29,9 @@
 
 #include "engine/DataDir.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 #include "engine/SqliteStore.h"
+#include "engine/Resources.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -529,6 +534,184 @@ TEST_F(SqliteStoreTest, AWriterKilledMidWayLosesNoWriteThatReturned) {
     auto store = Open();
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(store->GetInt("k" + std::to_string(last), -1), last);
+}
+
+// ---- files left in odd states by other programs ---------------------------------------------
+
+namespace {
+// Runs `body` in a child process that is stopped after `seconds`; the child's exit code, or -1 when
+// it had to be stopped (it hung) or died of a signal.
+int InChild(const std::function<int()>& body, unsigned seconds = 10) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        alarm(seconds);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A file seeded in the sqlite3 shell's default journal mode, as the README shows players doing it.
+void SeedWithTheShell(const fs::path& db) {
+    Sql sql(db);
+    sql.Exec(kDocumentedSchema);
+    sql.Exec("INSERT INTO prefs VALUES('levelNum','int',5), ('zombiesNum','int',40), ('lastScene','int',1);");
+}
+}  // namespace
+
+TEST_F(SqliteStoreTest, AJournalLeftByAProgramKilledMidTransactionIsRolledBackAndSavingGoesOn) {
+    SeedWithTheShell(DbPath());
+    // A program is killed in the middle of a big transaction: its journal stays behind, hot.
+    const int child = InChild([&] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(DbPath().c_str(), &db) != SQLITE_OK) return 3;
+        sqlite3_exec(db,
+                     "PRAGMA cache_size=2; BEGIN; UPDATE prefs SET value = 99 WHERE key = 'levelNum';"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                     "INSERT INTO prefs SELECT 'junk' || i, 'string', printf('%.300c', 'x') FROM n;",
+                     nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+        return 4;
+    });
+    ASSERT_EQ(child, -1);
+    ASSERT_TRUE(fs::exists(DbPath().string() + "-journal")) << "the killed program left no journal";
+
+    LogCapture log;
+    auto store = Open();
+    EXPECT_EQ(store->Describe(), DbPath().string()) << (log.Lines().empty() ? "" : log.Lines()[0]);
+    EXPECT_EQ(store->NotSavedReason(), "");
+    EXPECT_EQ(store->GetInt("levelNum", 1), 5);
+    EXPECT_EQ(store->GetInt("zombiesNum", 0), 40);
+    EXPECT_FALSE(store->HasKey("junk1"));
+    EXPECT_TRUE(MovedAside(dir.path).empty());
+    store->SetInt("levelNum", 6);
+    store.reset();
+    // Every later run saves again.
+    store = Open();
+    EXPECT_EQ(store->GetInt("levelNum", 1), 6);
+    EXPECT_EQ(Sql(DbPath()).One("PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(SqliteStoreTest, ProgressThatCannotBeOpenedNowStaysInPlaceAndTheRunSaysItWillNotBeSaved) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;  // done after the progress is saved
+        std::function<void(const fs::path&)> mend;   // undone before the file is compared
+        rlim_t spareHandles;                          // 0: no limit on file handles
+    };
+    const auto none = [](const fs::path&) {};
+    const Case cases[] = {
+        {"the -wal is a directory", [](const fs::path& db) { fs::create_directory(db.string() + "-wal"); },
+         [](const fs::path& db) { fs::remove(db.string() + "-wal"); }, 0},
+        {"the -shm is a directory", [](const fs::path& db) { fs::create_directory(db.string() + "-shm"); },
+         [](const fs::path& db) { fs::remove(db.string() + "-shm"); }, 0},
+        {"one file handle left", none, none, 1},
+        {"two file handles left", none, none, 2},
+        {"three file handles left", none, none, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        const fs::path db = caseDir.path / "progress.db";
+        {
+            auto store = SqliteStore::OpenStore(caseDir.path.string());
+            store->SetInt("levelNum", 7);
+            store->SetInt("zombiesNum", 123);
+        }
+        const std::string before = ReadFile(db);
+        c.spoil(db);
+        const int result = InChild([&] {
+            if (c.spareHandles) {
+                // The lowest free descriptor, plus the handles to spare.
+                int probe = open("/dev/null", O_RDONLY);
+                close(probe);
+                rlimit lim{static_cast<rlim_t>(probe) + c.spareHandles, static_cast<rlim_t>(probe) + c.spareHandles};
+                setrlimit(RLIMIT_NOFILE, &lim);
+            }
+            auto store = SqliteStore::OpenStore(caseDir.path.string());
+            if (store->Describe() != "memory") return store->GetInt("zombiesNum", 0) == 123 ? 0 : 5;
+            if (store->NotSavedReason().empty()) return 6;
+            store->SetInt("zombiesNum", 1);  // kept in memory, never written over the file
+            return store->GetInt("zombiesNum", 0) == 1 ? 0 : 7;
+        });
+        EXPECT_EQ(result, 0);
+        c.mend(db);
+        EXPECT_TRUE(MovedAside(caseDir.path).empty()) << "healthy progress was moved aside";
+        ASSERT_TRUE(fs::exists(db));
+        EXPECT_TRUE(ReadFile(db) == before) << "the file was changed";
+        auto store = SqliteStore::OpenStore(caseDir.path.string());
+        EXPECT_EQ(store->GetInt("levelNum", 1), 7);
+        EXPECT_EQ(store->GetInt("zombiesNum", 0), 123);
+    }
+}
+
+TEST_F(SqliteStoreTest, AWriteLockHeldByAnotherProgramNeverHoldsUpTheGame) {
+    auto store = Open();
+    store->SetInt("gameTimes", 1);
+    Sql other(DbPath());
+    other.Exec("BEGIN IMMEDIATE");  // the other program keeps the write lock
+
+    LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 2; i <= 6; ++i) store->SetInt("gameTimes", i);
+    store->SetString("lastGetEnergyTs", "1766443500");
+    store->RetryPending();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Seven tries would take seven seconds if each waited the lock out.
+    EXPECT_LT(seconds, 0.5);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(store->GetInt("gameTimes", 0), 6);
+    EXPECT_EQ(other.One("SELECT value FROM prefs WHERE key = 'gameTimes'"), "1");
+
+    other.Exec("COMMIT");
+    store->RetryPending();  // the next frame
+    EXPECT_TRUE(log.Contains("works again"));
+    Sql after(DbPath());
+    EXPECT_EQ(after.One("SELECT value FROM prefs WHERE key = 'gameTimes'"), "6");
+    EXPECT_EQ(after.One("SELECT value FROM prefs WHERE key = 'lastGetEnergyTs'"), "1766443500");
+}
+
+TEST_F(SqliteStoreTest, ANamedPipeOrDirectoryInPlaceOfAFileIsRefusedWithoutHanging) {
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path&)> make;  // false: could not be made here
+    };
+    const Case cases[] = {
+        {"progress.db is a named pipe", [](const fs::path& d) { return mkfifo((d / "progress.db").c_str(), 0600) == 0; }},
+        {"progress.db-wal is a named pipe",
+         [](const fs::path& d) {
+             SqliteStore::OpenStore(d.string())->SetInt("levelNum", 3);
+             return mkfifo((d / "progress.db-wal").c_str(), 0600) == 0;
+         }},
+        {"progress.db is a directory", [](const fs::path& d) { return fs::create_directory(d / "progress.db"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        ASSERT_TRUE(c.make(caseDir.path));
+        const int result = InChild([&] {
+            LogCapture log;
+            auto store = SqliteStore::OpenStore(caseDir.path.string());
+            if (store->Describe() != "memory") return 2;
+            return log.Contains("not a regular file") ? 0 : 3;
+        });
+        EXPECT_EQ(result, 0) << "-1: the open hung or crashed";
+        EXPECT_TRUE(MovedAside(caseDir.path).empty());
+    }
+
+    // The settings file and the text table are read only when they are regular files.
+    TempDir files;
+    ASSERT_EQ(mkfifo((files.path / "settings.json").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((files.path / "English").c_str(), 0600), 0);
+    const int result = InChild([&] {
+        LogCapture log;
+        Settings::Load((files.path / "settings.json").string(), (files.path / "settings.json").string());
+        Resources::SetRoot(files.path.string());
+        if (Resources::LoadText("English")) return 2;
+        return log.Contains("not a regular file") ? 0 : 3;
+    });
+    EXPECT_EQ(result, 0) << "-1: reading hung or crashed";
 }
 
 // ---- the data directory ---------------------------------------------------------------------

@@ -104,6 +104,12 @@ int RunDesktop(const Options& options, const char* argv0) {
         s.app = std::make_shared<WindowAppPlatform>();
         s.vibration = std::make_shared<HapticVibration>();
     });
+    if (!setup.engine) {
+        SDL_GL_DeleteContext(ctx);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
     engine::Engine& eng = *setup.engine;
     eng.interpolation().SetEnabled(true);  // smooth motion on screen at any frame rate
     // The mute switch is the desktop's own and is kept with the saved progress.

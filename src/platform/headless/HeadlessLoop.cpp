@@ -39,6 +39,7 @@ int RunHeadless(const Options& given, const char* argv0, const ShooterFactory& m
     }
 
     GameSetup setup = SetUpGame(options, argv0);
+    if (!setup.engine) return 1;
     engine::Engine& eng = *setup.engine;
     // Pictures are drawn only on the frames that ask for one, so a run without them costs nothing.
     ScriptDriver driver(script.commands, makeShooter ? ScriptDriver::ScreenshotFn([](const std::string&) {})

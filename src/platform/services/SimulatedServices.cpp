@@ -317,6 +317,8 @@ engine::ServiceSet MakeSimulatedServices(const std::string& dataDir) {
     auto log = std::make_shared<EventLog>((std::filesystem::path(dataDir) / "events.jsonl").string());
     auto analytics = std::make_shared<LocalAnalytics>(log);
     engine::ServiceSet s;
+    if (const std::string fill = engine::Settings::Get("simulatedAdFill", "off"); fill != "on" && fill != "off")
+        engine::Debug::Log("Setting simulatedAdFill is \"" + fill + "\", which is neither \"on\" nor \"off\"; house ads stay off");
     s.analytics = analytics;
     s.engineAnalytics = analytics;
     s.social = std::make_shared<SimulatedSocialSdk>(log);
