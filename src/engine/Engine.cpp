@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -53,7 +54,13 @@ void Engine::SetClock(int64_t seconds) {
     clockBase_ = seconds;
     clockBaseTime_ = unscaledTime_;
 }
-void Engine::AdvanceClock(int64_t seconds) { SetClock(ClockNow() + seconds); }
+void Engine::AdvanceClock(int64_t seconds) {
+    int64_t to = 0;
+    // Saturates rather than wrapping: the front ends refuse such jumps, this is the last guard.
+    if (__builtin_add_overflow(ClockNow(), seconds, &to))
+        to = seconds > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    SetClock(to);
+}
 
 // ---- objects --------------------------------------------------------------------------------
 

@@ -1,9 +1,6 @@
 #include "platform/Options.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include "platform/StrictNumber.h"
 
 namespace vozi::platform {
 
@@ -35,6 +32,11 @@ OptionsResult ParseOptions(int argc, char** argv) {
                 return false;
             }
             out = argv[++i];
+            // "--data-dir --seed" is a forgotten value, not a directory named "--seed".
+            if (out.rfind("--", 0) == 0) {
+                r.error = "option " + a + " needs a value, got '" + out + "'";
+                return false;
+            }
             return true;
         };
         std::string v;
@@ -47,10 +49,8 @@ OptionsResult ParseOptions(int argc, char** argv) {
             if (o.dataDir.empty()) { r.error = "--data-dir needs a directory"; return r; }
         } else if (a == "--seed") {
             if (!value(v)) return r;
-            char* end = nullptr;
-            errno = 0;
-            unsigned long long s = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || v[0] == '-' || errno || *end) { r.error = "--seed needs a whole number, got '" + v + "'"; return r; }
+            uint64_t s = 0;
+            if (!ParseWhole(v, s)) { r.error = "--seed needs a whole number, got '" + v + "'"; return r; }
             o.seed = s;
             o.seedGiven = true;
         } else if (a == "--scene") {
@@ -61,9 +61,8 @@ OptionsResult ParseOptions(int argc, char** argv) {
             if (!value(o.script)) return r;
         } else if (a == "--max-seconds") {
             if (!value(v)) return r;
-            char* end = nullptr;
-            double s = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end || !std::isfinite(s) || s < 0) { r.error = "--max-seconds needs a number of seconds, got '" + v + "'"; return r; }
+            double s = 0;
+            if (!ParseSeconds(v, s)) { r.error = "--max-seconds needs a number of seconds, got '" + v + "'"; return r; }
             o.maxSeconds = s;
         } else if (a == "--record") {
             if (!value(o.recordFile)) return r;
@@ -78,8 +77,9 @@ OptionsResult ParseOptions(int argc, char** argv) {
         } else if (a == "--size" || a == "--window") {
             if (!value(v)) return r;
             int w = 0, h = 0;
-            char x = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 || w > 8192 || h > 8192) {
+            const size_t x = v.find('x');
+            if (x == std::string::npos || !ParseWhole(v.substr(0, x), w) || !ParseWhole(v.substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 8192 || h > 8192) {
                 r.error = a + " needs WIDTHxHEIGHT, got '" + v + "'";
                 return r;
             }
@@ -90,6 +90,8 @@ OptionsResult ParseOptions(int argc, char** argv) {
             return r;
         }
     }
+    if (o.headless && !o.frameStatsFile.empty())
+        r.error = "--frame-stats needs a window: it measures the frames a window draws";
     return r;
 }
 

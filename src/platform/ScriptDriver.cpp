@@ -1,5 +1,6 @@
 #include "platform/ScriptDriver.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -10,8 +11,15 @@
 
 namespace vozi::platform {
 
+namespace fs = std::filesystem;
+
 ScriptParseResult LoadScript(const std::string& path) {
     ScriptParseResult r;
+    std::error_code ec;
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
+        r.error = "script " + path + " is not a regular file";
+        return r;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         r.error = "cannot read script " + path;

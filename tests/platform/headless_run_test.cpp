@@ -1,7 +1,10 @@
 // The vozi program run headless, as a player's machine or CI runs it.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -122,6 +125,13 @@ TEST_F(HeadlessRun, ACorruptDatabaseIsMovedAsideAndTheRunGoesOn) {
 
 TEST_F(HeadlessRun, BadOptionsAndBadScriptsStopBeforeTheRun) {
     std::ofstream(dir / "bad.txt") << "at 1 tap\nat 2 fly\n";
+    std::ofstream(dir / "hex.txt") << "at 0x10 tap\n";
+    std::ofstream(dir / "jpg.txt") << "at 1 screenshot x.jpg\n";
+    std::ofstream(dir / "far.txt") << "at 1 tap\nat 2 clock +9223372036854775807\n";
+    std::ofstream(dir / "negative-seed.replay") << "vozi-replay 1\nseed -1\nclock 1797983999\n";
+    std::ofstream(dir / "far-clock.replay") << "vozi-replay 1\nseed 1\nclock 9223372036854775807\n";
+    std::ofstream(dir / "far-frame-clock.replay")
+        << "vozi-replay 1\nseed 1\nclock 1797983999\nframe 3 clock -9223372036854775808\n";
     struct Case { std::string args; std::string message; };
     const Case cases[] = {
         {"--headless --seed banana", "--seed needs a whole number"},
@@ -130,6 +140,21 @@ TEST_F(HeadlessRun, BadOptionsAndBadScriptsStopBeforeTheRun) {
         {"--headless --frobnicate", "unknown option '--frobnicate'"},
         {"--headless --script " + (dir / "missing.txt").string(), "cannot read script"},
         {"--headless --script " + (dir / "bad.txt").string(), "line 2: unknown command 'fly'"},
+        {"--headless --seed ' -5'", "--seed needs a whole number"},
+        {"--headless --seed +5", "--seed needs a whole number"},
+        {"--headless --max-seconds 0x10", "--max-seconds needs a number of seconds"},
+        {"--headless --max-seconds 1e3", "--max-seconds needs a number of seconds"},
+        {"--headless --window 100x100junk", "--window needs WIDTHxHEIGHT"},
+        {"--headless --window ' 100x100'", "--window needs WIDTHxHEIGHT"},
+        {"--headless --script " + dir.string(), "is not a regular file"},
+        {"--headless --data-dir --seed", "--data-dir needs a value, got '--seed'"},
+        {"--headless --frame-stats " + (dir / "stats.json").string(), "--frame-stats needs a window"},
+        {"--headless --script " + (dir / "hex.txt").string(), "line 1: bad time '0x10'"},
+        {"--headless --script " + (dir / "jpg.txt").string(), "line 1: a screenshot is a .png file"},
+        {"--headless --script " + (dir / "far.txt").string(), "line 2: bad clock advance"},
+        {"--headless --replay " + (dir / "negative-seed.replay").string(), "line 2: bad seed"},
+        {"--headless --replay " + (dir / "far-clock.replay").string(), "line 3: bad clock"},
+        {"--headless --replay " + (dir / "far-frame-clock.replay").string(), "line 4: bad clock value"},
     };
     for (const auto& c : cases) {
         auto r = RunVozi(DataDir() + " " + c.args);
@@ -137,9 +162,51 @@ TEST_F(HeadlessRun, BadOptionsAndBadScriptsStopBeforeTheRun) {
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
     }
     EXPECT_FALSE(fs::exists(dir / "progress.db"));  // the run never started
+    EXPECT_FALSE(fs::exists("--seed"));
     auto help = RunVozi("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--max-seconds"), std::string::npos);
+}
+
+TEST_F(HeadlessRun, ASecondCopyOnTheSameDataDirectorySaysSoAndStops) {
+    // The first copy holds the directory's lock (as a running game does).
+    int fd = open((dir / "vozi.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    auto second = RunVozi("--headless " + DataDir() + " --max-seconds 0.5");
+    EXPECT_NE(second.exitCode, 0);
+    EXPECT_NE(second.output.find("another copy of the game is using the data directory " + dir.string()),
+              std::string::npos)
+        << second.output;
+    EXPECT_FALSE(fs::exists(dir / "progress.db"));
+    close(fd);
+    // Once it is gone the next copy runs.
+    auto third = RunVozi("--headless " + DataDir() + " --max-seconds 0.5");
+    EXPECT_EQ(third.exitCode, 0) << third.output;
+    EXPECT_EQ(ReadInt(dir / "progress.db", "levelNum"), 1);
+}
+
+TEST_F(HeadlessRun, ARunThatCannotSaveSaysSoOnStandardErrorAndOnTheStartPanel) {
+    std::ofstream(dir / "plain-file") << "not a directory";
+    const fs::path dump = dir / "start.json";
+    std::ofstream(dir / "s.txt") << "at 1 dump " << dump.string() << "\nat 1.1 quit\n";
+    // No --log: the only word the player gets is on standard error and on screen.
+    auto r = RunVozi("--headless --data-dir " + (dir / "plain-file" / "vozi").string() + " --scene 2 --script " +
+                     (dir / "s.txt").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("progress will not be saved this time"), std::string::npos) << r.output;
+    auto j = nlohmann::json::parse(ReadFile(dump), nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    std::string notice;
+    for (auto& o : j["objects"])
+        if (o["name"] == "ProgressNotSavedTxt") notice = o.value("text", "");
+    EXPECT_EQ(notice, "Progress will not be saved this time");
+
+    // A run that saves shows no such notice.
+    auto saved = RunVozi("--headless " + DataDir() + " --scene 2 --script " + (dir / "s.txt").string());
+    ASSERT_EQ(saved.exitCode, 0) << saved.output;
+    EXPECT_EQ(saved.output.find("will not be saved"), std::string::npos) << saved.output;
+    EXPECT_EQ(ReadFile(dump).find("ProgressNotSavedTxt"), std::string::npos);
 }
 
 TEST_F(HeadlessRun, AScriptCanSetTheClockDumpTheSceneAndQuit) {

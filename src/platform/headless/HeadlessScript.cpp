@@ -1,30 +1,13 @@
 #include "platform/headless/HeadlessScript.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cerrno>
-#include <cstdlib>
 #include <sstream>
 
 #include "engine/Time.h"
+#include "platform/StrictNumber.h"
 
 namespace vozi::platform {
 namespace {
-bool ParseNumber(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && std::isfinite(out);
-}
-bool ParseInteger(const std::string& s, int64_t& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(s.c_str(), &end, 10);
-    if (errno != 0 || end != s.c_str() + s.size()) return false;
-    out = v;
-    return true;
-}
 }  // namespace
 
 ScriptParseResult ParseScript(const std::string& text) {
@@ -47,7 +30,7 @@ ScriptParseResult ParseScript(const std::string& text) {
         if (w[0] != "at" || w.size() < 3) return fail("expected 'at TIME COMMAND'");
         ScriptCommand c;
         c.line = lineNo;
-        if (!ParseNumber(w[1], c.at) || c.at < 0) return fail("bad time '" + w[1] + "'");
+        if (!ParseSeconds(w[1], c.at)) return fail("bad time '" + w[1] + "'");
         const std::string& cmd = w[2];
         size_t argc = w.size() - 3;
         if (cmd == "tap" && argc == 0) {
@@ -65,12 +48,14 @@ ScriptParseResult ParseScript(const std::string& text) {
         } else if (cmd == "screenshot" && argc == 1) {
             c.kind = ScriptCommand::Kind::Screenshot;
             c.arg = w[3];
+            if (c.arg.size() < 5 || c.arg.compare(c.arg.size() - 4, 4, ".png") != 0)
+                return fail("a screenshot is a .png file, got '" + c.arg + "'");
         } else if (cmd == "clock" && argc == 1) {
             const std::string& v = w[3];
             if (!v.empty() && v[0] == '+') {
                 c.kind = ScriptCommand::Kind::ClockAdvance;
-                if (!ParseInteger(v.substr(1), c.seconds) || c.seconds < 0)
-                    return fail("bad clock advance '" + v + "'");
+                if (!ParseClock(v.substr(1), c.seconds))
+                    return fail("bad clock advance '" + v + "' (want +SECONDS, at most " + std::to_string(kLatestClock) + ")");
             } else {
                 c.kind = ScriptCommand::Kind::ClockSet;
                 if (!engine::Clock::Parse(v, c.seconds)) return fail("bad date '" + v + "' (want YYYY-MM-DDTHH:MM:SS)");

@@ -1,11 +1,19 @@
 #include "platform/headless/Replay.h"
 
+#include <filesystem>
 #include <iomanip>
 #include <sstream>
+
+#include "platform/StrictNumber.h"
 
 namespace vozi::platform {
 
 bool LoadReplay(const std::string& path, Replay& out, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        error = "replay " + path + " is not a regular file";
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         error = "cannot read replay " + path;
@@ -13,6 +21,8 @@ bool LoadReplay(const std::string& path, Replay& out, std::string& error) {
     }
     std::string line;
     int lineNo = 0;
+    // The next word of the line, and nothing after the last one.
+    auto next = [](std::istringstream& w, std::string& out) { return static_cast<bool>(w >> out); };
     auto fail = [&](const std::string& why) {
         error = path + ": line " + std::to_string(lineNo) + ": " + why;
         return false;
@@ -30,12 +40,14 @@ bool LoadReplay(const std::string& path, Replay& out, std::string& error) {
             if (word != "vozi-replay" || !(w >> version) || version != 1) return fail("not a vozi replay (version 1)");
             header = true;
         } else if (word == "seed") {
-            if (!(w >> out.seed)) return fail("bad seed");
+            std::string v;
+            if (!next(w, v) || !ParseWhole(v, out.seed)) return fail("bad seed");
             haveSeed = true;
         } else if (word == "scene") {
             if (!(w >> out.scene) || out.scene < 0 || out.scene > 2) return fail("bad scene");
         } else if (word == "clock") {
-            if (!(w >> out.clockStart)) return fail("bad clock");
+            std::string v;
+            if (!next(w, v) || !ParseClock(v, out.clockStart)) return fail("bad clock");
             haveClock = true;
         } else if (word == "frame") {
             ReplayEvent e;
@@ -48,7 +60,8 @@ bool LoadReplay(const std::string& path, Replay& out, std::string& error) {
                 e.kind = ReplayEvent::Kind::Back;
             } else if (kind == "clock") {
                 e.kind = ReplayEvent::Kind::Clock;
-                if (!(w >> e.clock)) return fail("bad clock value");
+                std::string v;
+                if (!next(w, v) || !ParseClock(v, e.clock)) return fail("bad clock value");
             } else {
                 return fail("unknown input '" + kind + "'");
             }
