@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -18,7 +19,19 @@ LogState& State() {
     return state;
 }
 
-void Write(LogLevel level, const std::string& line) {
+// Longer lines are cut (a button name of megabytes would otherwise fill the log at every press).
+constexpr std::size_t kMaxLineBytes = 2000;
+
+std::string Cut(const std::string& line) {
+    std::size_t keep = kMaxLineBytes;
+    // Never in the middle of a UTF-8 sequence.
+    while (keep > 0 && (static_cast<unsigned char>(line[keep]) & 0xC0) == 0x80) --keep;
+    return line.substr(0, keep) + "... (" + std::to_string(line.size() - keep) + " more bytes)";
+}
+
+void Write(LogLevel level, const std::string& whole) {
+    const std::string cut = whole.size() > kMaxLineBytes ? Cut(whole) : std::string();
+    const std::string& line = cut.empty() ? whole : cut;
     LogState& s = State();
     std::map<int, Debug::Sink> sinks;
     {

@@ -30,16 +30,14 @@ LocalizationManager::LocalizationManager(const std::optional<std::string>& text)
     if (engine::Engine::HasCurrent()) (void)engine::Services::App().SystemLanguage();
     language = ENGLISH;
 
-    if (text) {
-        Build(*text);
-        return;
+    std::optional<std::string> table = text ? text : engine::Resources::LoadText(ENGLISH);
+    if (table) Build(*table);
+    // Without a single text every label would be blank; showing the keys keeps the screens usable.
+    if (dic.empty()) {
+        showKeys = true;
+        engine::Debug::Log("Text table " + ENGLISH + (table ? " has no texts" : " is missing or cannot be read") +
+                           ": labels show their keys instead");
     }
-    std::optional<std::string> asset = engine::Resources::LoadText(ENGLISH);
-    if (!asset) {
-        engine::Debug::Log("Text table " + ENGLISH + " is missing: every text will be empty");
-        return;
-    }
-    Build(*asset);
 }
 
 // One line per line feed: the key is the text before the first "=", the value the text up to the
@@ -87,7 +85,7 @@ void LocalizationManager::Build(const std::string& text) {
 
 std::string LocalizationManager::GetValue(const std::string& key) const {
     auto it = dic.find(key);
-    if (it == dic.end()) return {};
+    if (it == dic.end()) return showKeys ? key : std::string();
     std::string value = it->second;
     for (char& c : value)
         if (c == '^') c = '\n';

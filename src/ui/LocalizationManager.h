@@ -15,7 +15,7 @@ public:
 
     // The text for `key` with every "^" turned into a line feed. A key that is not in the table
     // gives the empty string, so a label shows nothing and a caller that joins the text with
-    // numbers shows only the numbers.
+    // numbers shows only the numbers; when the table is missing, unreadable or empty, the key itself.
     std::string GetValue(const std::string& key) const;
     // Whether the table holds `key` (an empty text counts).
     bool HasKey(const std::string& key) const;
@@ -38,6 +38,7 @@ private:
 
     static std::unique_ptr<LocalizationManager> _instance;
     std::unordered_map<std::string, std::string> dic;  // key -> value as written in the asset
+    bool showKeys = false;  // the table gave no text at all
 };
 
 }  // namespace vozi

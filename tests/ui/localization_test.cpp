@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -137,6 +139,29 @@ TEST_F(TextTableTest, BrokenLinesAreSkippedWithOneLogLineEachAndTheRestLoads) {
     EXPECT_NE(log.Lines()[3].find("line 6"), std::string::npos) << log.Lines()[3];
 }
 
+TEST_F(TextTableTest, AnEmptyOrUnreadableTableIsLoggedAndLabelsShowTheirKeys) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&)> make;
+    };
+    const Case cases[] = {
+        {"empty", [](const TempDir& d) { d.Write("English", ""); }},
+        {"only broken lines", [](const TempDir& d) { d.Write("English", "no equals\n=orphan\n"); }},
+        {"missing", [](const TempDir&) {}},
+        {"a directory", [](const TempDir& d) { fs::create_directories(fs::path(d.str()) / "English"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        c.make(dir);
+        AssetRoot root(dir.str());
+        engine::LogCapture log;
+        LocalizationManager::ResetForTests(std::nullopt);
+        EXPECT_EQ(Get("tap_to_start"), "tap_to_start");
+        EXPECT_TRUE(log.Contains("labels show their keys")) << (log.Lines().empty() ? "" : log.Lines().back());
+    }
+}
+
 TEST_F(TextTableTest, FinalLineFeedEndsTheLastLineQuietly) {
     engine::LogCapture log;
     LocalizationManager::ResetForTests("a=1\nb=2\n");
@@ -144,13 +169,13 @@ TEST_F(TextTableTest, FinalLineFeedEndsTheLastLineQuietly) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(TextTableTest, MissingAssetGivesAnEmptyTableAndALogLine) {
+TEST_F(TextTableTest, MissingAssetGivesALogLineAndLabelsThatShowTheirKeys) {
     engine::Engine eng;
     TempDir dir;
     AssetRoot root(dir.str());
     engine::LogCapture log;
     LocalizationManager::ResetForTests(std::nullopt);
-    EXPECT_EQ(Get("tap_to_start"), "");
+    EXPECT_EQ(Get("tap_to_start"), "tap_to_start");
     EXPECT_TRUE(log.Contains("English"));
 }
 
@@ -352,6 +377,7 @@ const char* const kCodeKeys[] = {
 
 // Keys of the labels that scene content carries (docs/text-table.md lists where each goes).
 const char* const kLabelKeys[] = {
+    "progress_not_saved",
     "stage_label",
     "endless",
     "choose_speed",
