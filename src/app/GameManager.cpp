@@ -1,6 +1,7 @@
 #include "app/GameManager.h"
 
 #include "ads/MediatedAdsManager.h"
+#include "app/SavedValues.h"
 #include "app/ScoreManager.h"
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
@@ -35,7 +36,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     Prefs::SetInt("lastScene", 2);
-    levelNum = Prefs::GetInt("levelNum", 1);
+    levelNum = SavedLevelNum(1);
     isEndlessMode = levelNum > 900;
 }
 
@@ -50,8 +51,8 @@ void GameManager::GameStart() {
     hasStart = true;
     if (UiManager* ui = UiManager::instance.get()) ui->GameStart();
     if (SoundManager* sound = SoundManager::instance.get()) sound->GameStart();
-    gameTimes = Prefs::GetInt("gameTimes", 0) + 1;
-    Prefs::SetInt("gameTimes", gameTimes);
+    AddToSavedCounter("gameTimes", 0, 1);
+    gameTimes = Prefs::GetInt("gameTimes", 0);
     engine::Services::EngineAnalytics().CustomEvent("gameStart");
     LogGameRecord("GameStart");
 }
@@ -95,8 +96,8 @@ void GameManager::GameResetFromOverWithDelay() { Invoke("GameResetFromOver", 0.3
 void GameManager::GameResetFromOver() {
     if (UiManager* ui = UiManager::instance.get()) Hide(ui->CoverPanel);
     if (VoziController* vozi = Vozi.get()) vozi->VoziResetFromGameOver();
-    gameTimes = Prefs::GetInt("gameTimes", 0) + 1;
-    Prefs::SetInt("gameTimes", gameTimes);
+    AddToSavedCounter("gameTimes", 0, 1);
+    gameTimes = Prefs::GetInt("gameTimes", 0);
     LogGameRecord("GameContinue");
 }
 
@@ -109,7 +110,7 @@ void GameManager::TryAgain() {
 
 void GameManager::TryFaster() {
     LogManager::LogEvent("TryFaster", "StageNum", levelNum);
-    const int s = Prefs::GetInt("voziSpeedLevel");
+    const int s = SavedSpeedLevel("voziSpeedLevel", 0, isEndlessMode);
     Prefs::SetInt("lastVoziSpeedLevel" + std::to_string(levelNum), s < 3 ? s + 1 : s);
     engine::SceneManager::LoadScene(2);
 }
@@ -121,7 +122,7 @@ void GameManager::NextStage() {
 
 void GameManager::BackToMenu() {
     if (!hasStart) Prefs::SetInt("notShowRaffle", 1);
-    const int energy = Prefs::GetInt("energyNum", 9);
+    const int energy = SavedEnergy();
     LogManager::LogEvent("BackToMenu", std::vector<std::pair<std::string, int>>{{"StageNum", levelNum}, {"EnergyNum", energy}});
     engine::SceneManager::LoadScene(1);
 }
@@ -194,7 +195,7 @@ void GameManager::ShowInterstitialWithAction(const std::string& action) {
 
 void GameManager::LogGameRecord(std::string type) {
     if (isEndlessMode) type += "_Endless";
-    const int speedLevel = Prefs::GetInt("voziSpeedLevel", 0);
+    const int speedLevel = SavedSpeedLevel("voziSpeedLevel", 0, isEndlessMode);
     LogManager::LogEvent(type, std::vector<std::pair<std::string, int>>{
                                    {"StageNum", levelNum}, {"VoziSpeedLevel", speedLevel}, {"GameTimes", gameTimes}});
 }

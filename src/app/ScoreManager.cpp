@@ -1,6 +1,7 @@
 #include "app/ScoreManager.h"
 
 #include "app/GameManager.h"
+#include "app/SavedValues.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
@@ -24,7 +25,7 @@ void ScoreManager::Awake() {
 }
 
 void ScoreManager::Start() {
-    levelNum = Prefs::GetInt("levelNum", 0);
+    levelNum = SavedLevelNum(0);
     score = 0;
 }
 
@@ -71,12 +72,12 @@ void ScoreManager::ResetScore() {
 }
 
 void ScoreManager::RecordScore(bool isGameFinish) {
-    if (isGameFinish) Prefs::SetInt("ticketsNum", Prefs::GetInt("ticketsNum", 0) + 1);
-    speedBonus = Prefs::GetInt("voziSpeedLevel", 1) * 30 + 10;
+    if (isGameFinish) AddToSavedCounter("ticketsNum", 0, 1);
+    speedBonus = SavedSpeedLevel("voziSpeedLevel", 1, levelNum > 900) * 30 + 10;
     const bool endless = GameManager::instance && GameManager::instance->isEndlessMode;
     lifeBonus = (endless || isResume) ? 0 : lifeNum * 50;
     totalScore = score + speedBonus + lifeBonus;
-    Prefs::SetInt("zombiesNum", Prefs::GetInt("zombiesNum", 0) + zombies);
+    AddToSavedCounter("zombiesNum", 0, zombies);
     const std::string highKey = "highScore" + std::to_string(levelNum);
     if (Prefs::GetInt(highKey, 0) < totalScore) Prefs::SetInt(highKey, totalScore);
     engine::Debug::Log("TotalScore " + std::to_string(totalScore));

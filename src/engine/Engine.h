@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,10 @@ public:
     RandomGenerator& random() { return random_; }
 
     // Clock
+    // True the first time this run that `what` is asked about (one log line per run for a problem
+    // that every reader of a value would otherwise report).
+    bool FirstTime(const std::string& what) { return firstTimes_.insert(what).second; }
+
     int64_t ClockNow() const;
     void SetClock(int64_t seconds);
     void AdvanceClock(int64_t seconds);
@@ -183,6 +188,7 @@ private:
     static size_t NextSubsystemSlot();
     std::map<int, SceneManager::Builder> builders_;
     std::shared_ptr<KeyValueStore> store_;
+    std::set<std::string> firstTimes_;
     ServiceSet services_;
     RandomGenerator random_;
     InputState input_;

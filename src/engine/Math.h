@@ -1,6 +1,7 @@
 #pragma once
 // Small value types: vectors, rotations and colours.
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 namespace engine {
@@ -93,6 +94,13 @@ struct Color {
         return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
     }
 };
+
+// a + b held at the ends of int's range instead of wrapping (counters fed by saved values).
+inline int SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    return sum;
+}
 
 namespace Mathf {
 constexpr float Deg2Rad = 3.14159265358979f / 180.f;

@@ -1,5 +1,6 @@
 #include "gameplay/BackgroundFollow.h"
 
+#include "app/SavedValues.h"
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Renderer.h"
@@ -9,7 +10,7 @@ namespace vozi {
 int BackgroundFollow::WorldOf(int levelNum) { return levelNum > 999 ? levelNum / 1000 : (levelNum - 1) / 4 + 1; }
 
 void BackgroundFollow::Start() {
-    const int world = WorldOf(engine::Prefs::GetInt("levelNum", 1));
+    const int world = WorldOf(SavedLevelNum(1));
     const std::string* pictures[] = {&Bg_null, &Bg_red, &Bg_starSky, &Bg_forest, &Bg_jellyfish};
     constexpr int kPictures = static_cast<int>(std::size(pictures));
     // A world without a picture of its own (a level number from a damaged store, a world added

@@ -1,5 +1,6 @@
 #include "gameplay/StarController.h"
 
+#include "app/SavedValues.h"
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Physics.h"
@@ -14,9 +15,9 @@ using engine::Prefs;
 StarController::StarController() { RegisterMethod("DestroyStar", &StarController::DestroyStar); }
 
 void StarController::Start() {
-    levelNum = Prefs::GetInt("levelNum", 1);
+    levelNum = SavedLevelNum(1);
     starNum = Prefs::GetInt("levelPassStar" + std::to_string(levelNum), 0);
-    voziSpeedLevel = Prefs::GetInt("voziSpeedLevel", 1);
+    voziSpeedLevel = SavedSpeedLevel("voziSpeedLevel", 1, levelNum > 900);
     // A new star is earned only at a speed level above the stars already earned.
     if (starNum >= voziSpeedLevel) {
         DestroyStar();
@@ -43,7 +44,7 @@ void StarController::OnTriggerEnter(engine::Collider* other) {
         if (UiManager* ui = UiManager::instance.get()) ui->SetStarNum();
         // The next attempt at this level starts one speed level higher, up to the third star's.
         if (starNum <= kMaxStars - 1) Prefs::SetInt("lastVoziSpeedLevel" + level, starNum + 1);
-        if (const int total = Prefs::GetInt("starNum", 0); total >= 0) Prefs::SetInt("starNum", total + 1);
+        if (Prefs::GetInt("starNum", 0) >= 0) AddToSavedCounter("starNum", 0, 1);
     }
     if (engine::GameObject* body = Star.get())
         if (auto* rb = body->GetComponent<engine::Rigidbody>()) rb->velocity = {10, 10, 0};

@@ -5,6 +5,7 @@
 
 #include "app/CommonUsage.h"
 #include "app/GameManager.h"
+#include "app/SavedValues.h"
 #include "app/ScoreManager.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
@@ -64,7 +65,7 @@ void VoziController::Start() {
     isStop = false;
     shouldResetVelocity = false;
     voziMode = "normal";
-    levelNum = Prefs::GetInt("levelNum", 1);
+    levelNum = SavedLevelNum(1);
 }
 
 std::string VoziController::GetString(const std::string& key) const {
@@ -125,7 +126,7 @@ void VoziController::changeSpeed() {
 void VoziController::Update() {
     if (!hasSetSpeed) {
         hasSetSpeed = true;
-        SetVoziSpeed(Prefs::GetInt("lastVoziSpeedLevel" + std::to_string(levelNum), 1));
+        SetVoziSpeed(SavedSpeedLevel("lastVoziSpeedLevel" + std::to_string(levelNum), 1, levelNum > 900));
     }
     if (!gameStart) return;
 
@@ -224,7 +225,7 @@ void VoziController::voziStopOrGo() {
 // ---- life cycle -------------------------------------------------------------------------------
 
 bool VoziController::SpendEnergy() {
-    const int energy = Prefs::GetInt("energyNum", 9);
+    const int energy = SavedEnergy();
     if (energy < 1) return false;
     if (!CommonUsage::isDeveloper()) {
         Prefs::SetInt("energyNum", energy - 1);

@@ -266,14 +266,18 @@ bool GameMapSetting::HasMap(int levelNum) {
 }
 
 int GameMapSetting::PlayableLevelNum(int levelNum) {
-    if (HasMap(levelNum)) return levelNum;
-    engine::Debug::Log("Level " + std::to_string(levelNum) + " has no map, playing level 1 instead");
-    return 1;
+    const bool normal = levelNum >= 1 && levelNum <= 16;
+    const bool endless = levelNum == 1000 || levelNum == 2000 || levelNum == 3000 || levelNum == 4000;
+    return normal || endless ? levelNum : 1;
 }
 
 const GameMap& GameMapSetting::MapForLevel(int levelNum) {
     const GameMapSetting& setting = Get();
-    const int playable = PlayableLevelNum(levelNum);
+    int playable = levelNum;
+    if (!HasMap(levelNum)) {
+        engine::Debug::Log("Level " + std::to_string(levelNum) + " has no map, playing level 1 instead");
+        playable = 1;
+    }
     if (playable >= 1000) return *setting.EndlessLevel[static_cast<std::size_t>(playable / 1000)].front();
     return *setting.Level[static_cast<std::size_t>(playable)];
 }

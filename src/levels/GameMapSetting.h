@@ -15,7 +15,8 @@ public:
 
     // Level numbers with a map: 0 (the filler), 1..16 and the endless numbers 1000..4999.
     static bool HasMap(int levelNum);
-    // The level number to play: levelNum itself when it has a map, otherwise 1 (with one log line).
+    // The level number a saved "levelNum" stands for: a level the game can reach (1..16, or 1000,
+    // 2000, 3000, 4000) is itself, any other number is level 1.
     static int PlayableLevelNum(int levelNum);
     // The map an attempt at levelNum starts with: entry levelNum of Level, or for endless numbers the
     // first map of the world's list. A number with no map logs one line and gives level 1's map.

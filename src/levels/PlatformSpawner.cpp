@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "app/SavedValues.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
@@ -67,7 +68,7 @@ void PlatformSpawner::Start() {
     hasPassedPlatsNum = 0;
     lastPos = {0, 0, 2};
     // A level number with no map (a damaged store, a newer build) plays level 1, with one log line.
-    levelNum = GameMapSetting::PlayableLevelNum(engine::Prefs::GetInt("levelNum", 1));
+    levelNum = SavedLevelNum(1);
 
     const GameMapSetting& setting = GameMapSetting::Get();
     const GameMap* map = nullptr;
@@ -277,7 +278,7 @@ void PlatformSpawner::SpawnMapObject(const std::string& mapObjectString, Vector3
             if (!isFirstRespawn) SpawnRuzivo(pos);
             break;
         case 'S': {
-            const int sl = engine::Prefs::GetInt("voziSpeedLevel", 1);
+            const int sl = SavedSpeedLevel("voziSpeedLevel", 1, levelNum >= 1000);
             engine::Debug::Log("voziSpeedLevel " + std::to_string(sl));
             engine::Debug::Log("platNum " + std::to_string(platNum));
             // The spacing table has no row for normal levels and no column above speed level 7:

@@ -1,5 +1,6 @@
 #include "ui/LocalizationText.h"
 
+#include "app/SavedValues.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
@@ -26,7 +27,7 @@ bool LocalizationText::Compose(std::string& out) const {
         out = GetString(key);
         return true;
     }
-    const int level = engine::Prefs::GetInt("levelNum", 1);
+    const int level = SavedLevelNum(1);
     if (specialString == "levelNum") {
         std::string suffix;
         if (level >= 1000) {
@@ -40,7 +41,7 @@ bool LocalizationText::Compose(std::string& out) const {
         return true;
     }
     if (specialString == "try_next_speed") {
-        const int speedLevel = engine::Prefs::GetInt("voziSpeedLevel", 0);
+        const int speedLevel = SavedSpeedLevel("voziSpeedLevel", 0, level > 900);
         out = speedLevel < 3 ? GetString(key) : GetString("has_max_speed");
         return true;
     }

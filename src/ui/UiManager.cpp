@@ -6,11 +6,13 @@
 #include "ads/MediatedAdsManager.h"
 #include "app/CommonUsage.h"
 #include "app/GameManager.h"
+#include "app/SavedValues.h"
 #include "app/ScoreManager.h"
 #include "engine/Animator.h"
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Services.h"
 #include "engine/Time.h"
 #include "levels/PlatformSpawner.h"
@@ -77,14 +79,6 @@ void SetLocalPosition(const engine::Ref<engine::GameObject>& obj, engine::Vector
 void Vibrate(int ms) { engine::Services::Vibration().Vibrate(ms); }
 
 // The stored refill stamp; a missing or unreadable one counts as none.
-int64_t ReadStamp(const std::string& key) {
-    const std::string text = Prefs::GetString(key, "0");
-    int64_t value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size()) return 0;
-    return value;
-}
-
 std::string RuzivosText(int zombies) { return (zombies > 9 ? "x " : "x  ") + std::to_string(zombies); }
 }  // namespace
 
@@ -130,7 +124,7 @@ void UiManager::Awake() {
 
 void UiManager::Start() {
     isStart = false;
-    levelNum = Prefs::GetInt("levelNum", 1);
+    levelNum = SavedLevelNum(1);
     SetStarNum();
     isEndlessMode = levelNum > 900;
     SetDifficultView();
@@ -217,7 +211,7 @@ void UiManager::CheckIfSetTutorial() {
     const int64_t now = engine::Clock::Now();
     const std::string id = std::to_string(levelNum) + (starNum != 0 ? "a" : "");
     const std::string key = "lastTutorialTs" + id;
-    const int64_t last = ReadStamp(key);
+    const int64_t last = SavedStampNotAfter(key, now);
     if (now - last > kTutorialRepeatSeconds || id == "1") {
         for (const char* tutorial : kTutorialIds) {
             if (id != tutorial) continue;
@@ -491,7 +485,7 @@ void UiManager::SetStarNum() {
 // ---- energy -----------------------------------------------------------------------------------
 
 void UiManager::RefreshEnergyViewAndStartNtnTxt() {
-    const int energy = Prefs::GetInt("energyNum", 9);
+    const int energy = SavedEnergy();
     SetText(EnergyNumTxt, std::to_string(energy) + " / 9");
     std::string key = "tap_to_start";
     if (energy <= 0)
@@ -535,8 +529,8 @@ void UiManager::ShowFullEnergy() {
 
 void UiManager::EnergyTimeCount() {
     const int64_t now = engine::Clock::Now();
-    int energy = Prefs::GetInt("energyNum", 9);
-    lastGetEnergyTs = ReadStamp("lastGetEnergyTs");
+    int energy = SavedEnergy();
+    lastGetEnergyTs = SavedStampNotAfter("lastGetEnergyTs", now);
     if (lastGetEnergyTs == 0) {
         lastGetEnergyTs = now;
         Prefs::SetString("lastGetEnergyTs", std::to_string(now));
@@ -571,8 +565,8 @@ void UiManager::EnergyTimeCount() {
 void UiManager::AddEnergy(int n) {
     EnergyCountShouldSkipOnce = true;
     engine::Debug::Log("www Addenergy " + std::to_string(n));
-    const int energy = Prefs::GetInt("energyNum", 9);
-    Prefs::SetInt("energyNum", std::min(energy + n, kEnergyCapacity));
+    const int energy = SavedEnergy();
+    Prefs::SetInt("energyNum", std::clamp(engine::SaturatingAdd(energy, n), 0, kEnergyCapacity));
     RefreshEnergyViewAndStartNtnTxt();
 }
 
@@ -593,11 +587,11 @@ void UiManager::CoverPanelHide() { SetActive(CoverPanel, false); }
 
 void UiManager::DialogRewardCoverShow() {
     if (GameManager* game = GameManager::instance.get()) game->CancelCountDownAction();
-    LogManager::LogEvent("DialogRewardShow2", "energyNum", Prefs::GetInt("energyNum", 9));
+    LogManager::LogEvent("DialogRewardShow2", "energyNum", SavedEnergy());
     SetActive(HintGetEnergy, false);
     Vibrate(60);
     const int64_t now = engine::Clock::Now();
-    const int64_t last = ReadStamp("lastCloseRewardVideoTs");
+    const int64_t last = SavedStampNotAfter("lastCloseRewardVideoTs", now);
     MediatedAdsManager* ads = MediatedAdsManager::instance.get();
 
     if (ads && ads->IsRewardVideoLoaded()) {

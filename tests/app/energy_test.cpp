@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TickCase{"threeUnitsAfter17Minutes", 5, Ago(17 * 60), 8, "05:00", true},
                     TickCase{"fullAfterThreeHours", 7, Ago(3 * 3600), 9, "", true},
                     TickCase{"oneSecondToGo", 5, Ago(299), 5, "00:01", false},
-                    TickCase{"clockSetBack55Minutes", 5, Ago(-55 * 60), 5, "60:00", false},
+                    // A stamp later than now is now: the clock set back never makes the wait longer.
+                    TickCase{"clockSetBack55Minutes", 5, Ago(-55 * 60), 5, "05:00", true},
                     TickCase{"fullMeterShowsNoTimer", 9, Ago(5000), 9, "", false},
                     TickCase{"noStampYet", 4, std::nullopt, 4, "05:00", true},
                     TickCase{"unreadableStamp", 4, std::string("12ab"), 4, "05:00", true},

@@ -24,19 +24,25 @@ TEST_P(AddLevelNumTest, AFinishOpensTheNextLevelToPlay) {
     w.Game()->AddLevelNum();
     EXPECT_EQ(w.Int("levelNum"), c.next.value_or(c.level));
     EXPECT_EQ(w.store->writes.count("levelNum"), c.next ? 1u : 0u);
-    EXPECT_EQ(w.Game()->levelNum, c.level);  // the scene's copy stays
+    EXPECT_EQ(w.Game()->levelNum, c.level > 16 && c.level < 1000 ? 1 : c.level);  // the scene's copy stays
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AddLevelNumTest,
                          testing::Values(AdvanceCase{1, 2}, AdvanceCase{3, 5},  // the fourth level is skipped
                                          AdvanceCase{4, 5}, AdvanceCase{7, 9}, AdvanceCase{14, 15},
                                          AdvanceCase{15, std::nullopt}, AdvanceCase{16, std::nullopt},
-                                         AdvanceCase{900, 901},  // 900 is still a normal level
-                                         AdvanceCase{901, std::nullopt}, AdvanceCase{1000, std::nullopt}));
+                                         // A saved level with no map is played, and finished, as level 1.
+                                         AdvanceCase{900, 2}, AdvanceCase{901, 2}, AdvanceCase{1000, std::nullopt}));
 
-TEST(GameManagerTest, EndlessModeStartsAbove900) {
-    EXPECT_FALSE(PlayWorld({{"levelNum", 900}}).Game()->isEndlessMode);
-    EXPECT_TRUE(PlayWorld({{"levelNum", 901}}).Game()->isEndlessMode);
+TEST(GameManagerTest, EndlessModeIsTheEndlessLevelsAndALevelWithNoMapIsLevelOne) {
+    EXPECT_FALSE(PlayWorld({{"levelNum", 16}}).Game()->isEndlessMode);
+    EXPECT_TRUE(PlayWorld({{"levelNum", 1000}}).Game()->isEndlessMode);
+    EXPECT_TRUE(PlayWorld({{"levelNum", 4000}}).Game()->isEndlessMode);
+    for (int stored : {900, 901, 0, 250, -2147483647 - 1}) {
+        PlayWorld w({{"levelNum", stored}});
+        EXPECT_FALSE(w.Game()->isEndlessMode) << stored;
+        EXPECT_EQ(w.Game()->levelNum, 1) << stored;
+    }
     PlayWorld w;
     EXPECT_EQ(w.Game()->levelNum, 1);  // a missing "levelNum" is level 1
     EXPECT_EQ(w.Int("lastScene"), 2);

@@ -113,8 +113,8 @@ TEST(BackdropTest, ShowsThePictureOfTheWorldBeingPlayed) {
         {1, "bg_red"},          {4, "bg_red"},         {5, "bg_star_sky"},   {9, "bg_forest"},
         {16, "bg_jellyfish"},   {1000, "bg_red"},      {2000, "bg_star_sky"}, {4000, "bg_jellyfish"},
         {-100, "bg_red"},
-        // No picture for a world beyond the four: the empty backdrop, not a read past the list.
-        {17, ""},               {5000, ""},            {-20, ""},
+        // A saved level with no map is level 1, backdrop and all.
+        {17, "bg_red"},         {5000, "bg_red"},      {-20, "bg_red"},       {0, "bg_red"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levelNum);

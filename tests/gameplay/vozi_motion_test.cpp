@@ -45,9 +45,9 @@ TEST_P(VoziSpeedLevelTest, TheLevelOpensAtItsSavedSpeedLevelWithAHop) {
 INSTANTIATE_TEST_SUITE_P(Levels, VoziSpeedLevelTest,
                          testing::Values(SpeedCase{std::nullopt, 1, 4.2f, "Speed1"}, SpeedCase{2, 2, 5.6f, "Speed2"},
                                          SpeedCase{3, 3, 7.0f, "Speed3"}, SpeedCase{7, 7, 10.0f, "Speed7"},
-                                         SpeedCase{8, 8, 10.5f, "Speed8"}, SpeedCase{9, 9, 11.0f, "Speed9"},
-                                         // A damaged saved level stays inside the tables.
-                                         SpeedCase{42, 9, 11.0f, "Speed9"}, SpeedCase{-3, 0, 4.2f, "Speed1"}));
+                                         // Above 7 is endless play only; a damaged saved level is held to 1..7.
+                                         SpeedCase{8, 7, 10.0f, "Speed7"}, SpeedCase{9, 7, 10.0f, "Speed7"},
+                                         SpeedCase{42, 7, 10.0f, "Speed7"}, SpeedCase{-3, 1, 4.2f, "Speed1"}));
 
 TEST(VoziSpeedTest, TheSpeedButtonsSetTheLevelAndReportTheClick) {
     scenarios::PlayWorld w({{"levelNum", 6}, {"levelPassStar6", 2}});

@@ -48,7 +48,8 @@ TEST(GameMapSettingTest, LevelNumbersSelectTheirMap) {
     engine::LogCapture log;
     for (const auto& [levelNum, map] : cases) {
         EXPECT_EQ(&GameMapSetting::MapForLevel(levelNum), map) << levelNum;
-        EXPECT_EQ(GameMapSetting::PlayableLevelNum(levelNum), levelNum);
+        // The filler map is no level a player can be on: a saved 0 plays level 1.
+        EXPECT_EQ(GameMapSetting::PlayableLevelNum(levelNum), levelNum == 0 ? 1 : levelNum);
     }
     EXPECT_TRUE(log.Lines().empty());
 }

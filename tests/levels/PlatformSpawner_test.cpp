@@ -601,11 +601,12 @@ TEST_F(PlatformSpawnerTest, ASpeedUpPointLaysItsTriggerOnceTheTrackIsLongEnough)
         int levelNum;
         int speedLevel;
         int due;  // laid cells the trigger needs; 0: the spacing table has no entry
+        int readsAs = 0;  // the speed level the spawner uses, when not the stored one
     };
     // Speed levels 8 and 9 have no column in the spacing table, normal levels no row: there a
-    // speed-up point stays a zombie chance.
+    // speed-up point stays a zombie chance. A stored level below 1 is read as 1.
     const Case cases[] = {{1000, 1, 40}, {2000, 1, 60}, {3000, 3, 120}, {4000, 7, 510},
-                          {3000, 8, 0},  {3000, 9, 0},  {3000, -1, 0},  {13, 1, 0}};
+                          {3000, 8, 0},  {3000, 9, 0},  {3000, -1, 30, 1},  {13, 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.levelNum) + " at speed level " + std::to_string(c.speedLevel));
         PlayScene scene(c.levelNum);
@@ -622,7 +623,7 @@ TEST_F(PlatformSpawnerTest, ASpeedUpPointLaysItsTriggerOnceTheTrackIsLongEnough)
             if (GameObject::FindGameObjectsWithTag("ChangeSpeed").size() > before) triggeredAt.push_back(platNum);
         }
         EXPECT_EQ(triggeredAt, c.due ? std::vector<int>{c.due} : std::vector<int>{});
-        EXPECT_TRUE(log.Contains("voziSpeedLevel " + std::to_string(c.speedLevel)));
+        EXPECT_TRUE(log.Contains("voziSpeedLevel " + std::to_string(c.readsAs ? c.readsAs : c.speedLevel)));
         EXPECT_TRUE(log.Contains(c.due ? "ChangeSpeedDistance " + std::to_string(c.due) : "ChangeSpeedDistance none"));
     }
 }

@@ -1,0 +1,62 @@
+#include "app/SavedValues.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "levels/GameMapSetting.h"
+
+namespace vozi {
+namespace {
+using engine::Prefs;
+
+constexpr int kEnergyCapacity = 9;
+constexpr int kMaxNormalSpeedLevel = 7;
+constexpr int kMaxEndlessSpeedLevel = 9;
+constexpr int64_t kLatestStamp = 253402300799;  // 9999-12-31T23:59:59
+
+void LogOnce(const std::string& line) {
+    if (!engine::Engine::HasCurrent() || engine::Engine::Current().FirstTime(line)) engine::Debug::Log(line);
+}
+}  // namespace
+
+int SavedLevelNum(int defaultValue) {
+    const int stored = Prefs::GetInt("levelNum", defaultValue);
+    if (stored == defaultValue) return stored;
+    const int playable = GameMapSetting::PlayableLevelNum(stored);
+    if (playable != stored) LogOnce("Level " + std::to_string(stored) + " has no map, playing level 1 instead");
+    return playable;
+}
+
+int SavedEnergy() { return std::clamp(Prefs::GetInt("energyNum", kEnergyCapacity), 0, kEnergyCapacity); }
+
+int SavedSpeedLevel(const std::string& key, int defaultValue, bool endless) {
+    const int stored = Prefs::GetInt(key, defaultValue);
+    if (stored == defaultValue) return stored;  // missing, or stored as the default: the same to the game
+    return std::clamp(stored, 1, endless ? kMaxEndlessSpeedLevel : kMaxNormalSpeedLevel);
+}
+
+int64_t SavedStampNotAfter(const std::string& key, int64_t now) {
+    const std::string text = Prefs::GetString(key, "0");
+    int64_t value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size()) return 0;
+    if (value < 0 || value > kLatestStamp) {
+        LogOnce("Saved time stamp " + key + " = " + text + " is out of range; counted as none");
+        return 0;
+    }
+    if (value > now) {
+        Prefs::SetString(key, std::to_string(now));
+        return now;
+    }
+    return value;
+}
+
+void AddToSavedCounter(const std::string& key, int defaultValue, int n) {
+    Prefs::SetInt(key, engine::SaturatingAdd(Prefs::GetInt(key, defaultValue), n));
+}
+
+}  // namespace vozi
