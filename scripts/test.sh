@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the release build, then the same tests under ASan + UBSan.
-# Set VOZI_SKIP_SANITIZE=1 to run only the release pass.
+# Builds and runs every test: the release build, the fuzz targets (clang + libFuzzer, each for a
+# bounded time, 12 s by default: VOZI_FUZZ_SECONDS), then the same tests under ASan + UBSan.
+# Set VOZI_SKIP_SANITIZE=1 to skip the sanitizer pass, VOZI_SKIP_FUZZ=1 to skip the fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,13 @@ run_pass() {
 }
 
 run_pass release
+if [ "${VOZI_SKIP_FUZZ:-0}" != "1" ]; then
+  echo "== fuzz: configure and build"
+  cmake --preset fuzz -DVOZI_FUZZ_SECONDS="${VOZI_FUZZ_SECONDS:-12}" >/dev/null
+  cmake --build --preset fuzz -j "$JOBS"
+  echo "== fuzz: each target for ${VOZI_FUZZ_SECONDS:-12} s"
+  ctest --preset fuzz -j "$JOBS"
+fi
 if [ "${VOZI_SKIP_SANITIZE:-0}" != "1" ]; then
   run_pass asan
 fi

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Services.h"
+#include "ui/TextTableParser.h"
 
 namespace vozi {
 
@@ -40,48 +41,7 @@ LocalizationManager::LocalizationManager(const std::optional<std::string>& text)
     }
 }
 
-// One line per line feed: the key is the text before the first "=", the value the text up to the
-// next "=" or the end of the line. Nothing is trimmed, so a carriage return stays in the value.
-// Lines that cannot be an entry are skipped with a log line and the rest still loads:
-//  - a line without "=" (the empty piece after a final line feed is not a line and is ignored);
-//  - a line with an empty key;
-//  - a repeated key: the first value stays, so a later line cannot silently change a text.
-void LocalizationManager::Build(const std::string& text) {
-    std::unordered_map<std::string, int> firstLine;
-    std::size_t begin = 0;
-    int lineNo = 0;
-    while (begin <= text.size()) {
-        std::size_t end = text.find('\n', begin);
-        const bool last = end == std::string::npos;
-        if (last) end = text.size();
-        const std::string line = text.substr(begin, end - begin);
-        ++lineNo;
-        begin = end + 1;
-        if (last && line.empty()) break;
-
-        const std::string where = "Text table " + ENGLISH + " line " + std::to_string(lineNo);
-        const std::size_t eq = line.find('=');
-        if (eq == std::string::npos) {
-            engine::Debug::Log(where + " has no \"=\": skipped");
-            continue;
-        }
-        std::string key = line.substr(0, eq);
-        if (key.empty()) {
-            engine::Debug::Log(where + " has no key before \"=\": skipped");
-            continue;
-        }
-        const std::size_t next = line.find('=', eq + 1);
-        std::string value =
-            line.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1);
-        if (auto it = firstLine.find(key); it != firstLine.end()) {
-            engine::Debug::Log(where + " repeats the key \"" + key + "\" of line " +
-                               std::to_string(it->second) + ": skipped, the first text is kept");
-            continue;
-        }
-        firstLine.emplace(key, lineNo);
-        dic.emplace(std::move(key), std::move(value));
-    }
-}
+void LocalizationManager::Build(const std::string& text) { dic = ParseTextTable(text, ENGLISH); }
 
 std::string LocalizationManager::GetValue(const std::string& key) const {
     auto it = dic.find(key);
