@@ -3,6 +3,8 @@
 // and a setting that leaves every request unfilled.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ads/MediatedAdsManager.h"
 #include "content/PlayScene.h"
 #include "engine/Engine.h"
@@ -313,3 +315,23 @@ TEST(HouseAdsTest, ThePressThatClosesAnAdNeverReachesTheBall) {
 }
 
 }  // namespace
+
+TEST(HouseAdsTest, AFillSettingOtherThanOnOrOffIsLoggedAndMeansOff) {
+    const std::string dir = (std::filesystem::temp_directory_path() / "vozi-fill-setting").string();
+    for (const char* value : {"maybe", "ON", ""}) {
+        SCOPED_TRACE(value);
+        engine::Settings::Set("simulatedAdFill", value);
+        engine::LogCapture log;
+        engine::ServiceSet services = vozi::platform::MakeSimulatedServices(dir);
+        EXPECT_TRUE(log.Contains("simulatedAdFill is \"" + std::string(value) + "\"")) << value;
+        EXPECT_FALSE(SimulatedAdSdk::FillOn());
+    }
+    for (const char* value : {"on", "off"}) {
+        engine::Settings::Set("simulatedAdFill", value);
+        engine::LogCapture log;
+        engine::ServiceSet services = vozi::platform::MakeSimulatedServices(dir);
+        EXPECT_FALSE(log.Contains("simulatedAdFill")) << value;
+    }
+    engine::Settings::Set("simulatedAdFill", "off");
+    std::filesystem::remove_all(dir);
+}
