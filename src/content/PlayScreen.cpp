@@ -310,9 +310,12 @@ void BuildStartPanel(Screen s, Transform* canvas) {
     ui.startPanelStar2 = StarGlyph("startPanelStar2", p, {0, -28}, 80, kStarShadow);
     ui.startPanelStar3 = StarGlyph("startPanelStar3", p, {84, -28}, 80, kStarShadow);
     ui.StartHighScore = Label("StartHighScore", p, {0, -118}, {580, 56}, 36, kDark);
-    // Shown only when saved progress cannot be written this run.
-    ui.ProgressNotSavedTxt =
-        TableLabel("ProgressNotSavedTxt", p, {0, -195}, {600, 40}, 26, kAccent, "progress_not_saved", true)->gameObject();
+    // Shown only when saved progress cannot be written this run: a dark strip under the card.
+    GameObject* notSaved = Widget("ProgressNotSavedView", p, {0, -195}, {560, 46});
+    Picture(notSaved, kBar);
+    Shadowed(TableLabel("ProgressNotSavedTxt", notSaved->transform(), {0, 0}, {540, 40}, 26, Color::White(),
+                        "progress_not_saved", true));
+    ui.ProgressNotSavedTxt = notSaved;
 
     // The start control: the middle of the screen, over the ball.
     GameObject* start = ButtonWidget("startBtn", canvas, {0, -160}, {600, 200}, Color::Clear(), Call(s.vozi, &VoziController::VoziStart));
