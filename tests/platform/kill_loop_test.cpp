@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -122,12 +123,15 @@ TEST(KillLoop, PlayKilledAtRandomMomentsKeepsEveryWriteAndAHealthyFile) {
     const fs::path script = dir.path / "play.txt";
     {
         std::ofstream s(script);
-        for (int t = 1; t < 4000; t += 3) s << "at " << t << " click startBtn\nat " << t + 1 << " tap\n";
+        for (int t = 1; t < 4000; t += 3)
+            s << "at " << t - 0.5 << " click TutorialCover\nat " << t << " click startBtn\nat " << t + 1 << " tap\n";
         for (int t = 5; t < 4000; t += 20) s << "at " << t << " clock +300\n";
     }
     const fs::path data = dir.path / "data";
     std::mt19937 random(20261225);
-    std::uniform_int_distribution<int> delayMs(30, 400);
+    // The sanitizer build runs a few times slower: the same moments of play come later.
+    const int slow = std::getenv("VOZI_SANITIZED") ? 4 : 1;
+    std::uniform_int_distribution<int> delayMs(30 * slow, 400 * slow);
     long seenGameTimes = 0, seenZombies = 0, seenTickets = 0;
     int killed = 0;
     for (int round = 0; round < 16; ++round) {
