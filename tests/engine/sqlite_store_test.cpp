@@ -606,9 +606,9 @@ TEST_F(SqliteStoreTest, ProgressThatCannotBeOpenedNowStaysInPlaceAndTheRunSaysIt
          [](const fs::path& db) { fs::remove(db.string() + "-wal"); }, 0},
         {"the -shm is a directory", [](const fs::path& db) { fs::create_directory(db.string() + "-shm"); },
          [](const fs::path& db) { fs::remove(db.string() + "-shm"); }, 0},
-        {"one file handle left", none, none, 1},
         {"two file handles left", none, none, 2},
         {"three file handles left", none, none, 3},
+        {"four file handles left", none, none, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
