@@ -382,6 +382,14 @@ SqliteStore::SqliteStore(sqlite3* db, std::unique_ptr<Statements> statements, st
     : db_(db), stmts_(std::move(statements)), path_(std::move(path)) {}
 
 SqliteStore::~SqliteStore() {
+    // A last try for values still pending (the lock may be gone by now).
+    if (!pending_.empty()) {
+        lockedThisFrame_ = false;
+        sqlite3_busy_timeout(db_, kStartupBusyTimeoutMs);
+        if (!Flush())
+            Debug::Log("Saved progress: " + std::to_string(pending_.size()) + " values could not be written to " +
+                       path_ + " before the game ended");
+    }
     stmts_.reset();
     sqlite3_close_v2(db_);
 }
@@ -468,6 +476,9 @@ bool SqliteStore::Write(const std::string& key, const Pending& value) {
 
 void SqliteStore::Store(const std::string& key, Pending value) {
     pending_[key] = std::move(value);
+    // After a lock turned a write away, the rest of the frame's writes wait for the next frame's
+    // retry instead of each waiting for the lock again.
+    if (lockedThisFrame_) return;
     if (!Flush() && !writeFailing_) {
         Debug::Log("Saved progress: cannot write \"" + key + "\" to " + path_ + " (" + sqlite3_errmsg(db_) +
                    "); this and later unsaved values are kept in memory and written as soon as the file "
@@ -489,7 +500,11 @@ bool SqliteStore::Flush() {
         if (ok) ok = Run(db_, "COMMIT") == SQLITE_OK;
         if (!ok && !sqlite3_get_autocommit(db_)) Run(db_, "ROLLBACK");
     }
-    if (!ok) return false;
+    if (!ok) {
+        const int code = sqlite3_errcode(db_) & 0xff;
+        lockedThisFrame_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+        return false;
+    }
     pending_.clear();
     if (writeFailing_)
         Debug::Log("Saved progress: writing to " + path_ + " works again; the values kept in memory are saved");
@@ -499,6 +514,7 @@ bool SqliteStore::Flush() {
 
 void SqliteStore::RetryPending() {
     std::lock_guard<std::mutex> lock(mutex_);
+    lockedThisFrame_ = false;
     Flush();
 }
 

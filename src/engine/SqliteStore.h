@@ -69,6 +69,7 @@ private:
     std::string path_;
     std::map<std::string, Pending> pending_;
     bool writeFailing_ = false;  // one log line per run of failing writes
+    bool lockedThisFrame_ = false;  // a lock turned a write away; the next try is the next frame's
     bool readFailing_ = false;
 };
 

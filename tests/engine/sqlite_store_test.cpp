@@ -670,6 +670,13 @@ TEST_F(SqliteStoreTest, AWriteLockHeldByAnotherProgramNeverHoldsUpTheGame) {
     Sql after(DbPath());
     EXPECT_EQ(after.One("SELECT value FROM prefs WHERE key = 'gameTimes'"), "6");
     EXPECT_EQ(after.One("SELECT value FROM prefs WHERE key = 'lastGetEnergyTs'"), "1766443500");
+
+    // A value still pending when the game ends is written as it closes, once the lock is gone.
+    other.Exec("BEGIN IMMEDIATE");
+    store->SetInt("zombiesNum", 44);
+    other.Exec("COMMIT");
+    store.reset();
+    EXPECT_EQ(Sql(DbPath()).One("SELECT value FROM prefs WHERE key = 'zombiesNum'"), "44");
 }
 
 TEST_F(SqliteStoreTest, ANamedPipeOrDirectoryInPlaceOfAFileIsRefusedWithoutHanging) {
