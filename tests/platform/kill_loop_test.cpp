@@ -4,7 +4,9 @@
 // stay where it is, and hold every value the game had written before the kill.
 #include <fcntl.h>
 #include <signal.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,6 +67,28 @@ bool KillAfter(pid_t pid, std::chrono::microseconds delay) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFSIGNALED(status);
+}
+
+// Kills `pid` in the middle of a transaction in the rollback journal's mode: the moment the database
+// file is written while its journal exists, which is when SQLite has saved the old pages and begun
+// overwriting them (or after `atMost`). Whether it was killed.
+bool KillMidTransaction(pid_t pid, int watch, std::chrono::milliseconds atMost) {
+    const auto end = std::chrono::steady_clock::now() + atMost;
+    bool journal = false, seen = false;
+    while (!seen && std::chrono::steady_clock::now() < end) {
+        pollfd p{watch, POLLIN, 0};
+        if (poll(&p, 1, 5) <= 0) continue;
+        alignas(inotify_event) char buf[4096];
+        const ssize_t n = read(watch, buf, sizeof buf);
+        for (ssize_t at = 0; n > 0 && at < n;) {
+            auto* e = reinterpret_cast<inotify_event*>(buf + at);
+            const std::string name = e->len ? e->name : "";
+            if (name == "progress.db-journal") journal = (e->mask & IN_DELETE) == 0;
+            if (name == "progress.db" && (e->mask & IN_MODIFY) && journal) seen = true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    }
+    return KillAfter(pid, std::chrono::microseconds(0));
 }
 
 class Db {
@@ -159,47 +183,71 @@ TEST(KillLoop, PlayKilledAtRandomMomentsKeepsEveryWriteAndAHealthyFile) {
     EXPECT_GT(seenGameTimes, 0) << "no attempt was ever started";
 }
 
-TEST(KillLoop, AStartKilledInItsFirstMillisecondsNeverStopsSaving) {
-    TempDir dir;
-    const fs::path data = dir.path / "data";
-    fs::create_directories(data);
-    {
-        // Seeded in the sqlite3 shell's default journal mode, as the README shows.
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((data / "progress.db").c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN "
-                               "('int','string')), value NOT NULL);"
-                               "INSERT INTO prefs VALUES('levelNum','int',5), ('zombiesNum','int',0),"
-                               "('ticketsNum','int',3), ('energyNum','int',1), ('lastScene','int',1);",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
-    std::mt19937 random(1225);
-    std::uniform_int_distribution<int> delayUs(0, 30000);
-    for (int round = 0; round < 40; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        const pid_t pid = Start({"--headless", "--data-dir", data.string(), "--max-seconds", "30"});
-        ASSERT_GT(pid, 0);
-        KillAfter(pid, std::chrono::microseconds(delayUs(random)));
-        ASSERT_FALSE(MovedAside(data));
-    }
-    // Whatever the kills left behind, the next start saves.
-    const pid_t pid = Start({"--headless", "--data-dir", data.string(), "--max-seconds", "0.5",
-                             "--log", (dir.path / "last.log").string()});
+namespace {
+// A short run after the kills: whether it saved to the file (and not to memory only).
+::testing::AssertionResult NextStartSaves(const fs::path& data, const fs::path& logFile) {
+    const pid_t pid = Start({"--headless", "--data-dir", data.string(), "--max-seconds", "0.3", "--log",
+                             logFile.string()});
     int status = 0;
     waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::ifstream log(dir.path / "last.log");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return ::testing::AssertionFailure() << "the run failed";
+    std::ifstream log(logFile);
     std::stringstream text;
     text << log.rdbuf();
-    EXPECT_NE(text.str().find("store " + (data / "progress.db").string()), std::string::npos) << text.str();
-    EXPECT_EQ(text.str().find("kept in memory"), std::string::npos) << text.str();
-    Db db(data / "progress.db");
-    EXPECT_EQ(db.One("PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(db.Int("levelNum"), 5);
-    EXPECT_EQ(db.Int("ticketsNum"), 3);
-    EXPECT_EQ(db.Int("zombiesNum"), 0);
-    EXPECT_FALSE(MovedAside(data));
+    fs::remove(logFile);
+    if (text.str().find("store " + (data / "progress.db").string()) == std::string::npos ||
+        text.str().find("kept in memory") != std::string::npos)
+        return ::testing::AssertionFailure() << text.str();
+    if (Db(data / "progress.db").One("PRAGMA integrity_check") != "ok")
+        return ::testing::AssertionFailure() << "the file fails its integrity check";
+    return ::testing::AssertionSuccess();
+}
+
+void SeedWithTheShell(const fs::path& db) {
+    sqlite3* h = nullptr;
+    sqlite3_open(db.c_str(), &h);
+    sqlite3_exec(h,
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN "
+                 "('int','string')), value NOT NULL);"
+                 "INSERT INTO prefs VALUES('levelNum','int',5), ('zombiesNum','int',0),"
+                 "('ticketsNum','int',3), ('energyNum','int',1), ('lastScene','int',1);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+}
+}  // namespace
+
+TEST(KillLoop, AStartKilledInItsFirstMillisecondsNeverStopsSaving) {
+    TempDir dir;
+    std::mt19937 random(1225);
+    std::uniform_int_distribution<int> delayUs(0, 30000);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    // Each round a first run (an empty directory) or a run on a file seeded with the sqlite3 shell
+    // in its default journal mode, killed either at a random moment of its first 30 ms or the moment
+    // a transaction opens its journal; then the next start must save.
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const fs::path data = dir.path / ("data" + std::to_string(round));
+        fs::create_directories(data);
+        const bool seeded = round % 4 >= 2;
+        if (seeded) SeedWithTheShell(data / "progress.db");
+        const int w = inotify_add_watch(watch, data.c_str(), IN_CREATE | IN_MODIFY | IN_DELETE);
+        ASSERT_GE(w, 0);
+        const pid_t pid = Start({"--headless", "--data-dir", data.string(), "--max-seconds", "30"});
+        ASSERT_GT(pid, 0);
+        if (round % 2 == 0)
+            KillAfter(pid, std::chrono::microseconds(delayUs(random)));
+        else
+            KillMidTransaction(pid, watch, std::chrono::milliseconds(300));
+        inotify_rm_watch(watch, w);
+        ASSERT_FALSE(MovedAside(data));
+        EXPECT_TRUE(NextStartSaves(data, dir.path / "next.log"));
+        if (seeded) {
+            Db db(data / "progress.db");
+            EXPECT_EQ(db.Int("levelNum"), 5);
+            EXPECT_EQ(db.Int("ticketsNum"), 3);
+        }
+        EXPECT_FALSE(MovedAside(data));
+    }
+    close(watch);
 }
