@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -55,6 +56,14 @@ void Debug::OpenFile(const std::string& path) {
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+    // A named pipe would hold the start until something reads it.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        std::fprintf(stderr, "log file %s is not a regular file; logging to it is skipped\n", path.c_str());
+        return;
+    }
     s.file = std::fopen(path.c_str(), "a");
     if (!s.file) std::fprintf(stderr, "cannot open log file %s\n", path.c_str());
 }

@@ -1,5 +1,7 @@
 #include "platform/Options.h"
 
+#include <filesystem>
+
 #include "platform/StrictNumber.h"
 
 namespace vozi::platform {
@@ -92,6 +94,14 @@ OptionsResult ParseOptions(int argc, char** argv) {
     }
     if (o.headless && !o.frameStatsFile.empty())
         r.error = "--frame-stats needs a window: it measures the frames a window draws";
+    // Files the run writes: a named pipe or a directory there would hang or fail the run later.
+    for (const std::string* out : {&o.logFile, &o.recordFile, &o.frameStatsFile}) {
+        std::error_code ec;
+        const auto status = std::filesystem::status(*out, ec);
+        if (r.error.empty() && !out->empty() && std::filesystem::exists(status) &&
+            !std::filesystem::is_regular_file(status))
+            r.error = *out + " is not a regular file";
+    }
     return r;
 }
 

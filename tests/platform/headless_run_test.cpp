@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,8 +22,8 @@ struct RunResult {
     std::string output;
 };
 
-RunResult RunVozi(const std::string& args) {
-    std::string cmd = std::string(VOZI_BINARY) + " " + args + " 2>&1";
+RunResult RunVozi(const std::string& args, bool withBinary = true) {
+    std::string cmd = (withBinary ? std::string(VOZI_BINARY) + " " : std::string()) + args + " 2>&1";
     RunResult r{-1, ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -126,6 +127,7 @@ TEST_F(HeadlessRun, ACorruptDatabaseIsMovedAsideAndTheRunGoesOn) {
 TEST_F(HeadlessRun, BadOptionsAndBadScriptsStopBeforeTheRun) {
     std::ofstream(dir / "bad.txt") << "at 1 tap\nat 2 fly\n";
     std::ofstream(dir / "hex.txt") << "at 0x10 tap\n";
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
     std::ofstream(dir / "jpg.txt") << "at 1 screenshot x.jpg\n";
     std::ofstream(dir / "far.txt") << "at 1 tap\nat 2 clock +9223372036854775807\n";
     std::ofstream(dir / "negative-seed.replay") << "vozi-replay 1\nseed -1\nclock 1797983999\n";
@@ -155,6 +157,8 @@ TEST_F(HeadlessRun, BadOptionsAndBadScriptsStopBeforeTheRun) {
         {"--headless --replay " + (dir / "negative-seed.replay").string(), "line 2: bad seed"},
         {"--headless --replay " + (dir / "far-clock.replay").string(), "line 3: bad clock"},
         {"--headless --replay " + (dir / "far-frame-clock.replay").string(), "line 4: bad clock value"},
+        {"--headless --log " + (dir / "pipe").string(), "pipe is not a regular file"},
+        {"--headless --record " + dir.string(), "is not a regular file"},
     };
     for (const auto& c : cases) {
         auto r = RunVozi(DataDir() + " " + c.args);
@@ -207,6 +211,18 @@ TEST_F(HeadlessRun, ARunThatCannotSaveSaysSoOnStandardErrorAndOnTheStartPanel) {
     ASSERT_EQ(saved.exitCode, 0) << saved.output;
     EXPECT_EQ(saved.output.find("will not be saved"), std::string::npos) << saved.output;
     EXPECT_EQ(ReadFile(dump).find("ProgressNotSavedTxt"), std::string::npos);
+}
+
+TEST_F(HeadlessRun, NamedPipesInTheDataDirectoryNeverHoldUpTheRun) {
+    // Where the game keeps its files, named pipes instead: each is refused, none is opened.
+    for (const char* name : {"progress.db", "settings.json", "vozi.log", "events.jsonl", "vozi.lock"})
+        ASSERT_EQ(mkfifo((dir / name).c_str(), 0600), 0) << name;
+    auto r = RunVozi("timeout 20 " + std::string(VOZI_BINARY) + " --headless " + DataDir() + " --max-seconds 1 --seed 3",
+                     /*withBinary=*/false);
+    EXPECT_EQ(r.exitCode, 0) << r.output;  // 124 when it hung
+    EXPECT_NE(r.output.find("progress will not be saved this time"), std::string::npos) << r.output;
+    for (const char* name : {"progress.db", "settings.json", "vozi.log", "events.jsonl"})
+        EXPECT_TRUE(fs::is_fifo(dir / name)) << name << " was replaced";
 }
 
 TEST_F(HeadlessRun, AScriptCanSetTheClockDumpTheSceneAndQuit) {

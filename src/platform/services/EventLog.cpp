@@ -1,6 +1,7 @@
 #include "platform/services/EventLog.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -25,7 +26,7 @@ bool EventLog::Append(const std::string& log, const std::string& name,
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
     std::lock_guard<std::mutex> lock(mutex_);
-    std::FILE* f = std::fopen(path_.c_str(), "a");
+    std::FILE* f = RegularFile() ? std::fopen(path_.c_str(), "a") : nullptr;
     if (!f) {
         if (!warned_) engine::Debug::Log("Cannot write events to " + path_);
         warned_ = true;
@@ -36,8 +37,17 @@ bool EventLog::Append(const std::string& log, const std::string& name,
     return ok;
 }
 
+// A named pipe or device in place of the file would block every event; only a regular file (or none
+// yet) is written.
+bool EventLog::RegularFile() const {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path_, ec);
+    return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+}
+
 bool EventLog::Writable() {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (!RegularFile()) return false;
     std::FILE* f = std::fopen(path_.c_str(), "a");
     if (!f) return false;
     std::fclose(f);

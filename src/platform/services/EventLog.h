@@ -19,6 +19,7 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    bool RegularFile() const;
     std::mutex mutex_;
     std::string path_;
     bool warned_ = false;
