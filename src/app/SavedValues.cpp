@@ -27,7 +27,8 @@ int SavedLevelNum(int defaultValue) {
     const int stored = Prefs::GetInt("levelNum", defaultValue);
     if (stored == defaultValue) return stored;
     const int playable = GameMapSetting::PlayableLevelNum(stored);
-    if (playable != stored) LogOnce("Level " + std::to_string(stored) + " has no map, playing level 1 instead");
+    if (playable != stored)
+        LogOnce("Level " + std::to_string(stored) + " has no map, playing level 1 instead");
     return playable;
 }
 

@@ -6,7 +6,8 @@
 
 namespace vozi {
 
-std::unordered_map<std::string, std::string> ParseTextTable(const std::string& text, const std::string& tableName) {
+std::unordered_map<std::string, std::string> ParseTextTable(const std::string& text,
+                                                            const std::string& tableName) {
     std::unordered_map<std::string, std::string> dic;
     std::unordered_map<std::string, int> firstLine;
     std::size_t begin = 0;

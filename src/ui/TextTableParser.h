@@ -11,6 +11,7 @@ namespace vozi {
 // loads: a line without "=" (the empty piece after a final line feed is not a line and is ignored);
 // a line with an empty key; a repeated key (the first value stays, so a later line cannot silently
 // change a text).
-std::unordered_map<std::string, std::string> ParseTextTable(const std::string& text, const std::string& tableName);
+std::unordered_map<std::string, std::string> ParseTextTable(const std::string& text,
+                                                            const std::string& tableName);
 
 }  // namespace vozi

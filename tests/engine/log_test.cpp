@@ -1,9 +1,9 @@
 // The engine log: long lines are cut so that an outsized name cannot flood the log file.
+#include "engine/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "engine/Log.h"
 
 TEST(EngineLog, ALineOfMegabytesIsCutAndSaysHowMuchWasLeftOut) {
     engine::LogCapture log;

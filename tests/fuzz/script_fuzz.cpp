@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const ScriptCommand& c : r.commands) {
         if (!(c.at >= last) || c.line < 1) std::abort();
         last = c.at;
-        if (c.kind == ScriptCommand::Kind::ClockAdvance && (c.seconds < 0 || c.seconds > vozi::platform::kLatestClock))
+        if (c.kind == ScriptCommand::Kind::ClockAdvance &&
+            (c.seconds < 0 || c.seconds > vozi::platform::kLatestClock))
             std::abort();
     }
     return 0;

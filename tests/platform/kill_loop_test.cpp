@@ -3,15 +3,14 @@
 // start on progress seeded with the sqlite3 shell. Afterwards the file must pass its integrity check,
 // stay where it is, and hold every value the game had written before the kill.
 #include <fcntl.h>
-#include <signal.h>
+#include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
-#include <sys/inotify.h>
 #include <sqlite3.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -148,7 +147,8 @@ TEST(KillLoop, PlayKilledAtRandomMomentsKeepsEveryWriteAndAHealthyFile) {
     {
         std::ofstream s(script);
         for (int t = 1; t < 4000; t += 3)
-            s << "at " << t - 0.5 << " click TutorialCover\nat " << t << " click startBtn\nat " << t + 1 << " tap\n";
+            s << "at " << t - 0.5 << " click TutorialCover\nat " << t << " click startBtn\nat " << t + 1
+              << " tap\n";
         for (int t = 5; t < 4000; t += 20) s << "at " << t << " clock +300\n";
     }
     const fs::path data = dir.path / "data";
@@ -168,7 +168,8 @@ TEST(KillLoop, PlayKilledAtRandomMomentsKeepsEveryWriteAndAHealthyFile) {
         ASSERT_FALSE(MovedAside(data));
         Db db(data / "progress.db");
         ASSERT_EQ(db.One("PRAGMA integrity_check"), "ok");
-        const long gameTimes = db.Int("gameTimes"), zombies = db.Int("zombiesNum"), tickets = db.Int("ticketsNum");
+        const long gameTimes = db.Int("gameTimes"), zombies = db.Int("zombiesNum"),
+                   tickets = db.Int("ticketsNum");
         // Nothing written before the kill goes backwards...
         EXPECT_GE(gameTimes, seenGameTimes);
         EXPECT_GE(zombies, seenZombies);
@@ -186,11 +187,12 @@ TEST(KillLoop, PlayKilledAtRandomMomentsKeepsEveryWriteAndAHealthyFile) {
 namespace {
 // A short run after the kills: whether it saved to the file (and not to memory only).
 ::testing::AssertionResult NextStartSaves(const fs::path& data, const fs::path& logFile) {
-    const pid_t pid = Start({"--headless", "--data-dir", data.string(), "--max-seconds", "0.3", "--log",
-                             logFile.string()});
+    const pid_t pid =
+        Start({"--headless", "--data-dir", data.string(), "--max-seconds", "0.3", "--log", logFile.string()});
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return ::testing::AssertionFailure() << "the run failed";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return ::testing::AssertionFailure() << "the run failed";
     std::ifstream log(logFile);
     std::stringstream text;
     text << log.rdbuf();
