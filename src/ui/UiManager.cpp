@@ -508,7 +508,7 @@ void UiManager::StartBtnTextReset() {
 }
 
 void UiManager::ClickEnergyView() {
-    if (Prefs::GetInt("energyNum", 9) < 9) DialogRewardCoverShow();
+    if (SavedEnergy() < 9) DialogRewardCoverShow();
 }
 
 void UiManager::ResumeNoEnergy() { SetActive(HintGetEnergy, true); }
