@@ -156,7 +156,7 @@ TEST(KillLoop, PlayKilledAtRandomMomentsKeepsEveryWriteAndAHealthyFile) {
     // The sanitizer build runs a few times slower: the same moments of play come later.
     const int slow = std::getenv("VOZI_SANITIZED") ? 4 : 1;
     std::uniform_int_distribution<int> delayMs(30 * slow, 400 * slow);
-    long seenGameTimes = 0, seenZombies = 0, seenTickets = 0;
+    long seenGameTimes = -1, seenZombies = -1, seenTickets = -1;  // -1: not written yet
     int killed = 0;
     for (int round = 0; round < 16; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
