@@ -10,7 +10,22 @@ PACKAGES=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev clang libclang-rt-dev
   xvfb xauth mesa-utils libgl1-mesa-dri libegl1 libegl-mesa0 fonts-dejavu-core sox libsox-fmt-mp3 espeak-ng
   xdotool
+  emscripten binaryen nodejs node-acorn dpkg-dev chromium chromium-driver python3-selenium
 )
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+
+# The web page compiles Bullet from Debian's source package (apt-get source), which needs a deb-src line.
+DEB_SRC=/etc/apt/sources.list.d/vozi-deb-src.sources
+if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  echo "install-deps: adding Debian's source archive for apt-get source"
+  codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")"
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$codename" | $SUDO tee "$DEB_SRC" >/dev/null
+  $SUDO apt-get update -q
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -25,8 +40,5 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "install-deps: installing ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

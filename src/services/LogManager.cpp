@@ -1,6 +1,8 @@
 #include "services/LogManager.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/CommonUsage.h"
 #include "engine/KeyValueStore.h"
@@ -28,8 +30,17 @@ std::string LogManager::NumberText(int64_t value) { return std::to_string(value)
 std::string LogManager::NumberText(float value) {
     // The shortest text that reads back as the same float: 4.2 → "4.2", 1 → "1".
     char buf[64];
+#ifdef __EMSCRIPTEN__
+    // The web build's C++ library has no floating-point to_chars: the fewest digits that read back.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buf, nullptr) == value) break;
+    }
+    return std::string(buf) + "_";
+#else
     auto res = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, res.ptr) + "_";
+#endif
 }
 
 void LogManager::LogEvent(const std::string& name) {

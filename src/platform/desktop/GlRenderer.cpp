@@ -1,20 +1,13 @@
 #include "platform/desktop/GlRenderer.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-#include <epoxy/gl.h>
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <sstream>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
-#include "engine/Resources.h"
+#include "platform/desktop/Gl.h"
 #include "platform/desktop/Pictures.h"
 
 namespace vozi::platform {
@@ -35,18 +28,6 @@ engine::Vector2 CanvasFit::ToCanvas(float windowX, float windowY, int windowHeig
     // Window y grows downwards, canvas y upwards.
     float fromBottom = static_cast<float>(windowHeight) - windowY;
     return {(windowX - offsetX) / scale, (fromBottom - offsetY) / scale};
-}
-
-std::string DefaultFontPath() {
-    namespace fs = std::filesystem;
-    const std::string candidates[] = {
-        engine::Resources::PathOf("fonts/Vozi.ttf"),
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    };
-    for (const auto& c : candidates)
-        if (fs::exists(c)) return c;
-    return "";
 }
 
 namespace {
@@ -193,8 +174,6 @@ GlRenderer::~GlRenderer() {
     for (auto& [key, t] : textCache_) glDeleteTextures(1, &t.texture);
     for (auto& [name, t] : pictures_)
         if (t) glDeleteTextures(1, &t);
-    for (auto& [size, f] : fonts_)
-        if (f) TTF_CloseFont(f);
     for (Program* p : {&ui_, &mesh_, &sprite_})
         if (p->id) glDeleteProgram(p->id);
     for (ShapeBuffers& s : shapes_) {
@@ -419,16 +398,6 @@ void GlRenderer::DrawRect(const Rect& r, const Color& c, const CanvasFit& fit, i
     ++stats_.canvasCalls;
 }
 
-TTF_Font* GlRenderer::Font(int pixelSize) {
-    pixelSize = std::clamp(pixelSize, 6, 400);
-    auto it = fonts_.find(pixelSize);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = fontPath_.empty() ? nullptr : TTF_OpenFont(fontPath_.c_str(), pixelSize);
-    if (!f && fonts_.empty()) engine::Debug::Log("Cannot open font " + fontPath_ + "; texts are not drawn");
-    fonts_[pixelSize] = f;
-    return f;
-}
-
 GlRenderer::TextTexture* GlRenderer::TextFor(const std::string& line, int pixelSize, bool bold) {
     auto key = std::make_tuple(line, pixelSize, bold);
     auto it = textCache_.find(key);
@@ -436,29 +405,23 @@ GlRenderer::TextTexture* GlRenderer::TextFor(const std::string& line, int pixelS
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    TTF_Font* font = Font(pixelSize);
-    if (!font || line.empty()) return nullptr;
-    TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!s) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return nullptr;
+    TextImage image;
+    if (!textRaster_ || line.empty() || !textRaster_->Render(line, std::clamp(pixelSize, 6, 400), bold, image) ||
+        image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
+        return nullptr;
     TextTexture t;
-    t.width = rgba->w;
-    t.height = rgba->h;
+    t.width = image.width;
+    t.height = image.height;
     t.lastUsed = frame_;
     glGenTextures(1, &t.texture);
     glBindTexture(GL_TEXTURE_2D, t.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    SDL_FreeSurface(rgba);
     return &(textCache_[key] = t);
 }
 
@@ -483,40 +446,6 @@ void GlRenderer::DrawText(const engine::Text& t, const Rect& r, const CanvasFit&
         float yTop = top - lineHeight * static_cast<float>(i) - (lineHeight - h) / 2;
         DrawRect({x, yTop - h, w, h}, t.color, fit, width, height, tex->texture);
     }
-}
-
-
-bool GlRenderer::SaveScreenshot(const std::string& path, int width, int height) {
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        engine::Debug::Log("screenshot: cannot write " + path);
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        engine::Debug::Log("screenshot: PNG encoding failed for " + path);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = height - 1; y >= 0; --y) {  // GL rows start at the bottom
-        // Opaque output: the window has no transparency.
-        unsigned char* row = &pixels[static_cast<size_t>(y) * width * 4];
-        for (int x = 0; x < width; ++x) row[x * 4 + 3] = 255;
-        png_write_row(png, row);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return true;
 }
 
 }  // namespace vozi::platform

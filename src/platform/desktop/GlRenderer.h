@@ -11,8 +11,7 @@
 #include "engine/Math.h"
 #include "engine/Ui.h"
 #include "platform/desktop/DrawList.h"
-
-typedef struct _TTF_Font TTF_Font;
+#include "platform/desktop/TextRaster.h"
 
 namespace vozi::platform {
 
@@ -30,8 +29,8 @@ struct DrawStats {
     int canvasCalls = 0;  // widgets and texts
 };
 
-// The font the texts are drawn with: assets/fonts/ first, then the system's DejaVu Sans; "" when
-// there is none.
+// The font the window's texts are drawn with: assets/fonts/ first, then the system's DejaVu Sans; ""
+// when there is none.
 std::string DefaultFontPath();
 
 class GlRenderer {
@@ -39,9 +38,11 @@ public:
     GlRenderer();
     ~GlRenderer();
     bool Init(bool gles, std::string& error);
-    void SetFontPath(const std::string& path) { fontPath_ = path; }
+    // The window's texts with SDL2_ttf from a font file (TtfText.cpp).
+    void SetFontPath(const std::string& path);
+    void SetTextRaster(std::unique_ptr<TextRaster> raster) { textRaster_ = std::move(raster); }
     void Draw(int width, int height);
-    // Reads back the last drawn frame and writes it as PNG; false on failure.
+    // Reads back the last drawn frame and writes it as PNG; false on failure (GlScreenshot.cpp).
     bool SaveScreenshot(const std::string& path, int width, int height);
     const DrawStats& stats() const { return stats_; }
 
@@ -69,7 +70,6 @@ private:
                   unsigned texture = 0, float u1 = 1, float v1 = 1);
     void DrawText(const engine::Text& t, const engine::Rect& r, const CanvasFit& fit, int width, int height);
     TextTexture* TextFor(const std::string& line, int pixelSize, bool bold);
-    TTF_Font* Font(int pixelSize);
     // The texture of a painted picture, made on first use; 0 for a name without a picture.
     unsigned PictureTexture(const std::string& name);
 
@@ -79,8 +79,7 @@ private:
     unsigned instanceVbo_ = 0;
     ShapeBuffers shapes_[kShapeCount];
     std::map<std::string, unsigned> pictures_;
-    std::string fontPath_;
-    std::map<int, TTF_Font*> fonts_;
+    std::unique_ptr<TextRaster> textRaster_;
     std::map<std::tuple<std::string, int, bool>, TextTexture> textCache_;
     int frame_ = 0;
     DrawStats stats_;

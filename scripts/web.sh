@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds the game as a web page into build/web/ (installing what is missing) and serves it on
+# http://127.0.0.1:8080. `scripts/web.sh --build-only` just builds.
+#
+# Everything comes from Debian: emscripten, binaryen and nodejs compile the page; Bullet is compiled
+# to WebAssembly once from Debian's source package into build/web-deps/ and reused after that.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$(pwd)"
+
+build_only=0
+for a in "$@"; do
+  case "$a" in
+    --build-only) build_only=1 ;;
+    -h|--help) sed -n 2,6p "$0"; exit 0 ;;
+    *) echo "web.sh: unknown option $a" >&2; exit 2 ;;
+  esac
+done
+
+scripts/install-deps.sh
+JOBS="${VOZI_JOBS:-$(nproc)}"
+deps="$root/build/web-deps"
+out="$root/build/web"
+mkdir -p "$deps" "$out"
+
+# Debian's emscripten runs its JavaScript optimiser with Debian's node modules (node-acorn); its
+# system libraries come prebuilt in the package (a frozen cache).
+export NODE_PATH=/usr/share/nodejs
+
+# ---- Bullet, from Debian's source package ----------------------------------------------------------
+if [ ! -f "$deps/lib/libbullet.a" ]; then
+  echo "web.sh: compiling Bullet for the web (once)"
+  rm -rf "$deps/src" "$deps/include" "$deps/obj"
+  mkdir -p "$deps/src" "$deps/obj" "$deps/lib" "$deps/include"
+  (cd "$deps/src" && apt-get source -q bullet 2>&1 | grep -v "^W: Download is performed unsandboxed" | tail -n 3)
+  bsrc="$(ls -d "$deps"/src/bullet-*/src | head -n 1)"
+  # Bullet's own single-file builds of the three libraries the game uses.
+  pids=()
+  for unit in btLinearMathAll btBulletCollisionAll btBulletDynamicsAll; do
+    em++ -O2 -w -I"$bsrc" -c "$bsrc/$unit.cpp" -o "$deps/obj/$unit.o" &
+    pids+=($!)
+  done
+  for p in "${pids[@]}"; do wait "$p"; done
+  (cd "$bsrc" && find . -name '*.h' -exec cp --parents {} "$deps/include/" \;)
+  emar rcs "$deps/lib/libbullet.a.tmp" "$deps"/obj/*.o
+  mv "$deps/lib/libbullet.a.tmp" "$deps/lib/libbullet.a"
+fi
+# The JSON reader is header-only: Debian's header serves as it is.
+[ -e "$deps/include/nlohmann" ] || ln -s /usr/include/nlohmann "$deps/include/nlohmann"
+
+# ---- the page ----------------------------------------------------------------------------------------
+emcmake cmake -S . -B build/web-obj -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOZI_WEB_DEPS="$deps" >/dev/null
+cmake --build build/web-obj -j "$JOBS"
+cp build/web-obj/vozi.js build/web-obj/vozi.wasm "$out/"
+cp src/platform/web/index.html "$out/index.html"
+
+# Sounds: the window's files, made once, carried as MP3 (small, and every browser decodes it).
+[ -f assets/sounds/Bgm.wav ] || tools/sounds/make-sounds.sh
+mkdir -p "$out/sounds"
+for f in assets/sounds/*; do
+  name="$(basename "${f%.*}")"
+  target="$out/sounds/$name.mp3"
+  [ "$target" -nt "$f" ] && continue
+  case "$f" in
+    *.mp3) cp "$f" "$target" ;;
+    *) sox -V1 -q "$f" -C 96 "$target" ;;
+  esac
+done
+echo "web.sh: the page is in build/web/"
+
+if [ "$build_only" = 1 ]; then exit 0; fi
+echo "web.sh: serving on http://127.0.0.1:8080 (Ctrl-C stops)"
+exec python3 -m http.server 8080 --bind 127.0.0.1 --directory "$out"

@@ -1,0 +1,273 @@
+// The game as a web page: a WebGL 2 canvas drawn by the window's renderer, the browser's animation
+// frames driving the engine (which runs its own fixed physics steps inside each frame), touch and
+// mouse as the pointer, the window's keys, saved progress in the browser's local storage.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/SqliteStore.h"
+#include "platform/GameSetup.h"
+#include "platform/desktop/GlRenderer.h"
+#include "platform/headless/SceneDump.h"
+#include "platform/web/WebServices.h"
+#include "platform/web/WebStore.h"
+
+namespace engine {
+// The page keeps its progress in the browser; the data directory lives in the page's memory.
+std::shared_ptr<KeyValueStore> OpenStore(const std::string& /*dataDir*/) {
+    if (auto store = vozi::platform::WebStore::Open(vozi::platform::MakeLocalStorage())) return store;
+    return std::make_shared<MemoryStore>();
+}
+}  // namespace engine
+
+namespace vozi::platform {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+// Everything the page keeps between animation frames.
+struct Page {
+    GameSetup setup;
+    std::unique_ptr<GlRenderer> renderer;
+    std::shared_ptr<WebAudio> audio;
+    double lastMs = 0;
+    bool hidden = false;
+    bool firstFrameReported = false;
+    long touchId = -1;  // the touch that is the pointer, -1 when none
+    int width = 0, height = 0;  // drawing buffer in pixels
+    double cssWidth = 1, cssHeight = 1;
+};
+
+Page* gPage = nullptr;
+
+// The canvas keeps a portrait shape: as wide as the viewport allows up to 9:16, as tall as the
+// viewport; its drawing buffer follows the screen's pixel ratio.
+EM_JS(void, vozi_fit_canvas, (), {
+    const c = document.getElementById("canvas");
+    const vw = window.innerWidth, vh = window.innerHeight;
+    const w = Math.min(vw, Math.floor(vh * 9 / 16));
+    c.style.width = w + "px";
+    c.style.height = vh + "px";
+    const r = Math.min(window.devicePixelRatio || 1, 2);
+    c.width = Math.max(1, Math.round(w * r));
+    c.height = Math.max(1, Math.round(vh * r));
+});
+
+EM_JS(void, vozi_first_frame, (), {
+    const ms = performance.now();
+    Module.voziFirstFrameMs = ms;
+    console.log("Vozi: first frame drawn at " + ms.toFixed(0) + " ms");
+    const l = document.getElementById("loading");
+    if (l) l.remove();
+});
+
+EM_JS(void, vozi_toggle_fullscreen, (), {
+    const d = document;
+    if (d.fullscreenElement) { if (d.exitFullscreen) d.exitFullscreen().catch(function() {}); return; }
+    const e = d.documentElement;
+    if (e.requestFullscreen) e.requestFullscreen().catch(function() {});
+});
+
+void Resize(Page& p) {
+    vozi_fit_canvas();
+    emscripten_get_canvas_element_size(kCanvas, &p.width, &p.height);
+    emscripten_get_element_css_size(kCanvas, &p.cssWidth, &p.cssHeight);
+}
+
+// CSS pixels on the canvas -> canvas units.
+engine::Vector2 ToCanvas(const Page& p, double x, double y) {
+    const double sx = p.cssWidth > 0 ? p.width / p.cssWidth : 1, sy = p.cssHeight > 0 ? p.height / p.cssHeight : 1;
+    return CanvasFit::For(p.width, p.height).ToCanvas(static_cast<float>(x * sx), static_cast<float>(y * sy), p.height);
+}
+
+void Press(Page& p, engine::Vector2 at) {
+    WebAudio::UnlockFromGesture();
+    engine::InputState& in = p.setup.engine->input();
+    in.pointer = at;
+    in.pointerDown = in.pointerHeld = true;
+}
+
+void Release(Page& p, engine::Vector2 at) {
+    engine::InputState& in = p.setup.engine->input();
+    if (!in.pointerHeld) return;
+    in.pointer = at;
+    in.pointerHeld = false;
+    in.pointerUp = true;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
+    Page& p = *static_cast<Page*>(data);
+    const engine::Vector2 at = ToCanvas(p, e->targetX, e->targetY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0) Press(p, at);
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0) Release(p, at);
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) p.setup.engine->input().pointer = at;
+    return EM_TRUE;
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
+    Page& p = *static_cast<Page*>(data);
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        const engine::Vector2 at = ToCanvas(p, t.targetX, t.targetY);
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && p.touchId < 0) {
+            p.touchId = t.identifier;
+            Press(p, at);
+        } else if (t.identifier == p.touchId) {
+            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                p.setup.engine->input().pointer = at;
+            } else {  // ended or cancelled
+                Release(p, at);
+                p.touchId = -1;
+            }
+        }
+    }
+    return EM_TRUE;  // no mouse events made up from the touch, no scrolling or zooming
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
+    Page& p = *static_cast<Page*>(data);
+    const std::string key = e->key, code = e->code;
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    engine::InputState& in = p.setup.engine->input();
+    // The space bar taps, as in the window: pressed and released at a spot clear of the controls.
+    if (code == "Space") {
+        if (down && !e->repeat) Press(p, {360, 400});
+        if (!down) Release(p, {360, 400});
+        return EM_TRUE;
+    }
+    if (!down || e->repeat) return EM_FALSE;
+    if (key == "Escape" || key == "Backspace" || key == "GoBack" || key == "BrowserBack") {
+        in.backDown = true;
+        return EM_TRUE;
+    }
+    if (key == "m" || key == "M") {
+        WebAudio::UnlockFromGesture();
+        p.audio->SetMuted(!p.audio->muted());
+        p.setup.engine->store().SetInt("desktopMuted", p.audio->muted() ? 1 : 0);
+        return EM_TRUE;
+    }
+    if (key == "F11" || key == "f" || key == "F") {
+        vozi_toggle_fullscreen();  // from inside the key's own handler, as browsers require
+        return EM_TRUE;
+    }
+    return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* e, void* data) {
+    Page& p = *static_cast<Page*>(data);
+    // A hidden page pauses as a phone pauses the app; no game time passes until it is back.
+    const bool hidden = e->hidden != 0;
+    if (hidden == p.hidden) return EM_FALSE;
+    p.hidden = hidden;
+    p.setup.engine->SetApplicationPaused(hidden);
+    p.lastMs = 0;
+    return EM_FALSE;
+}
+
+EM_BOOL OnResize(int /*type*/, const EmscriptenUiEvent* /*e*/, void* data) {
+    Resize(*static_cast<Page*>(data));
+    return EM_FALSE;
+}
+
+EM_BOOL OnAnimationFrame(double nowMs, void* data) {
+    Page& p = *static_cast<Page*>(data);
+    // A stall (a background tab, a slow first frame) never jumps the game more than a tenth of a second.
+    const double dt = p.lastMs > 0 ? std::clamp((nowMs - p.lastMs) / 1000.0, 0.0, 0.1) : 1.0 / 60.0;
+    p.lastMs = nowMs;
+    if (!p.hidden) p.setup.engine->Frame(static_cast<float>(dt));
+    p.renderer->Draw(p.width, p.height);
+    if (!p.firstFrameReported) {
+        p.firstFrameReported = true;
+        vozi_first_frame();
+    }
+    return EM_TRUE;
+}
+
+}  // namespace
+
+int RunPage() {
+    // Log lines go to the browser's console: ordinary lines as logs, error lines as errors.
+    engine::Debug::AddSink([](engine::LogLevel level, const std::string& line) {
+        if (level == engine::LogLevel::Error)
+            emscripten_log(EM_LOG_CONSOLE | EM_LOG_ERROR, "%s", line.c_str());
+        else
+            emscripten_log(EM_LOG_CONSOLE, "%s", line.c_str());
+    });
+
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.depth = EM_TRUE;
+    attrs.antialias = EM_TRUE;
+    attrs.alpha = EM_FALSE;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (gl <= 0) {
+        emscripten_log(EM_LOG_CONSOLE | EM_LOG_ERROR, "Vozi needs WebGL 2, which this browser does not offer");
+        EM_ASM({ const l = document.getElementById("loading"); if (l) l.textContent = "This browser cannot draw the game (no WebGL 2)."; });
+        return 1;
+    }
+    emscripten_webgl_make_context_current(gl);
+
+    static Page page;  // lives for the whole visit
+    gPage = &page;
+    Options options;
+    options.dataDir = "/vozi";
+    page.setup = SetUpGame(options, "/vozi-web", [](engine::ServiceSet& s) {
+        auto log = std::make_shared<EventLog>("/vozi/events.jsonl");
+        auto analytics = std::make_shared<PageAnalytics>(log);
+        s.analytics = analytics;
+        s.engineAnalytics = analytics;
+        gPage->audio = std::make_shared<WebAudio>();
+        s.audio = gPage->audio;
+        s.app = std::make_shared<WebAppPlatform>();
+        s.vibration = std::make_shared<WebVibration>();
+    });
+    if (!page.setup.engine) return 1;
+    page.audio->SetMuted(page.setup.engine->store().GetInt("desktopMuted", 0) == 1);
+
+    page.renderer = std::make_unique<GlRenderer>();
+    std::string error;
+    if (!page.renderer->Init(true, error)) {
+        engine::Debug::LogError("Shaders failed: " + error);
+        return 1;
+    }
+    page.renderer->SetTextRaster(MakeCanvasTextRaster());
+    Resize(page);
+
+    emscripten_set_mousedown_callback(kCanvas, &page, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(kCanvas, &page, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(kCanvas, &page, EM_TRUE, OnMouse);
+    emscripten_set_touchstart_callback(kCanvas, &page, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, &page, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, &page, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, &page, EM_TRUE, OnTouch);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &page, EM_TRUE, OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &page, EM_TRUE, OnKey);
+    emscripten_set_visibilitychange_callback(&page, EM_TRUE, OnVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &page, EM_TRUE, OnResize);
+    emscripten_request_animation_frame_loop(OnAnimationFrame, &page);
+    return 0;
+}
+
+}  // namespace vozi::platform
+
+// The same report of the running scene as the headless runner writes (objects, texts, positions),
+// for the page's tests and for bug reports from a browser's console:
+//   JSON.parse(UTF8ToString(Module._vozi_scene_json()))
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vozi_scene_json() {
+    static std::string last;
+    last = vozi::platform::gPage && vozi::platform::gPage->setup.engine ? vozi::platform::DumpScene() : "{}";
+    return last.c_str();
+}
+
+int main() {
+    // main returns at once; the animation frames run the game from here on.
+    return vozi::platform::RunPage();
+}
