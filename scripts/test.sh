@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the release build, the fuzz targets (clang + libFuzzer, each for a
-# bounded time, 12 s by default: VOZI_FUZZ_SECONDS), then the same tests under ASan + UBSan.
-# Set VOZI_SKIP_SANITIZE=1 to skip the sanitizer pass, VOZI_SKIP_FUZZ=1 to skip the fuzzing.
+# Builds and runs every test: the release build, the web page built and played in headless Chromium
+# (tests/web/page_test.py), the fuzz targets (clang + libFuzzer, each for a bounded time, 12 s by
+# default: VOZI_FUZZ_SECONDS), then the same tests under ASan + UBSan.
+# Set VOZI_SKIP_SANITIZE=1 to skip the sanitizer pass, VOZI_SKIP_FUZZ=1 to skip the fuzzing,
+# VOZI_SKIP_WEB=1 to leave the page out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +21,11 @@ run_pass() {
 }
 
 run_pass release
+if [ "${VOZI_SKIP_WEB:-0}" != "1" ]; then
+  echo "== web: build the page and play it in headless Chromium"
+  VOZI_JOBS="$JOBS" scripts/web.sh --build-only
+  /usr/bin/python3 tests/web/page_test.py build/web
+fi
 if [ "${VOZI_SKIP_FUZZ:-0}" != "1" ]; then
   echo "== fuzz: configure and build"
   cmake --preset fuzz -DVOZI_FUZZ_SECONDS="${VOZI_FUZZ_SECONDS:-12}" >/dev/null

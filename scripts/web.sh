@@ -49,7 +49,8 @@ fi
 [ -e "$deps/include/nlohmann" ] || ln -s /usr/include/nlohmann "$deps/include/nlohmann"
 
 # ---- the page ----------------------------------------------------------------------------------------
-emcmake cmake -S . -B build/web-obj -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOZI_WEB_DEPS="$deps" >/dev/null
+# Optimised for size: the download is what a phone waits for, and a frame of the game is light.
+emcmake cmake -S . -B build/web-obj -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DVOZI_WEB_DEPS="$deps" >/dev/null
 cmake --build build/web-obj -j "$JOBS"
 cp build/web-obj/vozi.js build/web-obj/vozi.wasm "$out/"
 cp src/platform/web/index.html "$out/index.html"

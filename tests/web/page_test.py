@@ -171,7 +171,12 @@ def desktop(url, shots):
         ms = wait_first_frame(d)
         check(ms > 0, "desktop: the page draws its first frame (%.0f ms after load)" % ms)
         time.sleep(0.5)
+        # Browsers let sound start only from a gesture: no audio before the first click, all sounds after.
+        check(not d.execute_script("return !!(Module.vozi && Module.vozi.ctx)"), "desktop: no audio before the first click")
         check(close_covers(d, click), "desktop: the first visit's tutorial card closes with a click")
+        check(wait_for(lambda: d.execute_script("return Module.vozi.ctx && Module.vozi.ctx.state === 'running' && "
+                                                "Object.keys(Module.vozi.buffers).length >= 14")),
+              "desktop: the first click starts the audio and every sound decodes")
         time.sleep(0.6)
         doc = scene(d)
         check(doc.get("scene") == 2 and find(doc, "startPanel") is not None, "desktop: level 1's start panel is up")
@@ -193,6 +198,16 @@ def desktop(url, shots):
         time.sleep(0.8)
         z1 = find(scene(d), tag="Vozi")["position"][2]
         check(z1 > z0 + 0.5, "desktop: the ball rolls after the start (z %.2f -> %.2f)" % (z0, z1))
+
+        # A hidden page stands still: another tab in front for two seconds lets almost no game time pass.
+        page = d.current_window_handle
+        t0 = scene(d)["time"]
+        d.switch_to.new_window("tab")
+        time.sleep(2)
+        d.close()
+        d.switch_to.window(page)
+        t1 = scene(d)["time"]
+        check(t1 - t0 < 0.5, "desktop: no game time passes while the page is hidden (%.2f s)" % (t1 - t0))
 
         d.refresh()
         check(wait_first_frame(d) > 0, "desktop: the reloaded page draws")

@@ -166,6 +166,7 @@ EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* e, voi
     if (hidden == p.hidden) return EM_FALSE;
     p.hidden = hidden;
     p.setup.engine->SetApplicationPaused(hidden);
+    WebAudio::SetHidden(hidden);
     p.lastMs = 0;
     return EM_FALSE;
 }

@@ -69,6 +69,13 @@ EM_JS(void, vozi_audio_unlock, (), {
     for (const id in v.files) v.decode(Number(id));
 });
 
+// A hidden page falls silent with the game and takes up where it was when it is back.
+EM_JS(void, vozi_audio_hidden, (int hidden), {
+    const v = Module.vozi;
+    if (!v || !v.ctx) return;
+    if (hidden) v.ctx.suspend(); else v.ctx.resume();
+});
+
 EM_JS(void, vozi_audio_fetch, (int id, const char* url), {
     const v = Module.vozi;
     const path = UTF8ToString(url);
@@ -300,6 +307,8 @@ std::unique_ptr<TextRaster> MakeCanvasTextRaster() { return std::make_unique<Can
 WebAudio::WebAudio() { vozi_audio_init(); }
 
 void WebAudio::UnlockFromGesture() { vozi_audio_unlock(); }
+
+void WebAudio::SetHidden(bool hidden) { vozi_audio_hidden(hidden ? 1 : 0); }
 
 void WebAudio::SetMuted(bool muted) {
     muted_ = muted;

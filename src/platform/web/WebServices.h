@@ -19,6 +19,8 @@ public:
     WebAudio();
     // The first press or key: browsers let audio start only from one.
     static void UnlockFromGesture();
+    // While the page is hidden nothing sounds.
+    static void SetHidden(bool hidden);
     void SetMuted(bool muted);
     bool muted() const { return muted_; }
 
