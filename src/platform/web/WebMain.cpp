@@ -253,6 +253,10 @@ int RunPage() {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &page, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(&page, EM_TRUE, OnVisibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &page, EM_TRUE, OnResize);
+    // A page opened in a background tab starts paused.
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
+        OnVisibility(EMSCRIPTEN_EVENT_VISIBILITYCHANGE, &visibility, &page);
     emscripten_request_animation_frame_loop(OnAnimationFrame, &page);
     return 0;
 }
