@@ -39,6 +39,7 @@ struct Page {
     bool hidden = false;
     bool firstFrameReported = false;
     long touchId = -1;  // the touch that is the pointer, -1 when none
+    bool padHeld = false;  // a controller button is down
     int width = 0, height = 0;  // drawing buffer in pixels
     double cssWidth = 1, cssHeight = 1;
 };
@@ -176,8 +177,24 @@ EM_BOOL OnResize(int /*type*/, const EmscriptenUiEvent* /*e*/, void* data) {
     return EM_FALSE;
 }
 
+// A controller button taps, as in the window: any button of any pad, pressed and released.
+void PollControllers(Page& p) {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    bool held = false;
+    const int pads = emscripten_get_num_gamepads();
+    for (int i = 0; i < pads && !held; ++i) {
+        EmscriptenGamepadEvent pad;
+        if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
+        for (int b = 0; b < pad.numButtons && !held; ++b) held = pad.digitalButton[b] != 0;
+    }
+    if (held && !p.padHeld) Press(p, {360, 400});
+    if (!held && p.padHeld) Release(p, {360, 400});
+    p.padHeld = held;
+}
+
 EM_BOOL OnAnimationFrame(double nowMs, void* data) {
     Page& p = *static_cast<Page*>(data);
+    PollControllers(p);
     // A stall (a background tab, a slow first frame) never jumps the game more than a tenth of a second.
     const double dt = p.lastMs > 0 ? std::clamp((nowMs - p.lastMs) / 1000.0, 0.0, 0.1) : 1.0 / 60.0;
     p.lastMs = nowMs;
