@@ -13,7 +13,6 @@ With --shots the screenshots of both viewports are kept in DIR (the README's pic
 """
 import functools
 import http.server
-import json
 import os
 import shutil
 import sys
@@ -83,7 +82,7 @@ def wait_first_frame(d, timeout=60):
 
 
 def scene(d):
-    return json.loads(d.execute_script("return UTF8ToString(Module._vozi_scene_json())"))
+    return d.execute_script("return Module.voziScene()")
 
 
 def find(doc, name=None, tag=None):

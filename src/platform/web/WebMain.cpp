@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -43,8 +45,6 @@ struct Page {
     int width = 0, height = 0;  // drawing buffer in pixels
     double cssWidth = 1, cssHeight = 1;
 };
-
-Page* gPage = nullptr;
 
 // The canvas keeps a portrait shape: as wide as the viewport allows up to 9:16, as tall as the
 // viewport; its drawing buffer follows the screen's pixel ratio.
@@ -233,17 +233,17 @@ int RunPage() {
     }
     emscripten_webgl_make_context_current(gl);
 
-    static Page page;  // lives for the whole visit
-    gPage = &page;
+    // Lives for the whole visit: the browser's callbacks hold it after main has returned.
+    Page& page = *new Page;
     Options options;
     options.dataDir = "/vozi";
-    page.setup = SetUpGame(options, "/vozi-web", [](engine::ServiceSet& s) {
+    page.setup = SetUpGame(options, "/vozi-web", [&page](engine::ServiceSet& s) {
         auto log = std::make_shared<EventLog>("/vozi/events.jsonl");
         auto analytics = std::make_shared<PageAnalytics>(log);
         s.analytics = analytics;
         s.engineAnalytics = analytics;
-        gPage->audio = std::make_shared<WebAudio>();
-        s.audio = gPage->audio;
+        page.audio = std::make_shared<WebAudio>();
+        s.audio = page.audio;
         s.app = std::make_shared<WebAppPlatform>();
         s.vibration = std::make_shared<WebVibration>();
     });
@@ -282,11 +282,13 @@ int RunPage() {
 
 // The same report of the running scene as the headless runner writes (objects, texts, positions),
 // for the page's tests and for bug reports from a browser's console:
-//   JSON.parse(UTF8ToString(Module._vozi_scene_json()))
-extern "C" EMSCRIPTEN_KEEPALIVE const char* vozi_scene_json() {
-    static std::string last;
-    last = vozi::platform::gPage && vozi::platform::gPage->setup.engine ? vozi::platform::DumpScene() : "{}";
-    return last.c_str();
+//   Module.voziScene()   (index.html: the text of vozi_scene_json, freed, parsed)
+// The caller frees the returned text; null when there is no memory for it.
+extern "C" EMSCRIPTEN_KEEPALIVE char* vozi_scene_json() {
+    const std::string text = engine::Engine::HasCurrent() ? vozi::platform::DumpScene() : "{}";
+    char* out = static_cast<char*>(std::malloc(text.size() + 1));
+    if (out) std::memcpy(out, text.c_str(), text.size() + 1);
+    return out;
 }
 
 int main() {
