@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/SqliteStore.h"
 #include "platform/GameSetup.h"
+#include "platform/InputTranslator.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/headless/SceneDump.h"
 #include "platform/web/WebServices.h"
@@ -41,7 +42,8 @@ struct Page {
     bool hidden = false;
     bool firstFrameReported = false;
     long touchId = -1;  // the touch that is the pointer, -1 when none
-    bool padHeld = false;  // a controller button is down
+    InputTranslator input;
+    bool padConfirm = false, padBack = false;  // a controller's press or back button is down
     int width = 0, height = 0;  // drawing buffer in pixels
     double cssWidth = 1, cssHeight = 1;
 };
@@ -88,25 +90,17 @@ engine::Vector2 ToCanvas(const Page& p, double x, double y) {
 
 void Press(Page& p, engine::Vector2 at) {
     WebAudio::UnlockFromGesture();
-    engine::InputState& in = p.setup.engine->input();
-    in.pointer = at;
-    in.pointerDown = in.pointerHeld = true;
+    p.input.PointerDown(at);
 }
 
-void Release(Page& p, engine::Vector2 at) {
-    engine::InputState& in = p.setup.engine->input();
-    if (!in.pointerHeld) return;
-    in.pointer = at;
-    in.pointerHeld = false;
-    in.pointerUp = true;
-}
+void Release(Page& p, engine::Vector2 at) { p.input.PointerUp(at); }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     Page& p = *static_cast<Page*>(data);
     const engine::Vector2 at = ToCanvas(p, e->targetX, e->targetY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0) Press(p, at);
     if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0) Release(p, at);
-    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) p.setup.engine->input().pointer = at;
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) p.input.PointerMove(at);
     return EM_TRUE;
 }
 
@@ -121,7 +115,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
             Press(p, at);
         } else if (t.identifier == p.touchId) {
             if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-                p.setup.engine->input().pointer = at;
+                p.input.PointerMove(at);
             } else {  // ended or cancelled
                 Release(p, at);
                 p.touchId = -1;
@@ -135,16 +129,18 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     Page& p = *static_cast<Page*>(data);
     const std::string key = e->key, code = e->code;
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    engine::InputState& in = p.setup.engine->input();
-    // The space bar taps, as in the window: pressed and released at a spot clear of the controls.
-    if (code == "Space") {
-        if (down && !e->repeat) Press(p, {360, 400});
-        if (!down) Release(p, {360, 400});
+    // Space and Enter press the screen's main control, as in the window.
+    if (code == "Space" || key == "Enter") {
+        if (down && !e->repeat) {
+            WebAudio::UnlockFromGesture();
+            p.input.ConfirmDown(InputTranslator::Source::Keyboard);
+        }
+        if (!down) p.input.ConfirmUp(InputTranslator::Source::Keyboard);
         return EM_TRUE;
     }
     if (!down || e->repeat) return EM_FALSE;
     if (key == "Escape" || key == "Backspace" || key == "GoBack" || key == "BrowserBack") {
-        in.backDown = true;
+        p.input.Back();
         return EM_TRUE;
     }
     if (key == "m" || key == "M") {
@@ -162,11 +158,12 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
 
 EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* e, void* data) {
     Page& p = *static_cast<Page*>(data);
-    // A hidden page pauses as a phone pauses the app; no game time passes until it is back.
+    // A hidden page is held as a phone pauses the app (the same hold as the window out of focus);
+    // no game time passes until it is back.
     const bool hidden = e->hidden != 0;
     if (hidden == p.hidden) return EM_FALSE;
     p.hidden = hidden;
-    p.setup.engine->SetApplicationPaused(hidden);
+    p.setup.engine->SetPaused("hidden", hidden);
     WebAudio::SetHidden(hidden);
     p.lastMs = 0;
     return EM_FALSE;
@@ -177,19 +174,29 @@ EM_BOOL OnResize(int /*type*/, const EmscriptenUiEvent* /*e*/, void* data) {
     return EM_FALSE;
 }
 
-// A controller button taps, as in the window: any button of any pad, pressed and released.
+// Controllers as in the window: B and the back button (1 and 8 in the browser's standard layout)
+// are the back key, every other button presses the main control.
 void PollControllers(Page& p) {
     if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
-    bool held = false;
+    bool confirm = false, back = false;
     const int pads = emscripten_get_num_gamepads();
-    for (int i = 0; i < pads && !held; ++i) {
+    for (int i = 0; i < pads; ++i) {
         EmscriptenGamepadEvent pad;
         if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
-        for (int b = 0; b < pad.numButtons && !held; ++b) held = pad.digitalButton[b] != 0;
+        const bool standard = std::string(pad.mapping) == "standard";
+        for (int b = 0; b < pad.numButtons; ++b) {
+            if (!pad.digitalButton[b]) continue;
+            if (standard && (b == 1 || b == 8))
+                back = true;
+            else
+                confirm = true;
+        }
     }
-    if (held && !p.padHeld) Press(p, {360, 400});
-    if (!held && p.padHeld) Release(p, {360, 400});
-    p.padHeld = held;
+    if (confirm && !p.padConfirm) p.input.ConfirmDown(InputTranslator::Source::Controller);
+    if (!confirm && p.padConfirm) p.input.ConfirmUp(InputTranslator::Source::Controller);
+    if (back && !p.padBack) p.input.Back();
+    p.padConfirm = confirm;
+    p.padBack = back;
 }
 
 EM_BOOL OnAnimationFrame(double nowMs, void* data) {
@@ -198,7 +205,8 @@ EM_BOOL OnAnimationFrame(double nowMs, void* data) {
     // A stall (a background tab, a slow first frame) never jumps the game more than a tenth of a second.
     const double dt = p.lastMs > 0 ? std::clamp((nowMs - p.lastMs) / 1000.0, 0.0, 0.1) : 1.0 / 60.0;
     p.lastMs = nowMs;
-    if (!p.hidden) p.setup.engine->Frame(static_cast<float>(dt));
+    p.input.BeforeFrame(p.setup.engine->input());
+    p.setup.engine->Frame(static_cast<float>(dt));
     p.renderer->Draw(p.width, p.height);
     if (!p.firstFrameReported) {
         p.firstFrameReported = true;
@@ -248,6 +256,7 @@ int RunPage() {
         s.vibration = std::make_shared<WebVibration>();
     });
     if (!page.setup.engine) return 1;
+    page.setup.engine->interpolation().SetEnabled(true);  // smooth motion at any frame rate
     page.audio->SetMuted(page.setup.engine->store().GetInt("desktopMuted", 0) == 1);
 
     page.renderer = std::make_unique<GlRenderer>();
