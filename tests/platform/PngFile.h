@@ -56,8 +56,15 @@ inline pid_t StartXvfb(int& display) {
         _exit(127);
     }
     close(fds[1]);
+    // Xvfb writes the number and then a newline in two writes, and dies when the second finds the
+    // pipe closed: read up to the newline before closing.
     char buf[32] = {};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    ssize_t n = 0;
+    while (n < static_cast<ssize_t>(sizeof buf) - 1 && (n == 0 || buf[n - 1] != '\n')) {
+        const ssize_t got = read(fds[0], buf + n, sizeof buf - 1 - static_cast<size_t>(n));
+        if (got <= 0) break;
+        n += got;
+    }
     close(fds[0]);
     if (n <= 0) {
         kill(pid, SIGTERM);
