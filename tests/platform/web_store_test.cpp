@@ -98,7 +98,7 @@ TEST(WebStoreTest, AStorageThatCannotBeReadGivesNoStoreAndSaysWhy) {
     EXPECT_NE(log.Lines()[0].find("SecurityError"), std::string::npos);
 }
 
-TEST(WebStoreTest, AFullOrRefusedStorageKeepsTheRunGoingInMemoryAndCatchesUpLater) {
+TEST(WebStoreTest, AFullOrRefusedStorageKeepsTheRunGoingInMemoryAndCatchesUpOnALaterFrame) {
     for (auto refusal : {BrowserStorage::Result::Full, BrowserStorage::Result::Refused}) {
         auto items = std::make_shared<std::map<std::string, std::string>>();
         FakeStorage* fake = nullptr;
@@ -117,14 +117,24 @@ TEST(WebStoreTest, AFullOrRefusedStorageKeepsTheRunGoingInMemoryAndCatchesUpLate
         EXPECT_EQ(store->GetString("note"), "kept");
         EXPECT_EQ((*items)["vozi.levelNum"], "i:2");
 
-        // Room again: the next write brings everything the storage refused along.
+        EXPECT_NE(store->NotSavedReason(), "");
+        store->RetryPending();  // a frame while the storage is still full: nothing changes
+        EXPECT_EQ((*items)["vozi.levelNum"], "i:2");
+        EXPECT_EQ(log.Lines().size(), 1u);
+
+        // Room again: the next frame writes everything the storage refused.
         fake->refuseWith = BrowserStorage::Result::Ok;
-        store->SetInt("zombiesNum", 5);
+        store->RetryPending();
         EXPECT_EQ((*items)["vozi.levelNum"], "i:3");
         EXPECT_EQ((*items)["vozi.energyNum"], "i:7");
         EXPECT_EQ((*items)["vozi.note"], "s:kept");
-        EXPECT_EQ((*items)["vozi.zombiesNum"], "i:5");
+        EXPECT_EQ(store->NotSavedReason(), "");
         EXPECT_TRUE(log.Contains("takes writes again"));
+        const int writes = fake->writes;
+        store->RetryPending();  // nothing left to offer
+        EXPECT_EQ(fake->writes, writes);
+        store->SetInt("zombiesNum", 5);
+        EXPECT_EQ((*items)["vozi.zombiesNum"], "i:5");
     }
 }
 

@@ -24,7 +24,7 @@ namespace engine {
 // The page keeps its progress in the browser; the data directory lives in the page's memory.
 std::shared_ptr<KeyValueStore> OpenStore(const std::string& /*dataDir*/) {
     if (auto store = vozi::platform::WebStore::Open(vozi::platform::MakeLocalStorage())) return store;
-    return std::make_shared<MemoryStore>();
+    return std::make_shared<MemoryStore>("the browser does not let the page keep data");
 }
 }  // namespace engine
 

@@ -80,23 +80,29 @@ bool WebStore::Write(const std::string& key, const Entry& value) {
         engine::Debug::Log("Saved progress: the browser's storage refused a write (" + why +
                            "); progress is kept in memory and written again when the storage takes it");
     failing_ = true;
+    failReason_ = "the browser's storage refused a write (" + why + ")";
     return false;
 }
 
-void WebStore::Store(const std::string& key, Entry value) {
-    values_[key] = value;
-    pending_.erase(key);
-    if (!Write(key, value)) {
-        pending_[key] = std::move(value);
-        return;
-    }
-    // The storage takes writes again: what it refused before goes in now.
+bool WebStore::Flush() {
     for (auto it = pending_.begin(); it != pending_.end();) {
-        if (!Write(it->first, it->second)) return;
+        if (!Write(it->first, it->second)) return false;
         it = pending_.erase(it);
     }
     if (failing_) engine::Debug::Log("Saved progress: the browser's storage takes writes again");
     failing_ = false;
+    failReason_.clear();
+    return true;
+}
+
+void WebStore::Store(const std::string& key, Entry value) {
+    values_[key] = value;
+    pending_[key] = std::move(value);
+    Flush();
+}
+
+void WebStore::RetryPending() {
+    if (!pending_.empty()) Flush();
 }
 
 }  // namespace vozi::platform

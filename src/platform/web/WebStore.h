@@ -3,7 +3,8 @@
 // the decimal integer or "s:" and the text. setItem is synchronous and the browser keeps the item
 // across reloads and closed tabs, so a write that returned is kept. When the browser refuses the
 // storage (blocked, private mode) or it is full, one log line says so and the values live on in
-// memory for the rest of the run; a refused write is tried again after the next write that works.
+// memory; refused writes are offered again with the next write and every frame until the browser
+// takes them.
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,10 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
     bool HasKey(const std::string& key) override;
     std::string Describe() const override { return "browser local storage"; }
+    // Each frame: what the browser refused is offered again.
+    void RetryPending() override;
+    // While the browser refuses writes, why (the start panel then says progress is not being saved).
+    std::string NotSavedReason() const override { return failing_ ? failReason_ : std::string(); }
 
 private:
     struct Entry {
@@ -47,11 +52,13 @@ private:
     explicit WebStore(std::unique_ptr<BrowserStorage> storage) : storage_(std::move(storage)) {}
     void Store(const std::string& key, Entry value);
     bool Write(const std::string& key, const Entry& value);
+    bool Flush();  // writes every pending value; false at the first the browser refuses
 
     std::unique_ptr<BrowserStorage> storage_;
     std::map<std::string, Entry> values_;   // everything, as the game last wrote it
     std::map<std::string, Entry> pending_;  // writes the browser refused, tried again later
     bool failing_ = false;                  // one log line per run of refused writes
+    std::string failReason_;
 };
 
 }  // namespace vozi::platform
