@@ -25,29 +25,34 @@ std::vector<VerifyCase> AllVerifyCases() {
     return all;
 }
 
+AutoPlayResult VerifySeed(const VerifyCase& which, int seed) {
+    AutoPlayOptions options;
+    options.levelNum = which.levelNum;
+    options.speedLevel = which.speedLevel;
+    options.seed = static_cast<uint64_t>(seed);
+    options.endlessCells = kVerifyEndlessCells;
+    return AutoPlay(options);
+}
+
+void AddSeed(VerifyLine& line, int seed, const AutoPlayResult& r) {
+    ++line.seeds;
+    line.seconds += r.seconds;
+    line.longest = std::max(line.longest, r.seconds);
+    if (r.runs > 1) ++line.searched;
+    if (line.seeds == 1 || r.speedLevel < line.lowestSpeedLevel) line.lowestSpeedLevel = r.speedLevel;
+    if (line.seeds == 1 || r.cellsLaid < line.minCells) line.minCells = r.cellsLaid;
+    if (r.passed) {
+        ++line.passedSeeds;
+    } else if (line.failedSeed == 0) {
+        line.failedSeed = static_cast<uint64_t>(seed);
+        line.failure = r;
+    }
+}
+
 VerifyLine VerifyOne(const VerifyCase& which, int seeds) {
     VerifyLine line;
     line.which = which;
-    line.seeds = seeds;
-    for (int seed = 1; seed <= seeds; ++seed) {
-        AutoPlayOptions options;
-        options.levelNum = which.levelNum;
-        options.speedLevel = which.speedLevel;
-        options.seed = static_cast<uint64_t>(seed);
-        options.endlessCells = kVerifyEndlessCells;
-        const AutoPlayResult r = AutoPlay(options);
-        line.seconds += r.seconds;
-        line.longest = std::max(line.longest, r.seconds);
-        if (r.runs > 1) ++line.searched;
-        if (seed == 1 || r.speedLevel < line.lowestSpeedLevel) line.lowestSpeedLevel = r.speedLevel;
-        if (seed == 1 || r.cellsLaid < line.minCells) line.minCells = r.cellsLaid;
-        if (r.passed) {
-            ++line.passedSeeds;
-        } else if (line.failedSeed == 0) {
-            line.failedSeed = static_cast<uint64_t>(seed);
-            line.failure = r;
-        }
-    }
+    for (int seed = 1; seed <= seeds; ++seed) AddSeed(line, seed, VerifySeed(which, seed));
     return line;
 }
 

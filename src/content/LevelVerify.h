@@ -21,7 +21,7 @@ struct VerifyCase {
 // What one level at one speed came to over its seeds.
 struct VerifyLine {
     VerifyCase which;
-    int seeds = 0;
+    int seeds = 0;           // seeds added so far
     int passedSeeds = 0;
     double seconds = 0;      // game time over all seeds
     double longest = 0;      // the longest single attempt
@@ -42,6 +42,10 @@ bool IsVerifiableLevel(int levelNum);
 
 // Plays one case over the seeds 1..seeds.
 VerifyLine VerifyOne(const VerifyCase& which, int seeds);
+// One seed of a case, and how its result adds to the case's line (seeds added in order 1, 2, ...
+// give the line VerifyOne gives).
+AutoPlayResult VerifySeed(const VerifyCase& which, int seed);
+void AddSeed(VerifyLine& line, int seed, const AutoPlayResult& r);
 
 // The text of one line of the tool's output.
 std::string Describe(const VerifyLine& line);

@@ -1,14 +1,17 @@
 // The verifier in the test suite: the autoplayer finishes every normal level at speed levels 1, 2 and
 // 3 and runs every endless world for 400 cells, for every seed, so that a map or physics change that
 // makes a level unplayable fails here. The sanitizer build (VOZI_SANITIZED set), some twenty-five
-// times slower, plays seed 1 of each instead of the tool's ten, to stay within CI's time.
+// times slower, plays seed 1 of each instead of the tool's ten, to stay within CI's time. The seeds
+// of a level are played on two worker processes, as the tool plays them on every core.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "content/LevelVerify.h"
+#include "platform/headless/VerifyJobs.h"
 
 namespace {
 
@@ -25,10 +28,10 @@ int SeedsToPlay() {
 class CatalogueTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(CatalogueTest, IsPlayedThroughForEverySeed) {
-    for (const auto& which : VerifyCasesOf(GetParam())) {
-        const VerifyLine line = VerifyOne(which, SeedsToPlay());
-        EXPECT_TRUE(line.passed()) << Describe(line);
-    }
+    const auto cases = VerifyCasesOf(GetParam());
+    const std::vector<VerifyLine> lines = vozi::platform::VerifyAll(cases, SeedsToPlay(), 2);
+    ASSERT_EQ(lines.size(), cases.size());
+    for (const VerifyLine& line : lines) EXPECT_TRUE(line.passed()) << Describe(line);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CatalogueTest,
@@ -38,6 +41,16 @@ INSTANTIATE_TEST_SUITE_P(Levels, CatalogueTest,
                              return (info.param >= 1000 ? "Endless" : "Level") + std::to_string(info.param);
                          });
 
+std::string ReadText(const std::filesystem::path& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.string().c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, f)) text += buffer;
+        std::fclose(f);
+    }
+    return text;
+}
+
 // The tool, when the build has made it: one line per level and speed, exit 0 on a pass, 64 on a
 // level number that is not in the catalogue.
 TEST(VoziLevelsVerifyTest, ToolPrintsALinePerSpeedAndExitsByTheResult) {
@@ -46,16 +59,18 @@ TEST(VoziLevelsVerifyTest, ToolPrintsALinePerSpeedAndExitsByTheResult) {
     if (!std::filesystem::exists(tool)) GTEST_SKIP() << tool << " is not built";
     const std::filesystem::path out = std::filesystem::temp_directory_path() / "vozi_verify_test.txt";
     ASSERT_EQ(std::system((tool.string() + " verify 1 --seeds 1 > " + out.string()).c_str()), 0);
-    std::string text;
-    if (FILE* f = std::fopen(out.string().c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, f)) text += buffer;
-        std::fclose(f);
-    }
-    std::filesystem::remove(out);
+    const std::string text = ReadText(out);
     for (int speed = 1; speed <= 3; ++speed)
         EXPECT_NE(text.find("level 1 speed " + std::to_string(speed) + ": pass, 1 seed"), std::string::npos) << text;
+    // On two jobs the same lines come out, in the same order (the summary's wall time aside).
+    const std::filesystem::path out2 = std::filesystem::temp_directory_path() / "vozi_verify_test_jobs.txt";
+    ASSERT_EQ(std::system((tool.string() + " verify 1 --seeds 1 --jobs 2 > " + out2.string()).c_str()), 0);
+    const std::string text2 = ReadText(out2);
+    std::filesystem::remove(out);
+    std::filesystem::remove(out2);
+    EXPECT_EQ(text2.substr(0, text2.rfind(" in ")), text.substr(0, text.rfind(" in ")));
     EXPECT_NE(std::system((tool.string() + " verify 17 > /dev/null 2>&1").c_str()), 0);
+    EXPECT_NE(std::system((tool.string() + " verify 1 --jobs 0 > /dev/null 2>&1").c_str()), 0);
     EXPECT_NE(std::system((tool.string() + " verify 1 --seeds 0 > /dev/null 2>&1").c_str()), 0);
 #else
     GTEST_SKIP() << "built without the tools directory";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/LevelVerify.h"
+#include "platform/headless/VerifyJobs.h"
 
 namespace {
 
@@ -23,10 +24,12 @@ bool ParseInt(const std::string& text, int& value) {
 }
 
 int Usage() {
-    std::cerr << "usage: vozi-levels verify [LEVEL...] [--seeds N]\n"
+    std::cerr << "usage: vozi-levels verify [LEVEL...] [--seeds N] [--jobs N]\n"
                  "  LEVEL: 1..16 (played at speed levels 1, 2 and 3) or 1000, 2000, 3000, 4000 (endless,\n"
                  "  played until " << vozi::content::kVerifyEndlessCells << " cells are laid); all of them when none is given.\n"
-                 "  --seeds N: seeds 1..N for every level (default " << vozi::content::kVerifySeeds << ").\n";
+                 "  --seeds N: seeds 1..N for every level (default " << vozi::content::kVerifySeeds << ").\n"
+                 "  --jobs N: play on N cores at once (default: every core, here " << vozi::platform::DefaultVerifyJobs() << ");\n"
+                 "  the output is the same as with one job.\n";
     return kExitUsage;
 }
 
@@ -34,11 +37,15 @@ int Usage() {
 
 int VerifyCommand(const std::vector<std::string>& args) {
     int seeds = vozi::content::kVerifySeeds;
+    int jobs = vozi::platform::DefaultVerifyJobs();
     std::vector<vozi::content::VerifyCase> cases;
     for (std::size_t i = 0; i < args.size(); ++i) {
         int value = 0;
         if (args[i] == "--seeds") {
             if (i + 1 >= args.size() || !ParseInt(args[i + 1], seeds) || seeds < 1) return Usage();
+            ++i;
+        } else if (args[i] == "--jobs") {
+            if (i + 1 >= args.size() || !ParseInt(args[i + 1], jobs) || jobs < 1) return Usage();
             ++i;
         } else if (ParseInt(args[i], value) && vozi::content::IsVerifiableLevel(value)) {
             for (const auto& c : vozi::content::VerifyCasesOf(value)) cases.push_back(c);
@@ -51,12 +58,11 @@ int VerifyCommand(const std::vector<std::string>& args) {
     const auto start = std::chrono::steady_clock::now();
     int failed = 0;
     double played = 0;
-    for (const auto& c : cases) {
-        const vozi::content::VerifyLine line = vozi::content::VerifyOne(c, seeds);
+    vozi::platform::VerifyAll(cases, seeds, jobs, [&](const vozi::content::VerifyLine& line) {
         std::cout << vozi::content::Describe(line) << std::endl;
         played += line.seconds;
         if (!line.passed()) ++failed;
-    }
+    });
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     char summary[160];
     std::snprintf(summary, sizeof summary, "verify: %zu level and speed lines, %d failed; %.0f s played in %.1f s", cases.size(),
