@@ -458,8 +458,18 @@ void SendTrigger(Collider* self, Collider* other, bool enter) {
 
 // ---- the world ------------------------------------------------------------------------------
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (4.4 MB, every
+// page touched as the free lists are laid out); the track never has more than a few dozen of
+// either at once. Past the pools Bullet allocates from the heap, so a bigger scene still works.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallPools()};
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
