@@ -29,8 +29,7 @@ class TtfTextRaster : public TextRaster {
 public:
     explicit TtfTextRaster(std::string path) : path_(std::move(path)) {}
     ~TtfTextRaster() override {
-        for (auto& [size, f] : fonts_)
-            if (f) TTF_CloseFont(f);
+        if (font_) TTF_CloseFont(font_);
     }
 
     bool Render(const std::string& line, int pixelSize, bool bold, TextImage& out) override {
@@ -54,17 +53,23 @@ public:
     }
 
 private:
+    // One face for every size: each open face holds its own copy of the font's tables and glyph
+    // cache, and texts come in many sizes; a text is drawn once and kept as a texture anyway.
     TTF_Font* Font(int pixelSize) {
-        auto it = fonts_.find(pixelSize);
-        if (it != fonts_.end()) return it->second;
-        TTF_Font* f = path_.empty() ? nullptr : TTF_OpenFont(path_.c_str(), pixelSize);
-        if (!f && fonts_.empty()) engine::Debug::Log("Cannot open font " + path_ + "; texts are not drawn");
-        fonts_[pixelSize] = f;
-        return f;
+        if (!font_ && !tried_) {
+            tried_ = true;
+            font_ = path_.empty() ? nullptr : TTF_OpenFont(path_.c_str(), pixelSize);
+            if (!font_) engine::Debug::Log("Cannot open font " + path_ + "; texts are not drawn");
+            size_ = pixelSize;
+        }
+        if (font_ && size_ != pixelSize && TTF_SetFontSize(font_, pixelSize) == 0) size_ = pixelSize;
+        return font_ && size_ == pixelSize ? font_ : nullptr;
     }
 
     std::string path_;
-    std::map<int, TTF_Font*> fonts_;
+    TTF_Font* font_ = nullptr;  // set to the size of the text drawn
+    int size_ = 0;
+    bool tried_ = false;
 };
 }  // namespace
 
