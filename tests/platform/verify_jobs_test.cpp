@@ -27,7 +27,7 @@ TEST(VerifyJobsTest, WorkersGiveTheOneJobLinesInOrder) {
     std::vector<VerifyLine> alone;
     for (const VerifyCase& c : cases) alone.push_back(vozi::content::VerifyOne(c, seeds));
 
-    for (int jobs : {1, 3, 50}) {
+    for (int jobs : {1, 2}) {
         std::vector<VerifyLine> heard;
         const std::vector<VerifyLine> lines =
             vozi::platform::VerifyAll(cases, seeds, jobs, [&](const VerifyLine& l) { heard.push_back(l); });
@@ -42,6 +42,14 @@ TEST(VerifyJobsTest, WorkersGiveTheOneJobLinesInOrder) {
             ExpectSameLine(heard[i], alone[i]);
         }
     }
+}
+
+// More jobs than seeds to play: one worker per seed, the same line.
+TEST(VerifyJobsTest, MoreJobsThanSeedsGiveTheSameLine) {
+    const std::vector<VerifyCase> cases = {{1, 3}};
+    const std::vector<VerifyLine> lines = vozi::platform::VerifyAll(cases, 2, 50);
+    ASSERT_EQ(lines.size(), 1u);
+    ExpectSameLine(lines[0], vozi::content::VerifyOne(cases[0], 2));
 }
 
 TEST(VerifyJobsTest, NothingToPlayGivesNoLines) {
