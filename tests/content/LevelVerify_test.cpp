@@ -1,8 +1,9 @@
 // The verifier in the test suite: the autoplayer finishes every normal level at speed levels 1, 2 and
 // 3 and runs every endless world for 400 cells, for every seed, so that a map or physics change that
 // makes a level unplayable fails here. The sanitizer build (VOZI_SANITIZED set), some twenty-five
-// times slower, plays seed 1 of each instead of the tool's ten, to stay within CI's time. The seeds
-// of a level are played on two worker processes, as the tool plays them on every core.
+// times slower, plays seed 1 of each instead of the tool's ten, to stay within CI's time. The tests
+// go through the tool's runner on one job: ctest already spreads them over the cores, and more
+// processes would only crowd the timed window tests beside them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,7 +30,7 @@ class CatalogueTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(CatalogueTest, IsPlayedThroughForEverySeed) {
     const auto cases = VerifyCasesOf(GetParam());
-    const std::vector<VerifyLine> lines = vozi::platform::VerifyAll(cases, SeedsToPlay(), 2);
+    const std::vector<VerifyLine> lines = vozi::platform::VerifyAll(cases, SeedsToPlay(), 1);
     ASSERT_EQ(lines.size(), cases.size());
     for (const VerifyLine& line : lines) EXPECT_TRUE(line.passed()) << Describe(line);
 }
