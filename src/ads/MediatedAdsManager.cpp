@@ -1,13 +1,13 @@
 #include "ads/MediatedAdsManager.h"
 
-#include "app/CommonUsage.h"
-#include "app/GameManager.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
+#include "engine/SurvivingInstance.h"
+#include "services/CommonUsage.h"
 #include "services/LogManager.h"
-#include "ui/UiManager.h"
 
 namespace vozi {
 
@@ -16,31 +16,26 @@ using engine::Services;
 
 engine::Ref<MediatedAdsManager> MediatedAdsManager::instance;
 
+namespace {
+// The unit ids, read from the settings once per run.
+struct MediatedUnitIds {
+    std::string interstitial = engine::Settings::Get("mediatedInterstitialUnitId");
+    std::string rewardedVideo = engine::Settings::Get("mediatedRewardedVideoUnitId");
+};
+}  // namespace
+
 const std::string& MediatedAdsManager::InterstitialUnitId() {
-    static const std::string id = engine::Settings::Get("mediatedInterstitialUnitId");
-    return id;
+    return engine::Engine::CurrentRunState<MediatedUnitIds>().interstitial;
 }
 
 const std::string& MediatedAdsManager::RewardedVideoUnitId() {
-    static const std::string id = engine::Settings::Get("mediatedRewardedVideoUnitId");
-    return id;
+    return engine::Engine::CurrentRunState<MediatedUnitIds>().rewardedVideo;
 }
 
 MediatedAdsManager::MediatedAdsManager()
     : _interstitialAdUnits{InterstitialUnitId()}, _rewardedVideoAdUnits{RewardedVideoUnitId()} {}
 
-void MediatedAdsManager::Awake() {
-    engine::Object::DontDestroyOnLoad(gameObject());
-    if (!instance) {
-        Debug::Log("ads instance null");
-        instance = this;
-    } else if (instance.get() == this) {
-        Debug::Log("ads instance have");
-    } else {
-        Debug::Log("ads instance destroy");
-        engine::Object::Destroy(gameObject());
-    }
-}
+void MediatedAdsManager::Awake() { engine::KeepSurvivingInstance(this, instance, "ads"); }
 
 // ---- initialisation ---------------------------------------------------------------------------
 
@@ -141,8 +136,7 @@ void MediatedAdsManager::TryToShowInterstitial() {
     Debug::Log("interstitial is loaded");
     Services::MediatedAds().ShowInterstitial(InterstitialUnitId());
     LogManager::LogEvent("InterstitialShow");
-    if (UiManager* ui = UiManager::instance.get())
-        if (engine::GameObject* cover = ui->CoverPanel.get()) cover->SetActive(true);
+    if (followUps) followUps->InterstitialShown();
 }
 
 void MediatedAdsManager::TryToShowRewardVideo() {
@@ -157,37 +151,12 @@ void MediatedAdsManager::TryToShowRewardVideo() {
 
 void MediatedAdsManager::HandleReward() {
     RequestRewardedVideo();
-    if (RewardVideoCallFrom == "GAME") {
-        if (UiManager* ui = UiManager::instance.get()) ui->AddEnergy(9);
-    } else if (RewardVideoCallFrom == "STAGE_SELECT") {
-        // The stage-select screen grants its own reward once that screen is built.
-        Debug::Log("reward for the stage-select screen: no screen to grant it");
-    }
+    if (followUps) followUps->Reward(RewardVideoCallFrom);
 }
 
 void MediatedAdsManager::HandleCloseInterstitial() {
     RequestInterstitial();
-    const std::string& a = CloseInterstitialAction;
-    GameManager* game = GameManager::instance.get();
-    UiManager* ui = UiManager::instance.get();
-    if (a == "GAME_FINISH") {
-        if (ui) ui->CoverPanelHideWithDelay();
-        if (game) game->GameFinishPart2WithDelay();
-    } else if (a == "RESUME") {
-        if (game) game->GameResetFromOverWithDelay();
-    } else if (a == "TRY_AGAIN") {
-        if (game) game->TryAgain();
-    } else if (a == "TRY_FASTER") {
-        if (game) game->TryFaster();
-    } else if (a == "NEXT") {
-        if (game) game->NextStage();
-    } else if (a == "BACK") {
-        if (game) game->BackToMenu();
-    } else if (a == "GET_ENERGY") {
-        // The stage-select screen granted the energy when it asked for the ad.
-    } else {
-        if (ui) ui->CoverPanelHideWithDelay();
-    }
+    if (followUps) followUps->InterstitialClosed(CloseInterstitialAction);
 }
 
 // ---- notifications ----------------------------------------------------------------------------

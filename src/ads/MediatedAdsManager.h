@@ -2,8 +2,11 @@
 // The ad manager the game calls: interstitials between the steps of the game flow and rewarded
 // videos for energy. A caller writes a close action or a call-from code, then asks for the ad;
 // the follow-up runs when the ad closes or rewards, or at once when no ad can be shown.
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "ads/AdFollowUps.h"
 
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
@@ -18,6 +21,8 @@ public:
 
     std::string RewardVideoCallFrom;      // "GAME", "STAGE_SELECT"
     std::string CloseInterstitialAction;  // "GAME_FINISH", "NONE", "RESUME", "TRY_AGAIN", ...
+    // What the codes lead to (the game's routing, set by the scene; none: nothing follows).
+    std::shared_ptr<AdFollowUps> followUps;
 
     MediatedAdsManager();
     void Awake() override;

@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/CommonUsage.h"
 #include "app/GameManager.h"
 #include "app/ScoreManager.h"
 #include "content/AutoPlayerForecast.h"
@@ -33,7 +32,6 @@
 #include "levels/GameMapSetting.h"
 #include "levels/MapCell.h"
 #include "levels/PlatformSpawner.h"
-#include "services/LogManager.h"
 
 namespace vozi::content {
 namespace {
@@ -526,8 +524,6 @@ private:
     // ---- the scene ----
 
     void SetUp() {
-        LogManager::ResetForNewRun();
-        CommonUsage::ResetForNewRun();
         auto store = std::make_shared<engine::MemoryStore>();
         store->SetInt("levelNum", options_.levelNum);
         store->SetInt("lastVoziSpeedLevel" + std::to_string(options_.levelNum), options_.speedLevel);

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ads/MediatedAdsManager.h"
+#include "app/AdRouting.h"
 #include "app/GameManager.h"
 #include "engine/Animator.h"
 #include "engine/Behaviour.h"
@@ -845,7 +847,7 @@ void BuildRaffleOverlays(Screen s, Transform* canvas) {
 
 void BuildRunLongManagers() {
     GameObject* ads = GameObject::Create("MediatedAdsManager");
-    ads->AddComponent<MediatedAdsManager>();
+    ads->AddComponent<MediatedAdsManager>()->followUps = std::make_shared<AdRouting>();
     ads->AddComponent<AdsStartUp>();
     GameObject::Create("SoundManager")->AddComponent<SoundManager>();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <atomic>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -421,6 +422,16 @@ void Engine::SetPaused(const std::string& reason, bool on) {
     if (on && it == pauseReasons_.end()) pauseReasons_.push_back(reason);
     if (!on && it != pauseReasons_.end()) pauseReasons_.erase(it);
     if (was != paused()) SetApplicationPaused(paused());
+}
+
+size_t Engine::NextRunStateSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+Engine::RunSlots& Engine::NoEngineRun() {
+    static RunSlots slots;
+    return slots;
 }
 
 void Engine::SetApplicationPaused(bool paused) {

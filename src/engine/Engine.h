@@ -138,6 +138,19 @@ public:
             }
         return nullptr;
     }
+    // State that lasts for one run of the game (values read once and kept, counters): one slot per
+    // type, made on first use and ended with the engine, so a new engine starts clean.
+    template <class T>
+    T& RunState() {
+        return runSlots_.Get<T>();
+    }
+    // The running engine's slot of T, or, outside any engine (tools, table tests), the slot of a
+    // standing engine-less run.
+    template <class T>
+    static T& CurrentRunState() {
+        return HasCurrent() ? Current().RunState<T>() : NoEngineRun().Get<T>();
+    }
+
     // Finds or creates a subsystem of type T.
     template <class T>
     T& Ensure() {
@@ -186,6 +199,23 @@ private:
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::vector<void*> subsystemBySlot_;  // GetSubsystem's answers, by a number given to each type
     static size_t NextSubsystemSlot();
+    static size_t NextRunStateSlot();
+    class RunSlots {
+    public:
+        template <class T>
+        T& Get() {
+            static const size_t slot = NextRunStateSlot();
+            if (slot >= slots_.size()) slots_.resize(slot + 1);
+            if (!slots_[slot]) slots_[slot] = std::make_shared<T>();
+            return *static_cast<T*>(slots_[slot].get());
+        }
+
+    private:
+        std::vector<std::shared_ptr<void>> slots_;  // by a number given to each type
+    };
+    // Run state used while no engine exists, kept apart from every engine's.
+    static RunSlots& NoEngineRun();
+    RunSlots runSlots_;
     std::map<int, SceneManager::Builder> builders_;
     std::shared_ptr<KeyValueStore> store_;
     std::set<std::string> firstTimes_;

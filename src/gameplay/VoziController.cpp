@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/CommonUsage.h"
+#include "services/CommonUsage.h"
 #include "app/GameManager.h"
 #include "app/SavedValues.h"
 #include "app/ScoreManager.h"

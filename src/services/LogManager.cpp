@@ -4,23 +4,31 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/CommonUsage.h"
+#include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
+#include "services/CommonUsage.h"
 
 namespace vozi {
 
 using engine::EventParameter;
 
-int LogManager::hasInitNum = -1;
-bool LogManager::hasReadLogEnable = false;
+namespace {
+struct AnalyticsGate {
+    int hasInitNum = -1;  // -1 until first needed, then the cached "isLogEnable"
+    // Set once "isLogEnable" has been read: a cached -1 (still undecided) must stay for the run
+    // rather than be read again at the next event.
+    bool hasReadLogEnable = false;
+};
+}  // namespace
 
 bool LogManager::hasInit() {
-    if (hasInitNum == -1 && !hasReadLogEnable) {
-        hasInitNum = engine::Prefs::GetInt("isLogEnable", -1);
-        hasReadLogEnable = true;
+    AnalyticsGate& gate = engine::Engine::CurrentRunState<AnalyticsGate>();
+    if (gate.hasInitNum == -1 && !gate.hasReadLogEnable) {
+        gate.hasInitNum = engine::Prefs::GetInt("isLogEnable", -1);
+        gate.hasReadLogEnable = true;
     }
-    return hasInitNum == 1;
+    return gate.hasInitNum == 1;
 }
 
 bool LogManager::ShouldSend() { return hasInit() && !CommonUsage::isDeveloper(); }

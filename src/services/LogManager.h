@@ -1,7 +1,7 @@
 #pragma once
 // Analytics events: a static fan-out to the analytics service, one operation per parameter shape.
 // Nothing is sent until the service has reported itself ready ("isLogEnable" 1, cached on first
-// use for the rest of the run), and nothing at all in developer mode.
+// use for the rest of the run, kept by the running engine), and nothing at all in developer mode.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -27,17 +27,7 @@ public:
     static std::string NumberText(int64_t value);
     static std::string NumberText(float value);
 
-    // -1 until first needed, then the cached "isLogEnable".
-    static int hasInitNum;
-    static void ResetForNewRun() {
-        hasInitNum = -1;
-        hasReadLogEnable = false;
-    }
-
 private:
-    // Set once "isLogEnable" has been read: a cached -1 (still undecided) must stay for the run
-    // rather than be read again at the next event.
-    static bool hasReadLogEnable;
     static bool hasInit();
     static bool ShouldSend();
 };

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
+#include "engine/SurvivingInstance.h"
 
 namespace vozi {
 
@@ -13,18 +14,7 @@ constexpr float kQuiet = 0.1f;
 constexpr float kFull = 1.0f;
 }  // namespace
 
-void SoundManager::Awake() {
-    engine::Object::DontDestroyOnLoad(gameObject());
-    if (!instance) {
-        engine::Debug::Log("sound instance null");
-        instance = this;
-    } else if (instance.get() == this) {
-        engine::Debug::Log("sound instance have");
-    } else {
-        engine::Debug::Log("sound instance destroy");
-        engine::Object::Destroy(gameObject());
-    }
-}
+void SoundManager::Awake() { engine::KeepSurvivingInstance(this, instance, "sound"); }
 
 void SoundManager::Start() {
     // Only the surviving manager loads, and only once for the whole run.

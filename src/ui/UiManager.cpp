@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "ads/MediatedAdsManager.h"
-#include "app/CommonUsage.h"
+#include "services/CommonUsage.h"
 #include "app/GameManager.h"
 #include "app/SavedValues.h"
 #include "app/ScoreManager.h"

@@ -28,8 +28,6 @@ class HouseAds {
 public:
     explicit HouseAds(bool fill, std::map<std::string, int> saved = {{"levelNum", 2}}) {
         engine::Settings::Set("simulatedAdFill", fill ? "on" : "off");
-        vozi::LogManager::ResetForNewRun();
-        vozi::CommonUsage::ResetForNewRun();
         store = std::make_shared<engine::MemoryStore>();
         for (auto& [k, v] : saved) store->SetInt(k, v);
         engine::EngineConfig config;

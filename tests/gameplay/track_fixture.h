@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "app/CommonUsage.h"
 #include "app/ScoreManager.h"
 #include "content/TrackTemplates.h"
 #include "engine/Engine.h"
@@ -15,7 +14,6 @@
 #include "engine/Template.h"
 #include "fakes/FakeAudio.h"
 #include "fakes/FakeServices.h"
-#include "services/LogManager.h"
 
 namespace tracktest {
 
@@ -25,8 +23,6 @@ inline constexpr float kGravity = 55.8f;  // the play scene's
 class TrackWorld {
 public:
     explicit TrackWorld(uint64_t seed = 1) {
-        vozi::LogManager::ResetForNewRun();
-        vozi::CommonUsage::ResetForNewRun();
         store->SetInt("isLogEnable", 1);
         engine::EngineConfig config;
         config.seed = seed;

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/CommonUsage.h"
 #include "app/GameManager.h"
 #include "app/ScoreManager.h"
 #include "content/PlayScene.h"
@@ -25,7 +24,6 @@
 #include "gameplay/CameraFollow.h"
 #include "gameplay/VoziController.h"
 #include "levels/PlatformSpawner.h"
-#include "services/LogManager.h"
 #include "ui/StarRateCover.h"
 #include "ui/UiManager.h"
 
@@ -60,8 +58,6 @@ public:
     // Analytics is switched on ("isLogEnable" 1) unless `saved` says otherwise.
     explicit PlayWorld(std::map<std::string, int> saved = {}, std::map<std::string, std::string> savedText = {},
                        uint64_t seed = 7, Overlays overlays = Overlays::Dismissed) {
-        vozi::LogManager::ResetForNewRun();
-        vozi::CommonUsage::ResetForNewRun();
         store = std::make_shared<CountingStore>();
         store->SetInt("isLogEnable", 1);
         for (auto& [k, v] : saved) store->SetInt(k, v);

@@ -1,7 +1,7 @@
 // The analytics gate and the parameter conventions.
 #include <gtest/gtest.h>
 
-#include "app/CommonUsage.h"
+#include "services/CommonUsage.h"
 #include "engine/Engine.h"
 #include "fakes/FakeServices.h"
 #include "services/LogManager.h"
@@ -24,8 +24,6 @@ struct LogManagerTest : ::testing::Test {
         eng = std::make_unique<engine::Engine>(cfg);
         eng->store().SetInt("isLogEnable", isLogEnable);
         eng->store().SetInt("isDeveloper", isDeveloper);
-        LogManager::ResetForNewRun();
-        CommonUsage::ResetForNewRun();
         fakes.analytics->events.clear();
     }
     const std::vector<fakes::SentEvent>& sent() { return fakes.analytics->events; }

@@ -1,0 +1,20 @@
+#include "services/CommonUsage.h"
+
+#include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+
+namespace vozi {
+
+namespace {
+struct DeveloperModeCache {
+    int cached = -1;  // -1 until the first query
+};
+}  // namespace
+
+bool CommonUsage::isDeveloper() {
+    int& cached = engine::Engine::CurrentRunState<DeveloperModeCache>().cached;
+    if (cached == -1) cached = engine::Prefs::GetInt("isDeveloper", 0);
+    return cached == 1;
+}
+
+}  // namespace vozi
