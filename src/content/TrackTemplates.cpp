@@ -20,6 +20,7 @@
 #include "gameplay/TriggerChecker.h"
 #include "gameplay/VoziCenterTrigger.h"
 #include "levels/PlatformSpawner.h"
+#include "ui/UiManager.h"
 
 namespace vozi::content {
 
@@ -487,10 +488,32 @@ void FillSpawnerTemplates(PlatformSpawner& spawner) {
     spawner.changeSpeedTrigger = TrackTemplate(kChangeSpeedTrigger);
 }
 
+// The pieces' behaviours take what the spawner tells of them as they are laid.
+void WireTrackPieces(PlatformSpawner& spawner) {
+    spawner.onFlightLaid = [](GameObject* platform, const PlatformSpawner::FlightOrder& order) {
+        if (auto* flight = platform->GetComponent<FlyPlatform>()) {
+            flight->blockTime = order.blockTime;
+            flight->moveDirection = order.moveDirection;
+            flight->disableMove = false;
+            if (order.phase) flight->forceState = *order.phase;
+        }
+    };
+    spawner.onRestingStopLaid = [](GameObject* platform) {
+        if (auto* trigger = platform->GetComponentInChildren<TriggerChecker>()) trigger->setPlatOn(true);
+    };
+    spawner.onCheckPointLaid = [](GameObject* checkPoint, int percent) {
+        if (auto* controller = checkPoint->GetComponentInChildren<CheckPointController>()) controller->percent = percent;
+    };
+    spawner.onProgressShown = [](float fraction) {
+        if (UiManager* ui = UiManager::instance.get()) ui->resetVoziProgress(fraction);
+    };
+}
+
 PlatformSpawner* BuildTrack() {
     GameObject* holder = GameObject::Create("PlatformSpawner");
     auto* spawner = holder->AddComponent<PlatformSpawner>();
     FillSpawnerTemplates(*spawner);
+    WireTrackPieces(*spawner);
     spawner->mPlatformStart = engine::Instantiate(spawner->platformStart, Vector3::Zero());
     spawner->mNormalPlat = engine::Instantiate(spawner->normalPlatform, {0, 0, 2});
     return spawner;

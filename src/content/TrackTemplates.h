@@ -56,6 +56,9 @@ engine::Template TrackTemplate(const std::string& name);
 
 // Fills the spawner's template fields with the track templates.
 void FillSpawnerTemplates(PlatformSpawner& spawner);
+// Hands what the spawner tells of laid pieces to their behaviours (flights, the resting stop
+// platform, checkpoints, the progress bar).
+void WireTrackPieces(PlatformSpawner& spawner);
 
 // The track of the play scene: the start platform at the origin, the first platform at (0, 0, 2)
 // and the object carrying the spawner that lays the rest when the scene starts.

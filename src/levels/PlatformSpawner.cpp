@@ -9,12 +9,8 @@
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Random.h"
-#include "gameplay/CheckPointController.h"
-#include "gameplay/FlyPlatform.h"
-#include "gameplay/TriggerChecker.h"
 #include "levels/GameMapSetting.h"
 #include "levels/MapCell.h"
-#include "ui/UiManager.h"
 
 namespace vozi {
 
@@ -177,12 +173,8 @@ void PlatformSpawner::SpawnNormalPlatform(const std::string& mapString, const st
             const Vector3 offset = dirToVec(op(P)) * static_cast<float>(cell.sideOffset);
             laid = cell.kind == PlatformKind::MovingJump ? engine::Instantiate(jumpPlatform, p + offset, rotation)
                                                          : engine::Instantiate(flyPlatform, p + offset);
-            if (FlyPlatform* flight = laid ? laid->GetComponent<FlyPlatform>() : nullptr) {
-                flight->blockTime = withDelay;
-                flight->moveDirection = cell.fliesAlongTrack ? P : op(P);
-                flight->disableMove = false;
-                if (const auto phase = FlightPhase(cell, flyCenterState)) flight->forceState = *phase;
-            }
+            if (laid && onFlightLaid)
+                onFlightLaid(laid, FlightOrder{withDelay, cell.fliesAlongTrack ? P : op(P), FlightPhase(cell, flyCenterState)});
             break;
         }
         case PlatformKind::Jump:
@@ -193,8 +185,7 @@ void PlatformSpawner::SpawnNormalPlatform(const std::string& mapString, const st
             break;
         case PlatformKind::Stop:
             laid = engine::Instantiate(stopPlatform, p, rotation);
-            if (isFirstRespawn && laid)
-                if (auto* trigger = laid->GetComponentInChildren<TriggerChecker>()) trigger->setPlatOn(true);
+            if (isFirstRespawn && laid && onRestingStopLaid) onRestingStopLaid(laid);
             if (cell.DrawsFlightPhase()) flyCenterState = engine::Random::Range(0, 8);
             break;
         case PlatformKind::Normal:
@@ -264,8 +255,8 @@ void PlatformSpawner::SpawnMapObject(const std::string& mapObjectString, Vector3
         case 'P': {
             if (GameObject* cp = engine::Instantiate(checkPoint, {pos.x - 0.7f, 0.53f, pos.z - 0.73f})) {
                 // The share of the level's cells up to and including this one.
-                if (auto* controller = cp->GetComponentInChildren<CheckPointController>(); controller && !platMap.empty())
-                    controller->percent = (mapIndex * 100 + 100) / static_cast<int>(platMap.size());
+                if (onCheckPointLaid && !platMap.empty())
+                    onCheckPointLaid(cp, (mapIndex * 100 + 100) / static_cast<int>(platMap.size()));
                 objects.emplace_back(cp);
             }
             if (respawnIndexList.empty() || respawnIndexList.back() < mapIndex) respawnIndexList.push_back(mapIndex);
@@ -384,7 +375,7 @@ Vector3 PlatformSpawner::GameReset() {
 }
 
 void PlatformSpawner::Progress(float fraction) {
-    if (UiManager* ui = UiManager::instance.get()) ui->resetVoziProgress(fraction);
+    if (onProgressShown) onProgressShown(fraction);
     if (onProgressReset) onProgressReset(fraction);
 }
 

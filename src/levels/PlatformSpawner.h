@@ -6,6 +6,7 @@
 // Besides the platform of a cell it lays the cell's object (zombie, checkpoint, speed trigger,
 // diamond) and the false platforms that stand where a wrong move would lead.
 #include <functional>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,8 +50,24 @@ public:
     std::string VoziContinueDir;   // direction of the ball's first tap after a rebuild
     int spawnDelay = 0;            // milliseconds the ball needs for one track step
 
-    // Told the passed fraction (0..1) when the track is rebuilt, right after the play screen's
-    // progress bar (UiManager.resetVoziProgress) has been; for tools and tests.
+    // What the track's own behaviours take from the spawner, told as each piece is laid; the scene
+    // wires these to the flying platform, the stop platform's trigger, the checkpoint and the play
+    // screen's progress bar (the spawner knows none of them).
+    struct FlightOrder {
+        int blockTime;              // milliseconds before the motion may begin
+        std::string moveDirection;  // axis of motion
+        std::optional<int> phase;   // the start phase, when the map fixes one
+    };
+    std::function<void(engine::GameObject* platform, const FlightOrder&)> onFlightLaid;
+    // The stop platform laid first after a rebuild: the ball rests on it.
+    std::function<void(engine::GameObject* platform)> onRestingStopLaid;
+    // A checkpoint with the share (percent) of the level's cells up to and including its own.
+    std::function<void(engine::GameObject* checkPoint, int percent)> onCheckPointLaid;
+    // The passed fraction (0..1) when the track is rebuilt, for the progress bar.
+    std::function<void(float)> onProgressShown;
+
+    // Told the passed fraction (0..1) when the track is rebuilt, right after the progress bar has
+    // been; for tools and tests.
     std::function<void(float)> onProgressReset;
 
     // Told of every cell laid, after its platform, false platforms and object: the cell's index in
