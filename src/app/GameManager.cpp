@@ -8,6 +8,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Services.h"
 #include "gameplay/VoziController.h"
+#include "levels/LevelNumber.h"
 #include "services/LogManager.h"
 #include "services/SoundManager.h"
 #include "ui/UiManager.h"
@@ -37,7 +38,7 @@ void GameManager::Awake() {
 void GameManager::Start() {
     Prefs::SetInt("lastScene", 2);
     levelNum = SavedLevelNum(1);
-    isEndlessMode = levelNum > 900;
+    isEndlessMode = LevelNumber::IsEndless(levelNum);
 }
 
 void GameManager::Update() {
@@ -181,9 +182,7 @@ void GameManager::ClickBack() {
 // ---- bookkeeping ------------------------------------------------------------------------------
 
 void GameManager::AddLevelNum() {
-    const int l = levelNum;
-    if (l > 900 || l == 15 || l == 16) return;
-    Prefs::SetInt("levelNum", l % 4 == 3 ? l + 2 : l + 1);
+    if (const int next = LevelNumber::NextToPlay(levelNum)) Prefs::SetInt("levelNum", next);
 }
 
 void GameManager::ShowInterstitialWithAction(const std::string& action) {

@@ -4,16 +4,19 @@
 #include <cstdio>
 #include <sstream>
 
+#include "levels/LevelNumber.h"
+
 namespace vozi::content {
 
 bool IsVerifiableLevel(int levelNum) {
-    return (levelNum >= 1 && levelNum <= 16) ||
-           (levelNum >= 1000 && levelNum <= 4000 && levelNum % 1000 == 0);
+    return (levelNum >= 1 && levelNum <= LevelNumber::kLastLevel) ||
+           (LevelNumber::HasEndlessMaps(levelNum) && levelNum <= 4 * LevelNumber::kEndlessStep &&
+            levelNum % LevelNumber::kEndlessStep == 0);
 }
 
 std::vector<VerifyCase> VerifyCasesOf(int levelNum) {
     if (!IsVerifiableLevel(levelNum)) return {};
-    if (levelNum >= 1000) return {{levelNum, 1}};
+    if (LevelNumber::HasEndlessMaps(levelNum)) return {{levelNum, 1}};
     return {{levelNum, 1}, {levelNum, 2}, {levelNum, 3}};
 }
 
@@ -21,7 +24,7 @@ std::vector<VerifyCase> AllVerifyCases() {
     std::vector<VerifyCase> all;
     for (int level = 1; level <= 16; ++level)
         for (const VerifyCase& c : VerifyCasesOf(level)) all.push_back(c);
-    for (int world = 1; world <= 4; ++world) all.push_back({world * 1000, 1});
+    for (int world = 1; world <= 4; ++world) all.push_back({world * LevelNumber::kEndlessStep, 1});
     return all;
 }
 
@@ -62,7 +65,7 @@ std::string Seeds(int n) { return std::to_string(n) + (n == 1 ? " seed" : " seed
 
 std::string Describe(const VerifyLine& line) {
     std::ostringstream out;
-    const bool endless = line.which.levelNum >= 1000;
+    const bool endless = LevelNumber::HasEndlessMaps(line.which.levelNum);
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", line.seconds);
     if (endless)

@@ -4,13 +4,12 @@
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Renderer.h"
+#include "levels/LevelNumber.h"
 
 namespace vozi {
 
-int BackgroundFollow::WorldOf(int levelNum) { return levelNum > 999 ? levelNum / 1000 : (levelNum - 1) / 4 + 1; }
-
 void BackgroundFollow::Start() {
-    const int world = WorldOf(SavedLevelNum(1));
+    const int world = LevelNumber::World(SavedLevelNum(1));
     const std::string* pictures[] = {&Bg_null, &Bg_red, &Bg_starSky, &Bg_forest, &Bg_jellyfish};
     constexpr int kPictures = static_cast<int>(std::size(pictures));
     // A world without a picture of its own (a level number from a damaged store, a world added

@@ -18,9 +18,6 @@ public:
     void Start() override;
     void Update() override;
     std::string TypeName() const override { return "BackgroundFollow"; }
-
-    // The world of a level number: level / 1000 for endless levels (above 999), else (level - 1) / 4 + 1.
-    static int WorldOf(int levelNum);
 };
 
 }  // namespace vozi

@@ -1,6 +1,7 @@
 #include "levels/GameMapSetting.h"
 
 #include "engine/Log.h"
+#include "levels/LevelNumber.h"
 #include "levels/MapData.h"
 
 namespace vozi {
@@ -278,13 +279,14 @@ const GameMap& GameMapSetting::MapForLevel(int levelNum) {
         engine::Debug::Log("Level " + std::to_string(levelNum) + " has no map, playing level 1 instead");
         playable = 1;
     }
-    if (playable >= 1000) return *setting.EndlessLevel[static_cast<std::size_t>(playable / 1000)].front();
+    if (LevelNumber::HasEndlessMaps(playable))
+        return *setting.EndlessLevel[static_cast<std::size_t>(LevelNumber::World(playable))].front();
     return *setting.Level[static_cast<std::size_t>(playable)];
 }
 
 const std::vector<const GameMap*>& GameMapSetting::EndlessMapsForLevel(int levelNum) {
     const GameMapSetting& setting = Get();
-    const int world = levelNum / 1000;
+    const int world = levelNum / LevelNumber::kEndlessStep;
     if (world >= 1 && world <= 4) return setting.EndlessLevel[static_cast<std::size_t>(world)];
     engine::Debug::Log("Level " + std::to_string(levelNum) + " has no endless maps, using the filler map");
     return setting.nullMaps;

@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 
+#include "levels/LevelNumber.h"
 #include "levels/MapCell.h"
 
 namespace vozi {
@@ -718,7 +719,8 @@ std::vector<LintFailure> LintCatalogue(const GameMapSetting& setting) {
     for (std::size_t n = 0; n < std::min<std::size_t>(setting.Level.size(), 17); ++n) {
         const std::string want =
             n == 0 ? "nullMap"
-                   : "gameMap0" + std::to_string((n - 1) / 4 + 1) + std::to_string((n - 1) % 4 + 1);
+                   : "gameMap0" + std::to_string(LevelNumber::World(static_cast<int>(n))) +
+                         std::to_string(LevelNumber::PositionInWorld(static_cast<int>(n)));
         const std::string actual = setting.NameOf(setting.Level[n]);
         if (actual != want)
             out.Add("Level", static_cast<int>(n),

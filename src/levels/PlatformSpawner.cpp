@@ -10,6 +10,7 @@
 #include "engine/Physics.h"
 #include "engine/Random.h"
 #include "levels/GameMapSetting.h"
+#include "levels/LevelNumber.h"
 #include "levels/MapCell.h"
 
 namespace vozi {
@@ -74,7 +75,7 @@ void PlatformSpawner::Start() {
         map = setting.Level[1];
     } else {
         firstNextDirection = engine::Random::Range(0, 2) == 0 ? "x" : "z";
-        if (levelNum >= 1000) {
+        if (LevelNumber::HasEndlessMaps(levelNum)) {
             isEndless = true;
             map = GameMapSetting::EndlessMapsForLevel(levelNum).front();
         } else {
@@ -274,7 +275,7 @@ void PlatformSpawner::SpawnMapObject(const std::string& mapObjectString, Vector3
             engine::Debug::Log("platNum " + std::to_string(platNum));
             // The spacing table has no row for normal levels and no column above speed level 7:
             // there a speed-up point stays a zombie chance.
-            const int row = levelNum / 1000;
+            const int row = levelNum / LevelNumber::kEndlessStep;  // 0 for normal levels
             int* entry = nullptr;
             if (row >= 0 && row < static_cast<int>(ChangeSpeedDistance.size()) && sl >= 0 &&
                 sl < static_cast<int>(ChangeSpeedDistance[static_cast<std::size_t>(row)].size()))

@@ -4,6 +4,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "levels/LevelNumber.h"
 #include "ui/LocalizationManager.h"
 
 namespace vozi {
@@ -30,12 +31,12 @@ bool LocalizationText::Compose(std::string& out) const {
     const int level = SavedLevelNum(1);
     if (specialString == "levelNum") {
         std::string suffix;
-        if (level >= 1000) {
-            suffix = " " + std::to_string(level / 1000) + " - 0";
+        const int world = LevelNumber::World(level);
+        if (LevelNumber::HasEndlessMaps(level)) {
+            suffix = " " + std::to_string(world) + " - 0";
         } else {
-            const int world = (level - 1) / 4 + 1;
-            const int position = level % 4;
-            suffix = "  " + std::to_string(world) + " - " + (position == 0 ? "X" : std::to_string(position));
+            const int position = LevelNumber::PositionInWorld(level);
+            suffix = "  " + std::to_string(world) + " - " + (position == 4 ? "X" : std::to_string(position));
         }
         out = GetString(key) + suffix;
         return true;

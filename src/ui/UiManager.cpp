@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "ads/MediatedAdsManager.h"
+#include "levels/LevelNumber.h"
 #include "services/CommonUsage.h"
 #include "app/GameManager.h"
 #include "app/SavedValues.h"
@@ -101,10 +102,7 @@ void UiManager::Play(const ObjectRef& obj, const std::string& state) {
 
 std::string UiManager::GetString(const std::string& key) const { return LocalizationManager::GetInstance().GetValue(key); }
 
-int UiManager::nextLevel(int num) {
-    if (num > 900 || num % 4 == 0) return -1;
-    return num % 4 == 3 ? num + 2 : num + 1;
-}
+int UiManager::nextLevel(int num) { return LevelNumber::OpenedByStar(num); }
 
 // ---- start-up ---------------------------------------------------------------------------------
 
@@ -126,7 +124,7 @@ void UiManager::Start() {
     isStart = false;
     levelNum = SavedLevelNum(1);
     SetStarNum();
-    isEndlessMode = levelNum > 900;
+    isEndlessMode = LevelNumber::IsEndless(levelNum);
     SetDifficultView();
     // The rating prompt and a tutorial never open together; closing the prompt runs the check.
     if (CheckIfShowStarRateCover())
@@ -179,13 +177,8 @@ void UiManager::Update() {
 }
 
 void UiManager::SetDifficultView() {
-    int d;
-    if (levelNum > 899) {
-        d = 3;
-    } else {
-        d = levelNum % 4;
-        if (d == 0) d = 4;
-    }
+    // Endless levels show three flames.
+    const int d = LevelNumber::IsEndless(levelNum) ? 3 : LevelNumber::PositionInWorld(levelNum);
     SetColor(FireImg1, kFireLit);
     SetColor(FireImg2, d > 1 ? kFireLit : kFireUnlit);
     SetColor(FireImg3, d > 2 ? kFireLit : kFireUnlit);
@@ -248,7 +241,7 @@ void UiManager::GameStart() {
     Invoke("RaffleBtnHide", 0.4f);
     if (!isEndlessMode) Play(voziChoosePanel, "VoziChoosePanelHide");
     SetActive(nowStatusPanel, true);
-    Play(nowStatusPanel, levelNum < 900 ? "NowStatusPanelShow" : "NowStatusPanelEndless");
+    Play(nowStatusPanel, !LevelNumber::IsEndless(levelNum) ? "NowStatusPanelShow" : "NowStatusPanelEndless");
     if (!isEndlessMode) Play(nowSpeed, "NowSpeedHide");
     SetActive(VoziProgressView, !isEndlessMode);
     SetActive(nowLifeView, !isEndlessMode);
@@ -441,12 +434,12 @@ void UiManager::MoveGameFinishRewardView(const std::string& pos) {
 }
 
 void UiManager::SetStarNum() {
-    const bool endless = levelNum > 900;
+    const bool endless = LevelNumber::IsEndless(levelNum);
     SetActive(startPanelEndlessTxt, endless);
     SetActive(nowPanelEndlessTxt, endless);
     for (const ObjectRef* star : {&startPanelStar1, &startPanelStar2, &startPanelStar3, &nowPanelStar1, &nowPanelStar2,
                                   &nowPanelStar3})
-        SetActive(*star, levelNum < 900);
+        SetActive(*star, !LevelNumber::IsEndless(levelNum));
     if (endless) return;
 
     starNum = Prefs::GetInt("levelPassStar" + std::to_string(levelNum), 0);
