@@ -1,7 +1,8 @@
 #include "app/GameManager.h"
 
 #include "ads/MediatedAdsManager.h"
-#include "app/SavedValues.h"
+#include "levels/GameMapSetting.h"
+#include "services/SavedValues.h"
 #include "app/ScoreManager.h"
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
@@ -10,12 +11,12 @@
 #include "gameplay/VoziController.h"
 #include "levels/LevelNumber.h"
 #include "services/LogManager.h"
+#include "services/SavedKeys.h"
 #include "services/SoundManager.h"
 #include "ui/UiManager.h"
 
 namespace vozi {
 
-using engine::Prefs;
 
 engine::Ref<GameManager> GameManager::instance;
 
@@ -36,7 +37,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    Prefs::SetInt("lastScene", 2);
+    SavedKeys::lastScene.Set(2);
     levelNum = SavedLevelNum(1);
     isEndlessMode = LevelNumber::IsEndless(levelNum);
 }
@@ -52,8 +53,8 @@ void GameManager::GameStart() {
     hasStart = true;
     if (UiManager* ui = UiManager::instance.get()) ui->GameStart();
     if (SoundManager* sound = SoundManager::instance.get()) sound->GameStart();
-    AddToSavedCounter("gameTimes", 0, 1);
-    gameTimes = Prefs::GetInt("gameTimes", 0);
+    AddToSavedCounter(SavedKeys::gameTimes, 1);
+    gameTimes = SavedKeys::gameTimes.Get();
     engine::Services::EngineAnalytics().CustomEvent("gameStart");
     LogGameRecord("GameStart");
 }
@@ -97,8 +98,8 @@ void GameManager::GameResetFromOverWithDelay() { Invoke("GameResetFromOver", 0.3
 void GameManager::GameResetFromOver() {
     if (UiManager* ui = UiManager::instance.get()) Hide(ui->CoverPanel);
     if (VoziController* vozi = Vozi.get()) vozi->VoziResetFromGameOver();
-    AddToSavedCounter("gameTimes", 0, 1);
-    gameTimes = Prefs::GetInt("gameTimes", 0);
+    AddToSavedCounter(SavedKeys::gameTimes, 1);
+    gameTimes = SavedKeys::gameTimes.Get();
     LogGameRecord("GameContinue");
 }
 
@@ -112,7 +113,7 @@ void GameManager::TryAgain() {
 void GameManager::TryFaster() {
     LogManager::LogEvent("TryFaster", "StageNum", levelNum);
     const int s = SavedSpeedLevel("voziSpeedLevel", 0, isEndlessMode);
-    Prefs::SetInt("lastVoziSpeedLevel" + std::to_string(levelNum), s < 3 ? s + 1 : s);
+    SavedKeys::lastVoziSpeedLevel.Set(levelNum, s < 3 ? s + 1 : s);
     engine::SceneManager::LoadScene(2);
 }
 
@@ -122,7 +123,7 @@ void GameManager::NextStage() {
 }
 
 void GameManager::BackToMenu() {
-    if (!hasStart) Prefs::SetInt("notShowRaffle", 1);
+    if (!hasStart) SavedKeys::notShowRaffle.Set(1);
     const int energy = SavedEnergy();
     LogManager::LogEvent("BackToMenu", std::vector<std::pair<std::string, int>>{{"StageNum", levelNum}, {"EnergyNum", energy}});
     engine::SceneManager::LoadScene(1);
@@ -182,7 +183,7 @@ void GameManager::ClickBack() {
 // ---- bookkeeping ------------------------------------------------------------------------------
 
 void GameManager::AddLevelNum() {
-    if (const int next = LevelNumber::NextToPlay(levelNum)) Prefs::SetInt("levelNum", next);
+    if (const int next = LevelNumber::NextToPlay(levelNum)) SavedKeys::levelNum.Set(next);
 }
 
 void GameManager::ShowInterstitialWithAction(const std::string& action) {

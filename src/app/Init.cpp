@@ -6,14 +6,14 @@
 #include "engine/SceneManager.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
+#include "services/SavedKeys.h"
 
 namespace vozi {
 
-using engine::Prefs;
 using engine::Services;
 
 void Init::Awake() {
-    Prefs::SetInt("isLogEnable", -1);
+    SavedKeys::isLogEnable.Set(-1);
 
     // The check may finish on a worker thread; its result is handed to the main thread before it
     // reaches the store, so the store is only ever touched from there.
@@ -21,10 +21,10 @@ void Init::Awake() {
     Services::Analytics().CheckAndFixDependenciesAsync([eng](engine::DependencyStatus status) {
         eng->Post([status] {
             if (status == engine::DependencyStatus::Available) {
-                Prefs::SetInt("isLogEnable", 1);
+                SavedKeys::isLogEnable.Set(1);
             } else {
                 engine::Debug::LogError("Could not resolve all analytics dependencies: " + engine::ToString(status));
-                Prefs::SetInt("isLogEnable", 0);
+                SavedKeys::isLogEnable.Set(0);
             }
         });
     });
@@ -53,10 +53,10 @@ void Init::StartApp() {
     if (startedApp_) return;
     startedApp_ = true;
     Services::Social().LogAppEvent("AppStart");
-    int lastScene = Prefs::GetInt("lastScene", 2);
-    if (Prefs::GetInt("levelNum", -1) == -1) Prefs::SetInt("levelNum", 1);
-    if (Prefs::GetInt("zombiesNum", -1) == -1) Prefs::SetInt("zombiesNum", 20);
-    if (Prefs::GetInt("ticketsNum", -1) == -1) Prefs::SetInt("ticketsNum", 1);
+    int lastScene = SavedKeys::lastScene.Get();
+    if (SavedKeys::levelNum.GetOr(-1) == -1) SavedKeys::levelNum.Set(1);
+    if (SavedKeys::zombiesNum.GetOr(-1) == -1) SavedKeys::zombiesNum.Set(20);
+    if (SavedKeys::ticketsNum.GetOr(-1) == -1) SavedKeys::ticketsNum.Set(1);
     if (lastScene != 1 && lastScene != 2) {
         // A damaged store must not send the player back to the start-up scene or nowhere.
         engine::Debug::Log("Saved lastScene " + std::to_string(lastScene) + " is not a screen; opening the play scene");

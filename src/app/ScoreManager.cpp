@@ -1,15 +1,16 @@
 #include "app/ScoreManager.h"
 
 #include "app/GameManager.h"
-#include "app/SavedValues.h"
+#include "levels/GameMapSetting.h"
+#include "services/SavedValues.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "services/SavedKeys.h"
 #include "ui/UiManager.h"
 
 namespace vozi {
 
-using engine::Prefs;
 
 engine::Ref<ScoreManager> ScoreManager::instance;
 
@@ -72,17 +73,16 @@ void ScoreManager::ResetScore() {
 }
 
 void ScoreManager::RecordScore(bool isGameFinish) {
-    if (isGameFinish) AddToSavedCounter("ticketsNum", 0, 1);
+    if (isGameFinish) AddToSavedCounter(SavedKeys::ticketsNum, 1);
     speedBonus = SavedSpeedLevel("voziSpeedLevel", 1, levelNum > 900) * 30 + 10;
     const bool endless = GameManager::instance && GameManager::instance->isEndlessMode;
     lifeBonus = (endless || isResume) ? 0 : lifeNum * 50;
     totalScore = score + speedBonus + lifeBonus;
-    AddToSavedCounter("zombiesNum", 0, zombies);
-    const std::string highKey = "highScore" + std::to_string(levelNum);
-    if (Prefs::GetInt(highKey, 0) < totalScore) Prefs::SetInt(highKey, totalScore);
+    AddToSavedCounter(SavedKeys::zombiesNum, zombies);
+    if (SavedKeys::highScore.Get(levelNum) < totalScore) SavedKeys::highScore.Set(levelNum, totalScore);
     engine::Debug::Log("TotalScore " + std::to_string(totalScore));
     engine::Debug::Log("LevelNum " + std::to_string(levelNum));
-    engine::Debug::Log("HighScore " + std::to_string(Prefs::GetInt(highKey, 0)));
+    engine::Debug::Log("HighScore " + std::to_string(SavedKeys::highScore.Get(levelNum)));
 }
 
 }  // namespace vozi

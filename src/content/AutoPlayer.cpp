@@ -32,6 +32,7 @@
 #include "levels/GameMapSetting.h"
 #include "levels/MapCell.h"
 #include "levels/PlatformSpawner.h"
+#include "services/SavedKeys.h"
 
 namespace vozi::content {
 namespace {
@@ -525,8 +526,8 @@ private:
 
     void SetUp() {
         auto store = std::make_shared<engine::MemoryStore>();
-        store->SetInt("levelNum", options_.levelNum);
-        store->SetInt("lastVoziSpeedLevel" + std::to_string(options_.levelNum), options_.speedLevel);
+        store->SetInt(SavedKeys::levelNum.name, options_.levelNum);
+        store->SetInt(SavedKeys::lastVoziSpeedLevel.For(options_.levelNum), options_.speedLevel);
         engine::EngineConfig config;
         config.seed = options_.seed;
         config.store = store;

@@ -16,6 +16,7 @@
 #include "levels/GameMapSetting.h"
 #include "levels/MapCell.h"
 #include "levels/PlatformSpawner.h"
+#include "services/SavedKeys.h"
 
 namespace vozi::content {
 namespace {
@@ -102,7 +103,7 @@ std::string PrintTrack(int levelNum, uint64_t seed) {
     engine::EngineConfig config;
     config.seed = seed;
     engine::Engine eng(config);
-    eng.store().SetInt("levelNum", levelNum);
+    eng.store().SetInt(SavedKeys::levelNum.name, levelNum);
     engine::LogCapture log;
 
     PlatformSpawner* spawner = BuildTrack();

@@ -1,10 +1,12 @@
 #include "gameplay/BackgroundFollow.h"
 
-#include "app/SavedValues.h"
+#include "levels/GameMapSetting.h"
+#include "services/SavedValues.h"
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Renderer.h"
 #include "levels/LevelNumber.h"
+#include "services/SavedKeys.h"
 
 namespace vozi {
 

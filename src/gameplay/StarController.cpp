@@ -1,22 +1,23 @@
 #include "gameplay/StarController.h"
 
-#include "app/SavedValues.h"
+#include "levels/GameMapSetting.h"
+#include "services/SavedValues.h"
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Physics.h"
 #include "engine/Services.h"
 #include "services/LogManager.h"
+#include "services/SavedKeys.h"
 #include "ui/UiManager.h"
 
 namespace vozi {
 
-using engine::Prefs;
 
 StarController::StarController() { RegisterMethod("DestroyStar", &StarController::DestroyStar); }
 
 void StarController::Start() {
     levelNum = SavedLevelNum(1);
-    starNum = Prefs::GetInt("levelPassStar" + std::to_string(levelNum), 0);
+    starNum = SavedKeys::levelPassStar.Get(levelNum);
     voziSpeedLevel = SavedSpeedLevel("voziSpeedLevel", 1, levelNum > 900);
     // A new star is earned only at a speed level above the stars already earned.
     if (starNum >= voziSpeedLevel) {
@@ -38,13 +39,12 @@ void StarController::OnTriggerEnter(engine::Collider* other) {
     if (!other || !other->gameObject() || !other->gameObject()->CompareTag("Vozi")) return;
     starNum += 1;
     if (starNum <= kMaxStars) {
-        const std::string level = std::to_string(levelNum);
-        Prefs::SetInt("levelPassStar" + level, starNum);
+        SavedKeys::levelPassStar.Set(levelNum, starNum);
         LogManager::LogEvent("GetStar" + std::to_string(starNum), "StageNum", levelNum);
         if (UiManager* ui = UiManager::instance.get()) ui->SetStarNum();
         // The next attempt at this level starts one speed level higher, up to the third star's.
-        if (starNum <= kMaxStars - 1) Prefs::SetInt("lastVoziSpeedLevel" + level, starNum + 1);
-        if (Prefs::GetInt("starNum", 0) >= 0) AddToSavedCounter("starNum", 0, 1);
+        if (starNum <= kMaxStars - 1) SavedKeys::lastVoziSpeedLevel.Set(levelNum, starNum + 1);
+        if (SavedKeys::starNum.Get() >= 0) AddToSavedCounter(SavedKeys::starNum, 1);
     }
     if (engine::GameObject* body = Star.get())
         if (auto* rb = body->GetComponent<engine::Rigidbody>()) rb->velocity = {10, 10, 0};

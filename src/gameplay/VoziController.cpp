@@ -5,7 +5,8 @@
 
 #include "services/CommonUsage.h"
 #include "app/GameManager.h"
-#include "app/SavedValues.h"
+#include "levels/GameMapSetting.h"
+#include "services/SavedValues.h"
 #include "app/ScoreManager.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
@@ -19,13 +20,13 @@
 #include "gameplay/CameraFollow.h"
 #include "levels/PlatformSpawner.h"
 #include "services/LogManager.h"
+#include "services/SavedKeys.h"
 #include "services/SoundManager.h"
 #include "ui/LocalizationManager.h"
 #include "ui/UiManager.h"
 
 namespace vozi {
 
-using engine::Prefs;
 using engine::Vector3;
 
 namespace {
@@ -107,8 +108,8 @@ void VoziController::SetVoziSpeed(int sl) {
     if (UiManager* ui = UiManager::instance.get())
         if (engine::GameObject* label = ui->nowSpeed.get())
             if (auto* text = label->GetComponent<engine::Text>()) text->text = GetString("speed") + ": " + std::to_string(sl);
-    Prefs::SetInt("voziSpeedLevel", sl);
-    Prefs::SetInt("lastVoziSpeedLevel" + std::to_string(levelNum), sl);
+    SavedKeys::voziSpeedLevel.Set(sl);
+    SavedKeys::lastVoziSpeedLevel.Set(levelNum, sl);
     SetVelocity({0, 8, 0});
     PlaySound("VoziSwitchSound");
 }
@@ -116,7 +117,7 @@ void VoziController::SetVoziSpeed(int sl) {
 void VoziController::changeSpeed() {
     speedLevel += 1;
     if (speedLevel <= kMaxSpeedLevel) {
-        Prefs::SetInt("voziSpeedLevel", speedLevel);
+        SavedKeys::voziSpeedLevel.Set(speedLevel);
         ApplySpeedLevel(speedLevel);
     }
 }
@@ -228,11 +229,11 @@ bool VoziController::SpendEnergy() {
     const int energy = SavedEnergy();
     if (energy < 1) return false;
     if (!CommonUsage::isDeveloper()) {
-        Prefs::SetInt("energyNum", energy - 1);
+        SavedKeys::energyNum.Set(energy - 1);
         if (energy == 1)
             LogManager::LogEvent("OutOfEnergy", "StageNum", levelNum);
         else if (energy == 9)
-            Prefs::SetString("lastGetEnergyTs", engine::Clock::NowStamp());
+            SavedKeys::lastGetEnergyTs.Set(engine::Clock::Now());
     }
     if (UiManager* ui = UiManager::instance.get()) ui->RefreshEnergyViewAndStartNtnTxt();
     return true;
@@ -342,8 +343,7 @@ void VoziController::OnTriggerEnter(engine::Collider* other) {
     if (tag == "ChangeSpeed") {
         GameManager* game = GameManager::instance.get();
         if (game && game->isEndlessMode && speedLevel <= 8) changeSpeed();
-        const std::string starKey = "levelPassStar" + std::to_string(levelNum);
-        if (Prefs::GetInt(starKey, 0) < speedLevel) Prefs::SetInt(starKey, speedLevel);
+        if (SavedKeys::levelPassStar.Get(levelNum) < speedLevel) SavedKeys::levelPassStar.Set(levelNum, speedLevel);
         PlaySound("GotStarSound");
         engine::Services::Vibration().Vibrate(80);
     }

@@ -3,6 +3,8 @@
 #include "engine/Log.h"
 #include "levels/LevelNumber.h"
 #include "levels/MapData.h"
+#include "services/SavedKeys.h"
+#include "services/SavedValues.h"
 
 namespace vozi {
 namespace {
@@ -264,6 +266,14 @@ std::string GameMapSetting::NameOf(const GameMap* map) const {
 
 bool GameMapSetting::HasMap(int levelNum) {
     return (levelNum >= 0 && levelNum <= 16) || (levelNum >= 1000 && levelNum <= 4999);
+}
+
+int SavedLevelNum(int defaultValue) {
+    const int stored = SavedKeys::levelNum.GetOr(defaultValue);
+    if (stored == defaultValue) return stored;
+    const int playable = GameMapSetting::PlayableLevelNum(stored);
+    if (playable != stored) LogOncePerRun("Level " + std::to_string(stored) + " has no map, playing level 1 instead");
+    return playable;
 }
 
 int GameMapSetting::PlayableLevelNum(int levelNum) {

@@ -9,6 +9,10 @@
 
 namespace vozi {
 
+// "levelNum" read with `defaultValue`; a stored level number with no map (0, 17, 900, 250, ...)
+// is level 1, with one log line per run.
+int SavedLevelNum(int defaultValue);
+
 class GameMapSetting {
 public:
     static const GameMapSetting& Get();

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "app/SavedValues.h"
+#include "services/SavedValues.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
@@ -12,6 +12,7 @@
 #include "levels/GameMapSetting.h"
 #include "levels/LevelNumber.h"
 #include "levels/MapCell.h"
+#include "services/SavedKeys.h"
 
 namespace vozi {
 

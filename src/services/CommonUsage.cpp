@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
+#include "services/SavedKeys.h"
 
 namespace vozi {
 
@@ -13,7 +14,7 @@ struct DeveloperModeCache {
 
 bool CommonUsage::isDeveloper() {
     int& cached = engine::Engine::CurrentRunState<DeveloperModeCache>().cached;
-    if (cached == -1) cached = engine::Prefs::GetInt("isDeveloper", 0);
+    if (cached == -1) cached = SavedKeys::isDeveloper.Get();
     return cached == 1;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
 #include "services/CommonUsage.h"
+#include "services/SavedKeys.h"
 
 namespace vozi {
 
@@ -25,7 +26,7 @@ struct AnalyticsGate {
 bool LogManager::hasInit() {
     AnalyticsGate& gate = engine::Engine::CurrentRunState<AnalyticsGate>();
     if (gate.hasInitNum == -1 && !gate.hasReadLogEnable) {
-        gate.hasInitNum = engine::Prefs::GetInt("isLogEnable", -1);
+        gate.hasInitNum = SavedKeys::isLogEnable.Get();
         gate.hasReadLogEnable = true;
     }
     return gate.hasInitNum == 1;

@@ -1,10 +1,12 @@
 #include "ui/LocalizationText.h"
 
-#include "app/SavedValues.h"
+#include "levels/GameMapSetting.h"
+#include "services/SavedValues.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "levels/LevelNumber.h"
+#include "services/SavedKeys.h"
 #include "ui/LocalizationManager.h"
 
 namespace vozi {

@@ -5,6 +5,7 @@
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "services/LogManager.h"
+#include "services/SavedKeys.h"
 #include "ui/LocalizationManager.h"
 #include "ui/UiManager.h"
 
@@ -62,7 +63,7 @@ void StarRateCover::SetRate(int n) {
     }
     SetText(ConfirmBtnTxt, GetString("sure"));
     SetText(CancelBtnTxt, GetString("no"));
-    engine::Prefs::SetInt("StarRate", n);
+    SavedKeys::StarRate.Set(n);
     LogManager::LogEvent("StarRate", "rate", n);
 }
 

@@ -1,13 +1,13 @@
 #include "ui/UiManager.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "ads/MediatedAdsManager.h"
 #include "levels/LevelNumber.h"
 #include "services/CommonUsage.h"
 #include "app/GameManager.h"
-#include "app/SavedValues.h"
+#include "levels/GameMapSetting.h"
+#include "services/SavedValues.h"
 #include "app/ScoreManager.h"
 #include "engine/Animator.h"
 #include "engine/Input.h"
@@ -18,6 +18,7 @@
 #include "engine/Time.h"
 #include "levels/PlatformSpawner.h"
 #include "services/LogManager.h"
+#include "services/SavedKeys.h"
 #include "ui/LocalizationManager.h"
 
 namespace vozi {
@@ -79,7 +80,6 @@ void SetLocalPosition(const engine::Ref<engine::GameObject>& obj, engine::Vector
 }
 void Vibrate(int ms) { engine::Services::Vibration().Vibrate(ms); }
 
-// The stored refill stamp; a missing or unreadable one counts as none.
 std::string RuzivosText(int zombies) { return (zombies > 9 ? "x " : "x  ") + std::to_string(zombies); }
 }  // namespace
 
@@ -139,7 +139,7 @@ void UiManager::Start() {
     SetActive(nowSpeed, !isEndlessMode);
     SetActive(voziChoosePanel, !isEndlessMode);
     SetText(StartHighScore, GetString("highest_score") + ": " +
-                                std::to_string(Prefs::GetInt("highScore" + std::to_string(levelNum))));
+                                std::to_string(SavedKeys::highScore.Get(levelNum)));
     SetText(nowScore, "0");
     SetText(nowCoins, "x 0");
     SetActive(startBtn, true);
@@ -189,8 +189,8 @@ void UiManager::SetDifficultView() {
 // ---- rating prompt and tutorials --------------------------------------------------------------
 
 bool UiManager::CheckIfShowStarRateCover() {
-    const int games = Prefs::GetInt("gameTimes", 0);
-    if (levelNum >= 3 && games % 5 == 4 && Prefs::GetInt("StarRate", -1) == -1) {
+    const int games = SavedKeys::gameTimes.Get();
+    if (levelNum >= 3 && games % 5 == 4 && SavedKeys::StarRate.Get() == -1) {
         LogManager::LogEvent("StarRateShow");
         SetActive(StarRateCover, true);
         return true;
@@ -278,7 +278,7 @@ void UiManager::GameOver() {
         SetText(gameFinishTotalScore, std::to_string(score->totalScore));
         SetText(gameFinishRuzivosNum, RuzivosText(score->zombies));
     }
-    SetText(gameFinishHighScore, std::to_string(Prefs::GetInt("highScore" + std::to_string(levelNum), 0)));
+    SetText(gameFinishHighScore, std::to_string(SavedKeys::highScore.Get(levelNum)));
 
     SetActive(gameFinishLifeBonusScoreBg, false);
     MoveLocalX(gameFinishBonusScoreBg, -44);
@@ -341,7 +341,7 @@ void UiManager::GameFinish() {
     SetActive(tapIcon, false);
 
     ScoreManager* score = ScoreManager::instance.get();
-    const int high = Prefs::GetInt("highScore" + std::to_string(levelNum), 0);
+    const int high = SavedKeys::highScore.Get(levelNum);
     SetText(gameFinishTitle, GetString("game_finish_title"));
     if (score) {
         SetText(gameFinishScore, std::to_string(score->score));
@@ -442,10 +442,9 @@ void UiManager::SetStarNum() {
         SetActive(*star, !LevelNumber::IsEndless(levelNum));
     if (endless) return;
 
-    starNum = Prefs::GetInt("levelPassStar" + std::to_string(levelNum), 0);
+    starNum = SavedKeys::levelPassStar.Get(levelNum);
     if (const int next = nextLevel(levelNum); next > 0) {
-        const std::string nextKey = "levelPassStar" + std::to_string(next);
-        if (starNum > 0 && Prefs::GetInt(nextKey, -1) < 0) Prefs::SetInt(nextKey, 0);
+        if (starNum > 0 && SavedKeys::levelPassStar.GetOr(next, -1) < 0) SavedKeys::levelPassStar.Set(next, 0);
     }
     const bool developer = CommonUsage::isDeveloper();
     if (starNum < 3) {
@@ -526,7 +525,7 @@ void UiManager::EnergyTimeCount() {
     lastGetEnergyTs = SavedStampNotAfter("lastGetEnergyTs", now);
     if (lastGetEnergyTs == 0) {
         lastGetEnergyTs = now;
-        Prefs::SetString("lastGetEnergyTs", std::to_string(now));
+        SavedKeys::lastGetEnergyTs.Set(now);
     }
 
     if (EnergyCountShouldSkipOnce) {
@@ -538,9 +537,9 @@ void UiManager::EnergyTimeCount() {
         if (now >= lastGetEnergyTs + kEnergyRefillSeconds) {
             const int64_t k = (now - lastGetEnergyTs) / kEnergyRefillSeconds;
             energy = static_cast<int>(std::clamp<int64_t>(energy + k, 0, kEnergyCapacity));
-            Prefs::SetInt("energyNum", energy);
+            SavedKeys::energyNum.Set(energy);
             lastGetEnergyTs = now;
-            Prefs::SetString("lastGetEnergyTs", std::to_string(now));
+            SavedKeys::lastGetEnergyTs.Set(now);
             if (energy == kEnergyCapacity) {
                 ShowFullEnergy();
                 full = true;
@@ -559,7 +558,7 @@ void UiManager::AddEnergy(int n) {
     EnergyCountShouldSkipOnce = true;
     engine::Debug::Log("www Addenergy " + std::to_string(n));
     const int energy = SavedEnergy();
-    Prefs::SetInt("energyNum", std::clamp(engine::SaturatingAdd(energy, n), 0, kEnergyCapacity));
+    SavedKeys::energyNum.Set(std::clamp(engine::SaturatingAdd(energy, n), 0, kEnergyCapacity));
     RefreshEnergyViewAndStartNtnTxt();
 }
 
@@ -653,9 +652,9 @@ void UiManager::ClickGetInterstitial() {
 // ---- raffle buttons ---------------------------------------------------------------------------
 
 bool UiManager::ShouldRaffleIntroShow() {
-    const int tickets = Prefs::GetInt("ticketsNum");
-    const int games = Prefs::GetInt("gameTimes", 0);
-    const int clicked = Prefs::GetInt("hasClickRaffleBtn", 0);
+    const int tickets = SavedKeys::ticketsNum.Get();
+    const int games = SavedKeys::gameTimes.Get();
+    const int clicked = SavedKeys::hasClickRaffleBtn.Get();
     std::string title = GetString("raffle_intro_title");
     const std::string count = std::to_string(tickets);
     for (size_t at = title.find("XXX"); at != std::string::npos; at = title.find("XXX", at + count.size()))
@@ -673,7 +672,7 @@ void UiManager::RaffleBtnHide() { SetActive(RaffleBtn, false); }
 void UiManager::HideRaffleIntroView() { SetActive(RaffleIntroCover, false); }
 
 void UiManager::ResetRaffleBtnTicketsNum() {
-    const int tickets = Prefs::GetInt("ticketsNum");
+    const int tickets = SavedKeys::ticketsNum.Get();
     SetText(RaffleBtnTicketsNum, std::to_string(tickets));
     SetText(RaffleBtnTicketsNum2, std::to_string(tickets));
     SetActive(RedLabel1, tickets > 0);

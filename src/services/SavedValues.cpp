@@ -1,4 +1,4 @@
-#include "app/SavedValues.h"
+#include "services/SavedValues.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,32 +7,25 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
-#include "levels/GameMapSetting.h"
 
 namespace vozi {
 namespace {
 using engine::Prefs;
 
-constexpr int kEnergyCapacity = 9;
 constexpr int kMaxNormalSpeedLevel = 7;
 constexpr int kMaxEndlessSpeedLevel = 9;
 constexpr int64_t kLatestStamp = 253402300799;  // 9999-12-31T23:59:59
 
-void LogOnce(const std::string& line) {
-    if (!engine::Engine::HasCurrent() || engine::Engine::Current().FirstTime(line)) engine::Debug::Log(line);
-}
 }  // namespace
 
-int SavedLevelNum(int defaultValue) {
-    const int stored = Prefs::GetInt("levelNum", defaultValue);
-    if (stored == defaultValue) return stored;
-    const int playable = GameMapSetting::PlayableLevelNum(stored);
-    if (playable != stored)
-        LogOnce("Level " + std::to_string(stored) + " has no map, playing level 1 instead");
-    return playable;
+void LogOncePerRun(const std::string& line) {
+    if (!engine::Engine::HasCurrent() || engine::Engine::Current().FirstTime(line)) engine::Debug::Log(line);
 }
 
-int SavedEnergy() { return std::clamp(Prefs::GetInt("energyNum", kEnergyCapacity), 0, kEnergyCapacity); }
+int SavedEnergy() {
+    const int full = SavedKeys::energyNum.readDefault;
+    return std::clamp(SavedKeys::energyNum.Get(), 0, full);
+}
 
 int SavedSpeedLevel(const std::string& key, int defaultValue, bool endless) {
     const int stored = Prefs::GetInt(key, defaultValue);
@@ -46,7 +39,7 @@ int64_t SavedStampNotAfter(const std::string& key, int64_t now) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || ptr != text.data() + text.size()) return 0;
     if (value < 0 || value > kLatestStamp) {
-        LogOnce("Saved time stamp " + key + " = " + text + " is out of range; counted as none");
+        LogOncePerRun("Saved time stamp " + key + " = " + text + " is out of range; counted as none");
         return 0;
     }
     if (value > now) {

@@ -5,11 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace vozi {
+#include "services/SavedKeys.h"
 
-// "levelNum" read with `defaultValue`; a stored level number with no map (0, 17, 900, 250, ...)
-// is level 1, with one log line per run.
-int SavedLevelNum(int defaultValue);
+namespace vozi {
 
 // "energyNum" (default 9) held to 0..9.
 int SavedEnergy();
@@ -26,5 +24,9 @@ int64_t SavedStampNotAfter(const std::string& key, int64_t now);
 
 // key = key + n, held at the ends of the int range instead of wrapping.
 void AddToSavedCounter(const std::string& key, int defaultValue, int n);
+inline void AddToSavedCounter(const SavedKeys::IntKey& key, int n) { AddToSavedCounter(key.name, key.readDefault, n); }
+
+// Logs `line` once per run.
+void LogOncePerRun(const std::string& line);
 
 }  // namespace vozi

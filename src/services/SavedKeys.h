@@ -1,0 +1,67 @@
+#pragma once
+// Saved progress: every key's name, in one place, and the default its readers use. Where read
+// sites of one key use different defaults the difference is behaviour, so such a key names its
+// usual default and the other sites say theirs (GetOr). Composite keys are a prefix followed by a
+// level number. Tests spell the keys out: they are the contract with the stored data.
+#include <cstdint>
+#include <string>
+
+#include "engine/KeyValueStore.h"
+
+namespace vozi::SavedKeys {
+
+struct IntKey {
+    const char* name;
+    int readDefault;
+    int Get() const { return engine::Prefs::GetInt(name, readDefault); }
+    int GetOr(int fallback) const { return engine::Prefs::GetInt(name, fallback); }
+    void Set(int value) const { engine::Prefs::SetInt(name, value); }
+};
+
+// A time stamp: whole seconds as decimal text, "0" (or missing, or unreadable) meaning none.
+int64_t ReadStamp(const std::string& key);
+struct StampKey {
+    const char* name;
+    int64_t Get() const { return ReadStamp(name); }
+    void Set(int64_t seconds) const { engine::Prefs::SetString(name, std::to_string(seconds)); }
+};
+
+// A prefix followed by the level number in decimal.
+struct LevelIntKey {
+    const char* prefix;
+    int readDefault;
+    std::string For(int levelNum) const { return prefix + std::to_string(levelNum); }
+    int Get(int levelNum) const { return engine::Prefs::GetInt(For(levelNum), readDefault); }
+    int GetOr(int levelNum, int fallback) const { return engine::Prefs::GetInt(For(levelNum), fallback); }
+    void Set(int levelNum, int value) const { engine::Prefs::SetInt(For(levelNum), value); }
+};
+
+// Progress through the levels.
+inline constexpr IntKey levelNum{"levelNum", 1};  // 0 at the score keeper, -1 at start-up's test
+inline constexpr IntKey lastScene{"lastScene", 2};
+inline constexpr LevelIntKey levelPassStar{"levelPassStar", 0};  // -1 at the level buttons
+inline constexpr LevelIntKey highScore{"highScore", 0};
+inline constexpr IntKey starNum{"starNum", 0};  // -1 at the unlock test
+inline constexpr IntKey voziSpeedLevel{"voziSpeedLevel", 1};  // 0 in the analytics record
+inline constexpr LevelIntKey lastVoziSpeedLevel{"lastVoziSpeedLevel", 1};
+inline constexpr IntKey gameTimes{"gameTimes", 0};
+
+// Currencies.
+inline constexpr IntKey zombiesNum{"zombiesNum", 0};  // -1 at start-up's test
+inline constexpr IntKey ticketsNum{"ticketsNum", 0};  // -1 at start-up's test
+
+// Energy: 0 to 9 units, a missing key reading as a full meter.
+inline constexpr IntKey energyNum{"energyNum", 9};
+inline constexpr StampKey lastGetEnergyTs{"lastGetEnergyTs"};
+inline constexpr StampKey lastCloseRewardVideoTs{"lastCloseRewardVideoTs"};
+
+// Flags and prompts.
+inline constexpr IntKey isDeveloper{"isDeveloper", 0};
+inline constexpr IntKey isLogEnable{"isLogEnable", -1};
+inline constexpr IntKey notShowRaffle{"notShowRaffle", 0};
+inline constexpr IntKey hasClickRaffleBtn{"hasClickRaffleBtn", 0};
+inline constexpr IntKey StarRate{"StarRate", -1};
+// A level's tutorial: + level number + "a" when the level already has stars.
+inline std::string lastTutorialTs(const std::string& id) { return "lastTutorialTs" + id; }
+
+}  // namespace vozi::SavedKeys
