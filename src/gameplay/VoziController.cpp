@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "services/CommonUsage.h"
+#include "app/Energy.h"
 #include "app/GameManager.h"
 #include "levels/GameMapSetting.h"
 #include "services/SavedValues.h"
@@ -226,15 +226,7 @@ void VoziController::voziStopOrGo() {
 // ---- life cycle -------------------------------------------------------------------------------
 
 bool VoziController::SpendEnergy() {
-    const int energy = SavedEnergy();
-    if (energy < 1) return false;
-    if (!CommonUsage::isDeveloper()) {
-        SavedKeys::energyNum.Set(energy - 1);
-        if (energy == 1)
-            LogManager::LogEvent("OutOfEnergy", "StageNum", levelNum);
-        else if (energy == 9)
-            SavedKeys::lastGetEnergyTs.Set(engine::Clock::Now());
-    }
+    if (!EnergyMeter::Spend(engine::Clock::Now(), levelNum)) return false;
     if (UiManager* ui = UiManager::instance.get()) ui->RefreshEnergyViewAndStartNtnTxt();
     return true;
 }

@@ -478,7 +478,7 @@ void UiManager::SetStarNum() {
 
 void UiManager::RefreshEnergyViewAndStartNtnTxt() {
     const int energy = SavedEnergy();
-    SetText(EnergyNumTxt, std::to_string(energy) + " / 9");
+    SetText(EnergyNumTxt, EnergyMeter::CountText(energy));
     std::string key = "tap_to_start";
     if (energy <= 0)
         key = "energy_not_enough";
@@ -500,18 +500,10 @@ void UiManager::StartBtnTextReset() {
 }
 
 void UiManager::ClickEnergyView() {
-    if (SavedEnergy() < 9) DialogRewardCoverShow();
+    if (SavedEnergy() < EnergyMeter::kCapacity) DialogRewardCoverShow();
 }
 
 void UiManager::ResumeNoEnergy() { SetActive(HintGetEnergy, true); }
-
-std::string UiManager::EnergyCountdownText(int64_t secondsLeft) {
-    const int64_t m = secondsLeft / 60;
-    const int64_t s = secondsLeft % 60;
-    const std::string minutes = (secondsLeft < 600 ? "0" : "") + std::to_string(m);
-    const std::string seconds = (s <= 9 ? "0" : "") + std::to_string(s);
-    return minutes + ":" + seconds;
-}
 
 void UiManager::ShowFullEnergy() {
     SetText(EnergyTimerTxt, "");
@@ -520,45 +512,20 @@ void UiManager::ShowFullEnergy() {
 }
 
 void UiManager::EnergyTimeCount() {
-    const int64_t now = engine::Clock::Now();
-    int energy = SavedEnergy();
-    lastGetEnergyTs = SavedStampNotAfter("lastGetEnergyTs", now);
-    if (lastGetEnergyTs == 0) {
-        lastGetEnergyTs = now;
-        SavedKeys::lastGetEnergyTs.Set(now);
-    }
-
-    if (EnergyCountShouldSkipOnce) {
-        EnergyCountShouldSkipOnce = false;
-    } else if (energy >= kEnergyCapacity) {
+    const EnergyMeter::Tick tick = energy_.RefillTick(engine::Clock::Now(), true);
+    if (tick.show == EnergyMeter::Tick::Show::Full) {
         ShowFullEnergy();
-    } else {
-        bool full = false;
-        if (now >= lastGetEnergyTs + kEnergyRefillSeconds) {
-            const int64_t k = (now - lastGetEnergyTs) / kEnergyRefillSeconds;
-            energy = static_cast<int>(std::clamp<int64_t>(energy + k, 0, kEnergyCapacity));
-            SavedKeys::energyNum.Set(energy);
-            lastGetEnergyTs = now;
-            SavedKeys::lastGetEnergyTs.Set(now);
-            if (energy == kEnergyCapacity) {
-                ShowFullEnergy();
-                full = true;
-            }
-        }
-        if (!full) {
-            SetText(EnergyTimerTxt, EnergyCountdownText(lastGetEnergyTs + kEnergyRefillSeconds - now));
-            if (energy >= 1) SetActive(HintGetEnergy, false);
-            RefreshEnergyViewAndStartNtnTxt();
-        }
+    } else if (tick.show == EnergyMeter::Tick::Show::Countdown) {
+        SetText(EnergyTimerTxt, tick.timerText);
+        if (tick.energy >= 1) SetActive(HintGetEnergy, false);
+        RefreshEnergyViewAndStartNtnTxt();
     }
-    Invoke("EnergyTimeCount", 1.f);
+    Invoke("EnergyTimeCount", EnergyMeter::kTickSeconds);
 }
 
 void UiManager::AddEnergy(int n) {
-    EnergyCountShouldSkipOnce = true;
     engine::Debug::Log("www Addenergy " + std::to_string(n));
-    const int energy = SavedEnergy();
-    SavedKeys::energyNum.Set(std::clamp(engine::SaturatingAdd(energy, n), 0, kEnergyCapacity));
+    energy_.Add(n);
     RefreshEnergyViewAndStartNtnTxt();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/Energy.h"
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -22,8 +23,6 @@ public:
 
     static engine::Ref<UiManager> instance;
 
-    static constexpr int kEnergyCapacity = 9;
-    static constexpr int64_t kEnergyRefillSeconds = 300;
     // A level's tutorial comes back after this long (level 1's until it has a star: every time).
     static constexpr int64_t kTutorialRepeatSeconds = 4800;
 
@@ -158,15 +157,12 @@ public:
     void ShowPendingRaffleIntro();
     void ResetRaffleBtnTicketsNum();
 
-    // The countdown text of the energy meter for `secondsLeft` ("05:00", "04:59", "10:00").
-    static std::string EnergyCountdownText(int64_t secondsLeft);
-
     // Read-only views for tests and tools.
     int levelNumValue() const { return levelNum; }
     int starNumValue() const { return starNum; }
     bool isStartValue() const { return isStart; }
     int gameFinishShowState() const { return GameFinishShowState; }
-    int64_t lastGetEnergyTsValue() const { return lastGetEnergyTs; }
+    int64_t lastGetEnergyTsValue() const { return energy_.lastGetEnergyTs; }
 
 private:
     std::string GetString(const std::string& key) const;
@@ -184,8 +180,7 @@ private:
     bool isEndlessMode = false;
     bool isStart = false;
     int GameFinishShowState = -1;
-    int64_t lastGetEnergyTs = 0;
-    bool EnergyCountShouldSkipOnce = false;
+    EnergyMeter energy_;  // the refill stamp and the skip-once flag of this screen's meter
     bool raffleIntroPending = false;
 };
 

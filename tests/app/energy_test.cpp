@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "app/Energy.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "scenarios/PlayWorld.h"
@@ -21,7 +23,7 @@ struct CountdownCase {
 class EnergyCountdownTextTest : public testing::TestWithParam<CountdownCase> {};
 
 TEST_P(EnergyCountdownTextTest, MinutesAndSecondsToTheNextUnit) {
-    EXPECT_EQ(UiManager::EnergyCountdownText(GetParam().seconds), GetParam().text);
+    EXPECT_EQ(vozi::EnergyMeter::CountdownText(GetParam().seconds), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, EnergyCountdownTextTest,
@@ -166,6 +168,59 @@ TEST(EnergyTest, WithNoAdsTheVideoButtonFillsTheMeter) {
     const auto sent = w.Events("ClickGetVideo2");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].params[0].text, "0_");
+}
+
+// The meter's rules on their own, with "now" passed in, as any screen that shows the meter uses
+// them: one tick after another on a bare store.
+TEST(EnergyMeterTest, TicksGrantWholeIntervalsFromTheStamp) {
+    using vozi::EnergyMeter;
+    using Show = EnergyMeter::Tick::Show;
+    struct Case {
+        const char* name;
+        int energy;
+        const char* stamp;  // nullptr: none stored
+        int64_t now;
+        bool storeMissingStamp;
+        Show show;
+        int energyAfter;
+        const char* timer;
+        const char* stampAfter;  // nullptr: still none
+    };
+    const Case cases[] = {
+        {"full", 9, "1000", 5000, true, Show::Full, 9, "", "1000"},
+        {"counting", 4, "1000", 1001, true, Show::Countdown, 4, "04:59", "1000"},
+        {"17 minutes: three units", 5, "1000", 1000 + 17 * 60, true, Show::Countdown, 8, "05:00", "2020"},
+        {"3 hours: full", 7, "1000", 1000 + 3 * 3600, true, Show::Full, 9, "", "11800"},
+        // A stamp later than now (the clock was set back) counts as now and is written back.
+        {"clock set back", 3, "10000", 10000 - 55 * 60, true, Show::Countdown, 3, "05:00", "6700"},
+        {"no stamp: stored", 3, nullptr, 700, true, Show::Countdown, 3, "05:00", "700"},
+        {"no stamp: only used", 3, nullptr, 700, false, Show::Countdown, 3, "05:00", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine eng;
+        eng.store().SetInt("energyNum", c.energy);
+        if (c.stamp) eng.store().SetString("lastGetEnergyTs", c.stamp);
+        EnergyMeter meter;
+        const EnergyMeter::Tick tick = meter.RefillTick(c.now, c.storeMissingStamp);
+        EXPECT_EQ(tick.show, c.show);
+        EXPECT_EQ(tick.energy, c.energyAfter);
+        EXPECT_EQ(tick.timerText, c.timer);
+        EXPECT_EQ(eng.store().GetInt("energyNum", 9), c.energyAfter);
+        EXPECT_EQ(eng.store().GetString("lastGetEnergyTs", "<none>"), c.stampAfter ? c.stampAfter : "<none>");
+    }
+}
+
+TEST(EnergyMeterTest, ARewardCapsAtNineAndTheNextTickOnlyClearsItsFlag) {
+    using vozi::EnergyMeter;
+    engine::Engine eng;
+    eng.store().SetInt("energyNum", 8);
+    eng.store().SetString("lastGetEnergyTs", "1000");
+    EnergyMeter meter;
+    EXPECT_EQ(meter.Add(2), 9);
+    EXPECT_EQ(meter.RefillTick(5000, true).show, EnergyMeter::Tick::Show::Nothing);
+    EXPECT_EQ(eng.store().GetString("lastGetEnergyTs", ""), "1000");  // a reward leaves the stamp
+    EXPECT_EQ(meter.RefillTick(5001, true).show, EnergyMeter::Tick::Show::Full);
 }
 
 }  // namespace
