@@ -20,6 +20,7 @@
 #include "services/LogManager.h"
 #include "services/SavedKeys.h"
 #include "ui/LocalizationManager.h"
+#include "ui/RewardDialog.h"
 
 namespace vozi {
 
@@ -39,8 +40,6 @@ const Color kStarShadowCleared = Color::Bytes(255, 255, 255, 0);
 const Color kStarEarned1 = Color::Bytes(255, 229, 30, 238);
 const Color kStarEarned2 = Color::Bytes(251, 153, 0, 238);
 const Color kStarEarned3 = Color::Bytes(255, 37, 0, 238);
-const Color kAdReady = Color::Bytes(0, 83, 212, 255);
-const Color kVideoNotLoaded = Color::Bytes(114, 30, 229, 255);
 
 void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
     if (engine::Text* text = t.get()) text->text = s;
@@ -544,77 +543,32 @@ void UiManager::CoverPanelHide() { SetActive(CoverPanel, false); }
 
 // ---- the get-energy dialog --------------------------------------------------------------------
 
-void UiManager::DialogRewardCoverShow() {
-    if (GameManager* game = GameManager::instance.get()) game->CancelCountDownAction();
-    LogManager::LogEvent("DialogRewardShow2", "energyNum", SavedEnergy());
-    SetActive(HintGetEnergy, false);
-    Vibrate(60);
-    const int64_t now = engine::Clock::Now();
-    const int64_t last = SavedStampNotAfter("lastCloseRewardVideoTs", now);
-    MediatedAdsManager* ads = MediatedAdsManager::instance.get();
-
-    if (ads && ads->IsRewardVideoLoaded()) {
-        SetText(GetEnergyVideoBtnTxt, GetString("has_video"));
-        SetInteractable(GetEnergyVideoBtn, true);
-        SetColor(GetEnergyVideoBtnTxt, kAdReady);
-    } else {
-        if (ads) ads->RequestRewardedVideo();
-        if (now - last < 60) {
-            SetText(GetEnergyVideoBtnTxt, GetString("video_is_cold_down"));
-            SetInteractable(GetEnergyVideoBtn, false);
-            SetColor(GetEnergyVideoBtnTxt, Color::Black());
-        } else {
-            SetText(GetEnergyVideoBtnTxt, GetString("has_video"));
-            SetInteractable(GetEnergyVideoBtn, true);
-            SetColor(GetEnergyVideoBtnTxt, kVideoNotLoaded);
-        }
-    }
-    if (ads && ads->IsInterstitialLoaded()) {
-        SetColor(GetEnergyInterstitialBtnTxt, kAdReady);
-        SetText(GetEnergyInterstitialBtnTxt, GetString("has_interstitial"));
-    } else {
-        if (ads) ads->RequestInterstitial();
-        SetColor(GetEnergyInterstitialBtnTxt, Color::Black());
-        SetText(GetEnergyInterstitialBtnTxt, GetString("interstitial_is_cold_down"));
-    }
-    SetActive(DialogRewardCover, true);
+RewardDialog UiManager::PlayScreenRewardDialog() {
+    RewardDialog::ScreenValues values;
+    values.openEvent = "DialogRewardShow2";
+    values.videoEvent = "ClickGetVideo2";
+    values.interstitialEvent = "ClickGetInterstitial2";
+    values.videoCallFrom = "GAME";
+    values.interstitialCloseAction = "GET_ENERGY_IN_GAME";
+    values.beforeOpen = [] {
+        // A game-over countdown stops while the player looks at the offer.
+        if (GameManager* game = GameManager::instance.get()) game->CancelCountDownAction();
+    };
+    values.close = [this] { DialogRewardCoverHide(); };
+    values.addEnergy = [this](int n) { AddEnergy(n); };
+    values.getString = [this](const std::string& key) { return GetString(key); };
+    return RewardDialog({DialogRewardCover, GetEnergyVideoBtn, GetEnergyVideoBtnTxt, GetEnergyInterstitialBtn,
+                         GetEnergyInterstitialBtnTxt, HintGetEnergy},
+                        std::move(values));
 }
+
+void UiManager::DialogRewardCoverShow() { PlayScreenRewardDialog().Open(engine::Clock::Now()); }
 
 void UiManager::DialogRewardCoverHide() { SetActive(DialogRewardCover, false); }
 
-void UiManager::ClickGetVideo() {
-    Vibrate(60);
-    DialogRewardCoverHide();
-    MediatedAdsManager* ads = MediatedAdsManager::instance.get();
-    if (ads && ads->IsRewardVideoLoaded()) {
-        LogManager::LogEvent("ClickGetVideo2", "hasRewardVideo", 1);
-        ads->RewardVideoCallFrom = "GAME";
-        ads->TryToShowRewardVideo();
-        return;
-    }
-    if (ads && ads->IsInterstitialLoaded()) {
-        LogManager::LogEvent("ClickGetVideo2", "hasRewardVideo", 2);
-        ads->CloseInterstitialAction = "GET_ENERGY_IN_GAME";
-        ads->TryToShowInterstitial();
-    } else {
-        LogManager::LogEvent("ClickGetVideo2", "hasRewardVideo", 0);
-    }
-    AddEnergy(9);
-}
+void UiManager::ClickGetVideo() { PlayScreenRewardDialog().ClickGetVideo(); }
 
-void UiManager::ClickGetInterstitial() {
-    MediatedAdsManager* ads = MediatedAdsManager::instance.get();
-    if (!ads || !ads->IsInterstitialLoaded()) {
-        LogManager::LogEvent("ClickGetInterstitial2", "hasInterstitial", 0);
-        return;
-    }
-    Vibrate(60);
-    AddEnergy(2);
-    DialogRewardCoverHide();
-    LogManager::LogEvent("ClickGetInterstitial2", "hasInterstitial", 1);
-    ads->CloseInterstitialAction = "GET_ENERGY_IN_GAME";
-    ads->TryToShowInterstitial();
-}
+void UiManager::ClickGetInterstitial() { PlayScreenRewardDialog().ClickGetInterstitial(); }
 
 // ---- raffle buttons ---------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Ui.h"
+#include "ui/RewardDialog.h"
 
 namespace vozi {
 
@@ -170,6 +171,8 @@ private:
     // The level unlocked after `num`: -1 for endless levels and fourth levels of a world.
     static int nextLevel(int num);
     void ShowFullEnergy();
+    // The get-energy dialog with the play screen's objects and values.
+    RewardDialog PlayScreenRewardDialog();
     void ResetRaffleViewText();
     void Play(const ObjectRef& obj, const std::string& state);
     static void SetActive(const ObjectRef& obj, bool active);
