@@ -5,6 +5,7 @@
 #include "app/GameManager.h"
 #include "app/ScoreManager.h"
 #include "content/PlayScreen.h"
+#include "content/RunLongManagers.h"
 #include "content/TrackTemplates.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

@@ -3,20 +3,22 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "ads/MediatedAdsManager.h"
-#include "app/AdRouting.h"
 #include "app/GameManager.h"
+#include "content/Clips.h"
+#include "content/Palette.h"
+#include "content/RaffleView.h"
+#include "content/RewardDialogView.h"
+#include "content/TutorialPicture.h"
+#include "content/Widgets.h"
 #include "engine/Animator.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
 #include "gameplay/VoziController.h"
-#include "services/SoundManager.h"
 #include "ui/LocalizationText.h"
 #include "ui/StarRateCover.h"
 #include "ui/UiManager.h"
@@ -33,181 +35,6 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-
-// ---- run-long managers -------------------------------------------------------------------------
-
-// Sits on the ad manager's object: the surviving manager initialises the ads once, when it
-// starts (the mediated SDK needs no start of its own before that).
-class AdsStartUp : public engine::Behaviour {
-public:
-    void Start() override {
-        auto* ads = GetComponent<MediatedAdsManager>();
-        if (ads && MediatedAdsManager::instance.get() == ads) ads->InitAllAds();
-    }
-    std::string TypeName() const override { return "AdsStartUp"; }
-};
-
-// ---- palette -----------------------------------------------------------------------------------
-
-const Color kCard = Color::Bytes(255, 255, 255, 235);
-const Color kCardLight = Color::Bytes(238, 240, 248);
-const Color kDialog = Color::Bytes(250, 250, 253);  // opaque: nothing shows through a dialog
-const Color kBar = Color::Bytes(30, 34, 56, 225);  // the top bar's controls
-const Color kDark = Color::Bytes(40, 44, 60);
-const Color kDim = Color::Bytes(10, 12, 24, 175);
-const Color kAccent = Color::Bytes(230, 90, 60);
-const Color kGreen = Color::Bytes(52, 170, 90);
-const Color kBlue = Color::Bytes(70, 110, 215);
-const Color kPink = Color::Bytes(236, 96, 150);
-const Color kGold = Color::Bytes(255, 200, 40);
-const Color kStartText = Color::Bytes(255, 255, 102);
-const Color kZombie = Color::Bytes(110, 200, 90);
-const Color kTextShadow = Color::Bytes(0, 0, 0, 150);
-const Color kStarShadow = Color::Bytes(150, 90, 0, 170);  // under an earned start-panel star
-// The ball's looks at speed levels 1 to 3, on the speed buttons.
-const Color kSpeedColors[] = {Color::Bytes(255, 255, 255), Color::Bytes(80, 200, 255), Color::Bytes(255, 80, 80)};
-
-// ---- widgets -----------------------------------------------------------------------------------
-
-GameObject* Widget(const std::string& name, Transform* parent, Vector2 pos, Vector2 size) {
-    GameObject* g = GameObject::Create(name, parent);
-    g->AddComponent<engine::RectTransform>()->sizeDelta = size;
-    g->transform()->SetLocalPosition({pos.x, pos.y, 0});
-    return g;
-}
-
-GameObject* FullScreen(const std::string& name, Transform* parent) {
-    GameObject* g = GameObject::Create(name, parent);
-    g->AddComponent<engine::RectTransform>()->Stretch();
-    return g;
-}
-
-engine::Image* Picture(GameObject* g, Color color, const std::string& sprite = {}) {
-    auto* image = g->AddComponent<engine::Image>();
-    image->color = color;
-    image->sprite = sprite;
-    return image;
-}
-
-engine::Text* Caption(GameObject* g, const std::string& text, int fontSize, Color color, bool bold = false) {
-    auto* t = g->AddComponent<engine::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->bold = bold;
-    return t;
-}
-
-// Texts that lie over the 3D world get a dark shadow to stay readable.
-void Shadowed(engine::Text* t) {
-    auto* s = t->gameObject()->AddComponent<engine::Shadow>();
-    s->effectColor = kTextShadow;
-    s->effectDistance = {3, -3};
-}
-
-engine::Text* Label(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, int fontSize, Color color,
-                    const std::string& text = {}, bool bold = false) {
-    return Caption(Widget(name, parent, pos, size), text, fontSize, color, bold);
-}
-
-// A label filled from the text table when it starts.
-engine::Text* TableLabel(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, int fontSize,
-                         Color color, const std::string& key, bool bold = false, const std::string& special = {}) {
-    engine::Text* t = Label(name, parent, pos, size, fontSize, color, {}, bold);
-    auto* l = t->gameObject()->AddComponent<LocalizationText>();
-    l->key = key;
-    l->specialString = special;
-    return t;
-}
-
-// A picture drawn with a glyph of the font (stars, hearts, arrows).
-engine::Text* Glyph(const std::string& name, Transform* parent, Vector2 pos, float size, const std::string& glyph,
-                    Color color) {
-    return Label(name, parent, pos, {size, size}, static_cast<int>(size * 0.8f), color, glyph, true);
-}
-
-engine::Button* Clickable(GameObject* g, std::function<void()> onClick) {
-    auto* b = g->AddComponent<engine::Button>();
-    b->onClick = std::move(onClick);
-    return b;
-}
-
-// Marks a control as its screen's main one for key presses; the higher `rank` wins where several show.
-void MainControl(GameObject* g, int rank) {
-    if (auto* b = g ? g->GetComponent<engine::Button>() : nullptr) b->mainControl = rank;
-}
-
-GameObject* ButtonWidget(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, Color color,
-                         std::function<void()> onClick) {
-    GameObject* g = Widget(name, parent, pos, size);
-    Picture(g, color);
-    Clickable(g, std::move(onClick));
-    return g;
-}
-
-template <class T>
-std::function<void()> Call(T* target, void (T::*fn)()) {
-    return [ref = engine::Ref<T>(target), fn] {
-        if (T* t = ref.get()) (t->*fn)();
-    };
-}
-
-// ---- clips -------------------------------------------------------------------------------------
-
-engine::Animator* AnimatorOf(GameObject* g) {
-    if (auto* a = g->GetComponent<engine::Animator>()) return a;
-    return g->AddComponent<engine::Animator>();
-}
-
-AnimationClip Clip(std::vector<AnimationTrack> tracks, bool loop = false) {
-    AnimationClip clip;
-    clip.tracks = std::move(tracks);
-    clip.loop = loop;
-    return clip;
-}
-
-void Slide(GameObject* g, const std::string& state, Vector3 from, Vector3 to, float seconds) {
-    AnimatorOf(g)->AddState(state, Clip({AnimationTrack::Position("", {{0, from}, {seconds, to}})}));
-}
-
-
-// Texts keep their size whatever the scale, so clips that shrink or grow a control also fade
-// its texts (`texts`: paths below the animated object, "" for the object itself).
-std::vector<AnimationTrack> Fades(const std::vector<std::string>& texts, float from, float to, float seconds) {
-    std::vector<AnimationTrack> tracks;
-    for (const auto& t : texts) tracks.push_back(AnimationTrack::Alpha(t, {{0, from}, {seconds, to}}));
-    return tracks;
-}
-
-// Shrinks to nothing, its texts fading out with it.
-void Vanish(GameObject* g, const std::string& state, const std::vector<std::string>& texts, float seconds) {
-    std::vector<AnimationTrack> tracks = Fades(texts, 1, 0, seconds);
-    tracks.push_back(AnimationTrack::Scale("", {{0, Vector3::One()}, {seconds, {0, 0, 1}}}));
-    AnimatorOf(g)->AddState(state, Clip(std::move(tracks)));
-}
-
-// Grows back from nothing, its texts fading in.
-void Appear(GameObject* g, const std::string& state, const std::vector<std::string>& texts, float seconds) {
-    std::vector<AnimationTrack> tracks = Fades(texts, 0, 1, seconds);
-    tracks.push_back(AnimationTrack::Scale("", {{0, {0, 0, 1}}, {seconds, Vector3::One()}}));
-    AnimatorOf(g)->AddState(state, Clip(std::move(tracks)));
-}
-
-void Pulse(GameObject* g, const std::string& state, float amount = 1.12f) {
-    AnimatorOf(g)->AddState(state, Clip({AnimationTrack::Scale("", {{0, Vector3::One()},
-                                                                    {0.35f, {amount, amount, 1}},
-                                                                    {0.7f, Vector3::One()}})},
-                                        true));
-}
-
-// A pop of children of the animator's object: each grows from small to full size while the
-// texts on them (`texts`, full paths) fade in.
-AnimationClip Pop(const std::vector<std::string>& paths, const std::vector<std::string>& texts, float seconds = 0.25f) {
-    std::vector<AnimationTrack> tracks = Fades(texts, 0, 1, seconds);
-    for (const auto& p : paths)
-        tracks.push_back(AnimationTrack::Scale(p, {{0, {0.6f, 0.6f, 1}}, {seconds * 0.7f, {1.08f, 1.08f, 1}}, {seconds, Vector3::One()}}));
-    return Clip(std::move(tracks));
-}
 
 // The texts of a score row.
 std::vector<std::string> RowTexts(const std::vector<std::string>& rows) {
@@ -486,17 +313,13 @@ void BuildFinishPanel(Screen s, Transform* canvas) {
     ticketText->alignment = TextAnchor::MiddleLeft;
     ui.gameFinishTicketView = ticket;
 
-    // Beside the next-stage control: the new ticket can go straight into a draw.
-    GameObject* raffle2 = Widget("RaffleBtn2", p, {265, -300}, {110, 110});
-    Picture(raffle2, kPink, "raffle");
-    Clickable(raffle2, [] {});  // opens the raffle screen, which comes with its own screen work
-    TableLabel("Txt", raffle2->transform(), {0, 0}, {110, 110}, 20, Color::White(), "free_gift", true);
-    Pulse(raffle2, "RaffleBtnBlink");
-    ui.RaffleBtn2 = raffle2;
-    GameObject* badge = Widget("RedLabel2", raffle2->transform(), {40, 40}, {40, 40});
-    Picture(badge, Color::Bytes(225, 30, 30));
-    ui.RedLabel2 = badge;
-    ui.RaffleBtnTicketsNum2 = Label("RaffleBtnTicketsNum2", badge->transform(), {0, 0}, {40, 40}, 24, Color::White(), {}, true);
+    // Beside the next-stage control: the new ticket can go straight into a draw (the raffle
+    // screen comes with its own screen work).
+    const RaffleButtonParts raffle2 = BuildRaffleButton("RaffleBtn2", "RedLabel2", "RaffleBtnTicketsNum2", p,
+                                                        {{265, -300}, {110, 110}, 20, {40, 40}, 40, 24, false}, [] {});
+    ui.RaffleBtn2 = raffle2.button;
+    ui.RedLabel2 = raffle2.badge;
+    ui.RaffleBtnTicketsNum2 = raffle2.ticketsNum;
 
     // Try-again stands left of resume; alone it moves 70 to the middle.
     GameObject* tryAgain = PanelButton("tryAgainBtn", p, {-70, -300}, "\u21BB", "try_again", kAccent, Call(s.game, &GameManager::ClickTryAgain));
@@ -561,177 +384,27 @@ void BuildTopBar(Screen s, Transform* canvas) {
     hint->SetActive(false);
     ui.HintGetEnergy = hint;
 
-    GameObject* raffle = Widget("RaffleBtn", canvas, {280, 565}, {130, 110});
-    Picture(raffle, kPink, "raffle");
-    Clickable(raffle, [] {});  // opens the raffle screen, which comes with its own screen work
-    TableLabel("Txt", raffle->transform(), {0, 0}, {130, 110}, 24, Color::White(), "free_gift", true);
-    Vanish(raffle, "RaffleBtnHide", {"Txt", "RedLabel1/RaffleBtnTicketsNum"}, 0.3f);
-    Pulse(raffle, "RaffleBtnBlink");
-    ui.RaffleBtn = raffle;
-    GameObject* badge = Widget("RedLabel1", raffle->transform(), {42, 36}, {44, 44});
-    Picture(badge, Color::Bytes(225, 30, 30));
-    ui.RedLabel1 = badge;
-    ui.RaffleBtnTicketsNum = Label("RaffleBtnTicketsNum", badge->transform(), {0, 0}, {44, 44}, 26, Color::White(), {}, true);
+    // Opens the raffle screen, which comes with its own screen work.
+    const RaffleButtonParts raffle = BuildRaffleButton("RaffleBtn", "RedLabel1", "RaffleBtnTicketsNum", canvas,
+                                                       {{280, 565}, {130, 110}, 24, {42, 36}, 44, 26, true}, [] {});
+    ui.RaffleBtn = raffle.button;
+    ui.RedLabel1 = raffle.badge;
+    ui.RaffleBtnTicketsNum = raffle.ticketsNum;
 }
-
-// ---- the tutorial pictures ---------------------------------------------------------------------
-
-// One tutorial's little scene: platforms seen from above, the ball and the finger that taps.
-struct TutorialScene {
-    std::string id;
-    std::vector<Vector2> cells;          // platform centres
-    std::vector<Color> cellColors;       // per cell; missing ones are plain
-    std::vector<std::pair<float, Vector3>> ball;  // the ball's path over time
-    std::vector<float> taps;             // times the finger taps
-    float length = 3.f;
-    std::vector<AnimationTrack> extra;   // more tracks on the scene's own objects
-};
-
-constexpr float kCell = 44;
-
-void AddTutorialScene(GameObject* picture, const TutorialScene& scene, const std::vector<std::string>& allIds,
-                      const std::function<void(Transform*)>& props = {}) {
-    const std::string group = "Scene" + scene.id;
-    GameObject* g = Widget(group, picture->transform(), {0, 0}, {360, 360});
-    for (size_t i = 0; i < scene.cells.size(); ++i) {
-        const Color c = i < scene.cellColors.size() ? scene.cellColors[i] : Color::Bytes(250, 250, 255);
-        Picture(Widget("Cell" + std::to_string(i), g->transform(), scene.cells[i], {kCell - 4, kCell - 4}), c);
-    }
-    if (props) props(g->transform());
-    if (!scene.ball.empty()) Glyph("Ball", g->transform(), {scene.ball.front().second.x, scene.ball.front().second.y}, 40, "\u25CF", kGold);
-    engine::Text* finger = Glyph("Finger", g->transform(), {120, -130}, 70, "\u261D", kDark);
-    finger->color.a = 0;
-
-    std::vector<AnimationTrack> tracks;
-    for (const auto& other : allIds) tracks.push_back(AnimationTrack::Active("Scene" + other, {{0, other == scene.id}}));
-    auto path = [&](const std::string& child) { return group + "/" + child; };
-    if (!scene.ball.empty()) tracks.push_back(AnimationTrack::Position(path("Ball"), scene.ball));
-    std::vector<std::pair<float, float>> tapKeys{{0, 0}};
-    for (float t : scene.taps) {
-        tapKeys.push_back({t - 0.12f, 0});
-        tapKeys.push_back({t, 1});
-        tapKeys.push_back({t + 0.25f, 0});
-    }
-    tapKeys.push_back({scene.length, 0});
-    tracks.push_back(AnimationTrack::Alpha(path("Finger"), tapKeys));
-    for (AnimationTrack t : scene.extra) {
-        t.path = path(t.path);
-        tracks.push_back(std::move(t));
-    }
-    AnimatorOf(picture)->AddState("Tutorial" + scene.id, Clip(std::move(tracks), true));
-    g->SetActive(false);
-}
-
-// Keys that move the ball from cell to cell, `step` seconds each, starting at `t0`.
-std::vector<std::pair<float, Vector3>> Roll(const std::vector<Vector2>& cells, float step, float t0 = 0) {
-    std::vector<std::pair<float, Vector3>> keys;
-    for (size_t i = 0; i < cells.size(); ++i) keys.push_back({t0 + step * static_cast<float>(i), {cells[i].x, cells[i].y, 0}});
-    return keys;
-}
-
-}  // namespace
-
-Transform* BuildTutorialPicture(const char* name, Transform* parent, float x, float y) {
-    GameObject* picture = Widget(name, parent, {x, y}, {360, 360});
-    Picture(picture, Color::Bytes(190, 205, 235), "tutorial");
-    const std::vector<std::string> ids = {"1", "1a", "2", "4", "1000", "5", "9", "13"};
-    const Color jump = Color::Bytes(255, 170, 60), stop = Color::Bytes(240, 80, 80);
-
-    {  // 1: a tap turns the ball at each corner.
-        std::vector<Vector2> cells = {{-132, -88}, {-88, -88}, {-88, -44}, {-88, 0}, {-44, 0}, {0, 0}, {0, 44}, {0, 88}, {44, 88}, {88, 88}, {132, 88}};
-        AddTutorialScene(picture, {"1", cells, {}, Roll(cells, 0.3f), {0.3f, 0.9f, 1.5f, 2.1f}, 3.3f, {}}, ids);
-    }
-    {  // 1a: one more star at a faster speed.
-        TutorialScene sc{"1a", {}, {}, {}, {1.f}, 2.f, {}};
-        sc.extra.push_back(AnimationTrack::Scale("Speed2", {{0, Vector3::One()}, {0.5f, {1.25f, 1.25f, 1}}, {1.f, Vector3::One()}, {2.f, Vector3::One()}}));
-        sc.extra.push_back(AnimationTrack::Alpha("Star", {{0, 0.2f}, {1.f, 1}, {2.f, 0.2f}}));
-        AddTutorialScene(picture, sc, ids, [](Transform* t) {
-            for (int i = 1; i <= 3; ++i) {
-                GameObject* b = Widget("Speed" + std::to_string(i), t, {-110.f + 110.f * static_cast<float>(i - 1), -40}, {90, 70});
-                Picture(b, kSpeedColors[i - 1]);
-                Label("Txt", b->transform(), {0, 0}, {90, 70}, 38, kDark, std::to_string(i), true);
-            }
-            Glyph("Star", t, {0, 60}, 90, "\u2605", kGold);
-        });
-    }
-    {  // 2: crash into a Ruzivo for a zombie.
-        std::vector<Vector2> cells = {{-132, -20}, {-88, -20}, {-44, -20}, {0, -20}, {44, -20}, {88, -20}, {132, -20}};
-        TutorialScene sc{"2", cells, {}, Roll(cells, 0.35f), {}, 3.f, {}};
-        sc.extra.push_back(AnimationTrack::Active("Ruzivo", {{0, true}, {1.05f, false}}));
-        sc.extra.push_back(AnimationTrack::Alpha("Plus", {{0, 0}, {1.05f, 0}, {1.15f, 1}, {2.2f, 0}}));
-        sc.extra.push_back(AnimationTrack::Position("Plus", {{0, {44, 40, 0}}, {1.05f, {44, 40, 0}}, {2.2f, {44, 110, 0}}}));
-        AddTutorialScene(picture, sc, ids, [](Transform* t) {
-            Glyph("Ruzivo", t, {44, -20}, 56, "\u2620", kZombie);
-            Label("Plus", t, {44, 40}, {120, 50}, 36, kZombie, "+1", true);
-        });
-    }
-    {  // 4: a fall puts the ball back at the checkpoint.
-        std::vector<Vector2> cells = {{-132, -60}, {-88, -60}, {-44, -60}, {0, -60}, {44, -60}, {44, -16}, {44, 28}};
-        TutorialScene sc{"4", cells, {}, {}, {}, 3.4f, {}};
-        sc.ball = {{0, {-132, -60, 0}}, {1.2f, {44, -60, 0}}, {1.6f, {100, -60, 0}}, {1.7f, {100, -60, 0}},
-                   {1.71f, {-44, -60, 0}}, {2.4f, {-44, -60, 0}}, {3.4f, {44, -60, 0}}};
-        sc.extra.push_back(AnimationTrack::Scale("Ball", {{0, Vector3::One()}, {1.45f, Vector3::One()}, {1.7f, {0.1f, 0.1f, 1}}, {1.71f, Vector3::One()}}));
-        sc.extra.push_back(AnimationTrack::Alpha("Ball", {{0, 1}, {1.7f, 1}, {1.71f, 0}, {1.9f, 0}, {2.2f, 1}}));
-        AddTutorialScene(picture, sc, ids, [](Transform* t) { Glyph("Flag", t, {-44, -16}, 52, "\u2691", kAccent); });
-    }
-    {  // 1000: endless, the ball speeds up.
-        std::vector<Vector2> cells = {{-154, 0}, {-110, 0}, {-66, 0}, {-22, 0}, {22, 0}, {66, 0}, {110, 0}, {154, 0}};
-        TutorialScene sc{"1000", cells, {}, {}, {}, 2.6f, {}};
-        sc.ball = {{0, {-154, 0, 0}}, {1.f, {-66, 0, 0}}, {1.6f, {22, 0, 0}}, {2.f, {110, 0, 0}}, {2.2f, {154, 0, 0}}, {2.6f, {154, 0, 0}}};
-        AddTutorialScene(picture, sc, ids, [](Transform* t) { Glyph("Infinity", t, {0, 100}, 110, "\u221E", kBlue); });
-    }
-    {  // 5: a tap on a jump platform jumps the gap.
-        std::vector<Vector2> cells = {{-132, 0}, {-88, 0}, {-44, 0}, {44, 0}, {88, 0}, {132, 0}};
-        TutorialScene sc{"5", cells, {Color::Bytes(250, 250, 255), Color::Bytes(250, 250, 255), jump}, {}, {0.8f}, 2.6f, {}};
-        sc.ball = {{0, {-132, 0, 0}}, {0.8f, {-44, 0, 0}}, {1.3f, {44, 0, 0}}, {1.8f, {132, 0, 0}}, {2.6f, {132, 0, 0}}};
-        sc.extra.push_back(AnimationTrack::Scale("Ball", {{0, Vector3::One()}, {0.8f, Vector3::One()}, {1.05f, {1.7f, 1.7f, 1}}, {1.3f, Vector3::One()}}));
-        AddTutorialScene(picture, sc, ids);
-    }
-    {  // 9: a tap on a stop platform stops the ball, the next one starts it again.
-        std::vector<Vector2> cells = {{-132, 0}, {-88, 0}, {-44, 0}, {0, 0}, {44, 0}, {88, 0}, {132, 0}};
-        TutorialScene sc{"9", cells, {Color::Bytes(250, 250, 255), Color::Bytes(250, 250, 255), Color::Bytes(250, 250, 255), stop}, {}, {0.9f, 1.9f}, 3.f, {}};
-        sc.ball = {{0, {-132, 0, 0}}, {0.9f, {0, 0, 0}}, {1.9f, {0, 0, 0}}, {2.8f, {132, 0, 0}}, {3.f, {132, 0, 0}}};
-        AddTutorialScene(picture, sc, ids);
-    }
-    {  // 13: turns, jumps and stops together.
-        std::vector<Vector2> cells = {{-132, -88}, {-88, -88}, {-44, -88}, {-44, -44}, {-44, 44}, {0, 44}, {44, 44}, {88, 44}, {88, 88}, {132, 88}};
-        const Color plain = Color::Bytes(250, 250, 255);
-        TutorialScene sc{"13", cells, {plain, plain, plain, jump, plain, plain, stop, plain, plain, plain}, {}, {0.6f, 0.9f, 1.8f, 2.5f, 3.f}, 3.8f, {}};
-        sc.ball = {{0, {-132, -88, 0}}, {0.6f, {-44, -88, 0}}, {0.9f, {-44, -44, 0}}, {1.4f, {-44, 44, 0}}, {1.8f, {44, 44, 0}},
-                   {2.5f, {44, 44, 0}}, {2.8f, {88, 44, 0}}, {3.f, {88, 88, 0}}, {3.3f, {132, 88, 0}}, {3.8f, {132, 88, 0}}};
-        sc.extra.push_back(AnimationTrack::Scale("Ball", {{0, Vector3::One()}, {0.9f, Vector3::One()}, {1.15f, {1.7f, 1.7f, 1}}, {1.4f, Vector3::One()}}));
-        AddTutorialScene(picture, sc, ids);
-    }
-    return picture->transform();
-}
-
-namespace {
 
 // ---- overlays: dialogs, rating prompt, tutorial, raffle, cover ---------------------------------
 
-void BuildRewardDialog(Screen s, Transform* canvas) {
+void BuildPlayRewardDialog(Screen s, Transform* canvas) {
     UiManager& ui = *s.ui;
-    GameObject* dialog = FullScreen("DialogRewardCover", canvas);
-    Picture(dialog, kDim);
-    Clickable(dialog, Call(s.ui, &UiManager::DialogRewardCoverHide));
-    GameObject* box = Widget("Box", dialog->transform(), {0, 0}, {600, 600});
-    Picture(box, kDialog);
-    Clickable(box, {});  // presses on the dialog itself do not close it
-    Transform* b = box->transform();
-    Glyph("EnergyIcon", b, {0, 240}, 80, "\u26A1", Color::Bytes(255, 170, 0));
-    TableLabel("Title", b, {0, 178}, {560, 60}, 44, kDark, "get_energy_title", true);
-    TableLabel("Desc", b, {0, 110}, {560, 70}, 26, kDark, "get_energy_desc");
-    GameObject* video = ButtonWidget("GetEnergyVideoBtn", b, {0, 0}, {500, 120}, kCardLight, Call(s.ui, &UiManager::ClickGetVideo));
-    ui.GetEnergyVideoBtn = video->GetComponent<engine::Button>();
-    ui.GetEnergyVideoBtnTxt = Label("GetEnergyVideoBtnTxt", video->transform(), {0, 0}, {500, 120}, 32, kDark, {}, true);
-    GameObject* inter = ButtonWidget("GetEnergyInterstitialBtn", b, {0, -135}, {500, 120}, kCardLight, Call(s.ui, &UiManager::ClickGetInterstitial));
-    ui.GetEnergyInterstitialBtn = inter->GetComponent<engine::Button>();
-    ui.GetEnergyInterstitialBtnTxt = Label("GetEnergyInterstitialBtnTxt", inter->transform(), {0, 0}, {500, 120}, 32, kDark, {}, true);
-    GameObject* close = ButtonWidget("DialogRewardClose", b, {0, -242}, {220, 60}, kAccent, Call(s.ui, &UiManager::DialogRewardCoverHide));
-    MainControl(close, 5);
-    TableLabel("Txt", close->transform(), {0, 0}, {220, 60}, 28, Color::White(), "close", true);
-    dialog->SetActive(false);
-    ui.DialogRewardCover = dialog;
+    const RewardDialog::Parts parts =
+        BuildRewardDialog("DialogRewardCover", canvas,
+                          {Call(s.ui, &UiManager::ClickGetVideo), Call(s.ui, &UiManager::ClickGetInterstitial),
+                           Call(s.ui, &UiManager::DialogRewardCoverHide)});
+    ui.DialogRewardCover = parts.dialog;
+    ui.GetEnergyVideoBtn = parts.videoBtn;
+    ui.GetEnergyVideoBtnTxt = parts.videoBtnTxt;
+    ui.GetEnergyInterstitialBtn = parts.interstitialBtn;
+    ui.GetEnergyInterstitialBtnTxt = parts.interstitialBtnTxt;
 }
 
 // The rating stars show their sprite with a glyph: filled when chosen, an outline otherwise.
@@ -748,9 +421,7 @@ public:
 };
 
 void BuildStarRatePrompt(Transform* canvas, UiManager& ui) {
-    GameObject* cover = FullScreen("StarRateCover", canvas);
-    Picture(cover, kDim);
-    Clickable(cover, {});  // the prompt takes every press while it is up
+    GameObject* cover = DimCover("StarRateCover", canvas, {});  // the prompt takes every press while it is up
     auto* rate = cover->AddComponent<StarRateCover>();
     rate->StarRateOn = "star_rate_on";
     rate->StarRateOff = "star_rate_off";
@@ -802,9 +473,7 @@ void BuildStarRatePrompt(Transform* canvas, UiManager& ui) {
 
 void BuildTutorialCover(Screen s, Transform* canvas) {
     UiManager& ui = *s.ui;
-    GameObject* tutorial = FullScreen("TutorialCover", canvas);
-    Picture(tutorial, kDim);
-    Clickable(tutorial, Call(s.ui, &UiManager::HideTutorial));
+    GameObject* tutorial = DimCover("TutorialCover", canvas, Call(s.ui, &UiManager::HideTutorial));
     GameObject* card = Widget("TutorialCard", tutorial->transform(), {0, 40}, {620, 680});
     Picture(card, Color::Bytes(28, 32, 54));
     ui.TutorialImg = BuildTutorialPicture("TutorialImg", card->transform(), 0, 130)->gameObject();
@@ -819,9 +488,7 @@ void BuildTutorialCover(Screen s, Transform* canvas) {
 
 void BuildRaffleOverlays(Screen s, Transform* canvas) {
     UiManager& ui = *s.ui;
-    GameObject* intro = FullScreen("RaffleIntroCover", canvas);
-    Picture(intro, kDim);
-    Clickable(intro, Call(s.ui, &UiManager::HideRaffleIntroView));
+    GameObject* intro = DimCover("RaffleIntroCover", canvas, Call(s.ui, &UiManager::HideRaffleIntroView));
     // A bubble under the raffle button, pointing up at it.
     GameObject* bubble = Widget("Bubble", intro->transform(), {90, 390}, {500, 220});
     Picture(bubble, kDialog);
@@ -832,30 +499,16 @@ void BuildRaffleOverlays(Screen s, Transform* canvas) {
     ui.RaffleIntroCover = intro;
     MainControl(intro, 5);
 
-    // The raffle screen comes with its own screen work; these hold its place.
-    GameObject* raffleCover = FullScreen("RaffleViewCover", canvas);
-    Picture(raffleCover, kDim);
-    raffleCover->SetActive(false);
-    ui.RaffleViewCover = raffleCover;
-    GameObject* raffleView = FullScreen("RaffleView", canvas);
-    Picture(raffleView, kCard);
-    raffleView->SetActive(false);
-    ui.RaffleView = raffleView;
+    const RaffleOverlayParts raffle = BuildRaffleOverlay(canvas);
+    ui.RaffleViewCover = raffle.cover;
+    ui.RaffleView = raffle.view;
 }
 
 }  // namespace
 
-void BuildRunLongManagers() {
-    GameObject* ads = GameObject::Create("MediatedAdsManager");
-    ads->AddComponent<MediatedAdsManager>()->followUps = std::make_shared<AdRouting>();
-    ads->AddComponent<AdsStartUp>();
-    GameObject::Create("SoundManager")->AddComponent<SoundManager>();
-}
-
 void BuildPlayScreen(UiManager* ui, VoziController* vozi, GameManager* game) {
     const Screen s{ui, vozi, game};
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::Canvas>();
+    GameObject* canvas = Canvas("Canvas");
     Transform* c = canvas->transform();
     // Later objects draw on top and take the presses first.
     BuildStatusPanel(*ui, c);
@@ -866,7 +519,7 @@ void BuildPlayScreen(UiManager* ui, VoziController* vozi, GameManager* game) {
     BuildRaffleOverlays(s, c);
     BuildTutorialCover(s, c);
     BuildStarRatePrompt(c, *ui);
-    BuildRewardDialog(s, c);
+    BuildPlayRewardDialog(s, c);
     // Last, so it lies over everything while an interstitial is up.
     GameObject* cover = FullScreen("CoverPanel", c);
     Picture(cover, Color::Black());
