@@ -8,14 +8,14 @@
 #include <map>
 #include <string>
 
-#include "content/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 
 namespace {
 
-using vozi::content::AutoPlay;
-using vozi::content::AutoPlayOptions;
-using vozi::content::AutoPlayResult;
-using vozi::content::ReplayPresses;
+using vozi::autoplay::AutoPlay;
+using vozi::autoplay::AutoPlayOptions;
+using vozi::autoplay::AutoPlayResult;
+using vozi::autoplay::ReplayPresses;
 
 AutoPlayOptions Attempt(int levelNum) {
     AutoPlayOptions o;

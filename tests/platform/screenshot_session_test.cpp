@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "content/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "platform/PngFile.h"
 #include "platform/desktop/Offscreen.h"
 
@@ -226,14 +226,14 @@ TEST_F(ScreenshotSessionTest, StartTurnFallGameOverAndGoingOnShowTheInterface) {
 
 TEST_F(ScreenshotSessionTest, TheFinishShowsTheResultPanelAndFireworks) {
     // The autoplayer's presses for level 1 replayed into the game, frame for frame.
-    content::AutoPlayOptions options;
+    autoplay::AutoPlayOptions options;
     options.levelNum = 1;
     options.seed = 1;
-    const content::AutoPlayResult played = content::AutoPlay(options);
+    const autoplay::AutoPlayResult played = autoplay::AutoPlay(options);
     ASSERT_TRUE(played.passed) << played.what;
     std::ofstream replay(dir / "replay.txt");
     replay << "vozi-replay 1\nseed 1\nscene 2\nclock 1700000000\n";
-    for (const content::RecordedPress& p : played.presses)
+    for (const autoplay::RecordedPress& p : played.presses)
         replay << "frame " << p.frame << " down " << p.x << " " << p.y << "\nframe " << p.frame + 1 << " up " << p.x << " "
                << p.y << "\n";
     replay.close();

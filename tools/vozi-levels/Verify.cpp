@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "content/LevelVerify.h"
-#include "platform/headless/VerifyJobs.h"
+#include "autoplay/LevelVerify.h"
+#include "autoplay/VerifyJobs.h"
 
 namespace {
 
@@ -26,9 +26,9 @@ bool ParseInt(const std::string& text, int& value) {
 int Usage() {
     std::cerr << "usage: vozi-levels verify [LEVEL...] [--seeds N] [--jobs N]\n"
                  "  LEVEL: 1..16 (played at speed levels 1, 2 and 3) or 1000, 2000, 3000, 4000 (endless,\n"
-                 "  played until " << vozi::content::kVerifyEndlessCells << " cells are laid); all of them when none is given.\n"
-                 "  --seeds N: seeds 1..N for every level (default " << vozi::content::kVerifySeeds << ").\n"
-                 "  --jobs N: play on N cores at once (default: every core, here " << vozi::platform::DefaultVerifyJobs() << ");\n"
+                 "  played until " << vozi::autoplay::kVerifyEndlessCells << " cells are laid); all of them when none is given.\n"
+                 "  --seeds N: seeds 1..N for every level (default " << vozi::autoplay::kVerifySeeds << ").\n"
+                 "  --jobs N: play on N cores at once (default: every core, here " << vozi::autoplay::DefaultVerifyJobs() << ");\n"
                  "  the output is the same as with one job.\n";
     return kExitUsage;
 }
@@ -36,9 +36,9 @@ int Usage() {
 }  // namespace
 
 int VerifyCommand(const std::vector<std::string>& args) {
-    int seeds = vozi::content::kVerifySeeds;
-    int jobs = vozi::platform::DefaultVerifyJobs();
-    std::vector<vozi::content::VerifyCase> cases;
+    int seeds = vozi::autoplay::kVerifySeeds;
+    int jobs = vozi::autoplay::DefaultVerifyJobs();
+    std::vector<vozi::autoplay::VerifyCase> cases;
     for (std::size_t i = 0; i < args.size(); ++i) {
         int value = 0;
         if (args[i] == "--seeds") {
@@ -47,19 +47,19 @@ int VerifyCommand(const std::vector<std::string>& args) {
         } else if (args[i] == "--jobs") {
             if (i + 1 >= args.size() || !ParseInt(args[i + 1], jobs) || jobs < 1) return Usage();
             ++i;
-        } else if (ParseInt(args[i], value) && vozi::content::IsVerifiableLevel(value)) {
-            for (const auto& c : vozi::content::VerifyCasesOf(value)) cases.push_back(c);
+        } else if (ParseInt(args[i], value) && vozi::autoplay::IsVerifiableLevel(value)) {
+            for (const auto& c : vozi::autoplay::VerifyCasesOf(value)) cases.push_back(c);
         } else {
             return Usage();
         }
     }
-    if (cases.empty()) cases = vozi::content::AllVerifyCases();
+    if (cases.empty()) cases = vozi::autoplay::AllVerifyCases();
 
     const auto start = std::chrono::steady_clock::now();
     int failed = 0;
     double played = 0;
-    vozi::platform::VerifyAll(cases, seeds, jobs, [&](const vozi::content::VerifyLine& line) {
-        std::cout << vozi::content::Describe(line) << std::endl;
+    vozi::autoplay::VerifyAll(cases, seeds, jobs, [&](const vozi::autoplay::VerifyLine& line) {
+        std::cout << vozi::autoplay::Describe(line) << std::endl;
         played += line.seconds;
         if (!line.passed()) ++failed;
     });

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/TrackPrint.h"
+#include "autoplay/TrackPrint.h"
 #include "content/TrackTemplates.h"
 #include "levels/GameMapSetting.h"
 #include "levels/MapLint.h"
@@ -56,7 +56,7 @@ int Print(const std::vector<std::string>& args) {
         ++i;
     }
     vozi::content::RegisterTrackTemplates();
-    std::cout << vozi::content::PrintTrack(level, static_cast<uint64_t>(seed));
+    std::cout << vozi::autoplay::PrintTrack(level, static_cast<uint64_t>(seed));
     return 0;
 }
 

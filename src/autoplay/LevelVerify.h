@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "content/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 
-namespace vozi::content {
+namespace vozi::autoplay {
 
 inline constexpr int kVerifySeeds = 10;        // seeds tried by default
 inline constexpr int kVerifyEndlessCells = 400;
@@ -50,4 +50,4 @@ void AddSeed(VerifyLine& line, int seed, const AutoPlayResult& r);
 // The text of one line of the tool's output.
 std::string Describe(const VerifyLine& line);
 
-}  // namespace vozi::content
+}  // namespace vozi::autoplay

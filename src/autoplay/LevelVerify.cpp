@@ -1,4 +1,4 @@
-#include "content/LevelVerify.h"
+#include "autoplay/LevelVerify.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include "levels/LevelNumber.h"
 
-namespace vozi::content {
+namespace vozi::autoplay {
 
 bool IsVerifiableLevel(int levelNum) {
     return (levelNum >= 1 && levelNum <= LevelNumber::kLastLevel) ||
@@ -91,4 +91,4 @@ std::string Describe(const VerifyLine& line) {
     return out.str();
 }
 
-}  // namespace vozi::content
+}  // namespace vozi::autoplay

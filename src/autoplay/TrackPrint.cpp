@@ -1,4 +1,4 @@
-#include "content/TrackPrint.h"
+#include "autoplay/TrackPrint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,10 @@
 #include "levels/PlatformSpawner.h"
 #include "services/SavedKeys.h"
 
-namespace vozi::content {
+namespace vozi::autoplay {
+
+// The scene the autoplayer plays: templates and builders of the play scene.
+using namespace vozi::content;
 namespace {
 
 using engine::GameObject;
@@ -209,4 +212,4 @@ std::string PrintTrack(int levelNum, uint64_t seed) {
     return out.str();
 }
 
-}  // namespace vozi::content
+}  // namespace vozi::autoplay

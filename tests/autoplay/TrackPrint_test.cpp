@@ -1,5 +1,5 @@
 // The designer's top view of a laid track (vozi-levels print).
-#include "content/TrackPrint.h"
+#include "autoplay/TrackPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 
 #include "content/TrackTemplates.h"
 
-namespace vozi::content {
+namespace vozi::autoplay {
 namespace {
 
 class TrackPrintTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterTrackTemplates(); }
+    void SetUp() override { content::RegisterTrackTemplates(); }
 };
 
 TEST_F(TrackPrintTest, LevelOneIsDrawnCellByCellWithItsCheckpointsAndFinish) {
@@ -52,4 +52,4 @@ TEST_F(TrackPrintTest, MarksFalsePlatformsEndlessMapsAndALevelWithNoMap) {
 }
 
 }  // namespace
-}  // namespace vozi::content
+}  // namespace vozi::autoplay

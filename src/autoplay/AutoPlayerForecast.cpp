@@ -1,11 +1,12 @@
-#include "content/AutoPlayerForecast.h"
+#include "autoplay/AutoPlayerForecast.h"
 
 #include <cmath>
 
 #include "engine/Engine.h"
 #include "gameplay/FlyPlatform.h"
 
-namespace vozi::content {
+namespace vozi::autoplay {
+
 namespace {
 
 using engine::GameObject;
@@ -151,4 +152,4 @@ std::vector<engine::Vector3> FlightPath(FlightMirror mirror, FrameClock clock, i
     return path;
 }
 
-}  // namespace vozi::content
+}  // namespace vozi::autoplay

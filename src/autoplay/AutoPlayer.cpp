@@ -1,4 +1,4 @@
-#include "content/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +15,7 @@
 
 #include "app/GameManager.h"
 #include "app/ScoreManager.h"
-#include "content/AutoPlayerForecast.h"
+#include "autoplay/AutoPlayerForecast.h"
 #include "content/PlayScene.h"
 #include "content/TrackTemplates.h"
 #include "engine/Engine.h"
@@ -34,7 +34,10 @@
 #include "levels/PlatformSpawner.h"
 #include "services/SavedKeys.h"
 
-namespace vozi::content {
+namespace vozi::autoplay {
+
+// The scene the autoplayer plays: templates and builders of the play scene.
+using namespace vozi::content;
 namespace {
 
 using engine::GameObject;
@@ -993,4 +996,4 @@ AutoPlayResult ReplayPresses(const AutoPlayOptions& options, const std::vector<R
     return result;
 }
 
-}  // namespace vozi::content
+}  // namespace vozi::autoplay

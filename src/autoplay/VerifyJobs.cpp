@@ -1,4 +1,4 @@
-#include "platform/headless/VerifyJobs.h"
+#include "autoplay/VerifyJobs.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,11 +19,7 @@
 #include <cerrno>
 #endif
 
-namespace vozi::platform {
-
-using content::AutoPlayResult;
-using content::VerifyCase;
-using content::VerifyLine;
+namespace vozi::autoplay {
 
 int DefaultVerifyJobs() {
     const unsigned n = std::thread::hardware_concurrency();
@@ -66,7 +62,7 @@ public:
             if (!std::all_of(seeds.begin(), seeds.end(), [](const auto& s) { return s.has_value(); })) break;
             VerifyLine line;
             line.which = cases_[lines_.size()];
-            for (int seed = 1; seed <= seeds_; ++seed) content::AddSeed(line, seed, *seeds[seed - 1]);
+            for (int seed = 1; seed <= seeds_; ++seed) AddSeed(line, seed, *seeds[seed - 1]);
             seeds.clear();
             lines_.push_back(line);
             if (onLine_) onLine_(lines_.back());
@@ -136,7 +132,7 @@ std::string Encode(const AutoPlayResult& r) {
     PutText(out, r.cellEntry);
     PutText(out, r.mapName);
     Put(out, static_cast<uint32_t>(r.presses.size()));
-    for (const content::RecordedPress& p : r.presses) {
+    for (const RecordedPress& p : r.presses) {
         Put(out, p.frame);
         Put(out, p.x);
         Put(out, p.y);
@@ -159,7 +155,7 @@ std::optional<AutoPlayResult> Decode(const std::string& in) {
     r.mapName = rd.GetText();
     const uint32_t presses = rd.Get<uint32_t>();
     for (uint32_t i = 0; rd.ok && i < presses; ++i) {
-        content::RecordedPress p;
+        RecordedPress p;
         p.frame = rd.Get<int64_t>();
         p.x = rd.Get<float>();
         p.y = rd.Get<float>();
@@ -219,7 +215,7 @@ struct Worker {
             index >= static_cast<int32_t>(tasks.size()))
             ::_exit(0);
         const Task& t = tasks[static_cast<size_t>(index)];
-        if (!SendMessage(out, Encode(content::VerifySeed(cases[t.caseIndex], t.seed)))) ::_exit(1);
+        if (!SendMessage(out, Encode(VerifySeed(cases[t.caseIndex], t.seed)))) ::_exit(1);
     }
 }
 
@@ -311,7 +307,7 @@ bool RunOnWorkers(const std::vector<VerifyCase>& cases, const std::vector<Task>&
             }
         if (fds.empty()) {
             // Every worker is gone: what is left is played here.
-            for (; next < tasks.size(); ++next, ++done) lines.Put(tasks[next], content::VerifySeed(cases[tasks[next].caseIndex], tasks[next].seed));
+            for (; next < tasks.size(); ++next, ++done) lines.Put(tasks[next], VerifySeed(cases[tasks[next].caseIndex], tasks[next].seed));
             break;
         }
         if (::poll(fds.data(), fds.size(), -1) < 0) {
@@ -364,8 +360,8 @@ std::vector<VerifyLine> VerifyAll(const std::vector<VerifyCase>& cases, int seed
 #endif
     // One job: the cases in their order, seed after seed, in this process.
     for (int i = 0; i < static_cast<int>(cases.size()); ++i)
-        for (int seed = 1; seed <= seeds; ++seed) lines.Put({i, seed}, content::VerifySeed(cases[i], seed));
+        for (int seed = 1; seed <= seeds; ++seed) lines.Put({i, seed}, VerifySeed(cases[i], seed));
     return lines.Take();
 }
 
-}  // namespace vozi::platform
+}  // namespace vozi::autoplay

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vozi::content {
+namespace vozi::autoplay {
 
 // Cells an endless level is laid for: it never ends by itself.
 inline constexpr int kEndlessPrintCells = 120;
@@ -15,4 +15,4 @@ inline constexpr int kEndlessPrintCells = 120;
 // the checkpoints, speed triggers and zombies.
 std::string PrintTrack(int levelNum, uint64_t seed);
 
-}  // namespace vozi::content
+}  // namespace vozi::autoplay

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace vozi::content {
+namespace vozi::autoplay {
 
 struct AutoPlayOptions {
     int levelNum = 1;
@@ -52,4 +52,4 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options);
 // a failure, and the bare cost of a headless run.
 AutoPlayResult ReplayPresses(const AutoPlayOptions& options, const std::vector<RecordedPress>& presses);
 
-}  // namespace vozi::content
+}  // namespace vozi::autoplay

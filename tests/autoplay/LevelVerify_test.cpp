@@ -11,26 +11,26 @@
 #include <string>
 #include <vector>
 
-#include "content/LevelVerify.h"
-#include "platform/headless/VerifyJobs.h"
+#include "autoplay/LevelVerify.h"
+#include "autoplay/VerifyJobs.h"
 
 namespace {
 
-using vozi::content::Describe;
-using vozi::content::VerifyCasesOf;
-using vozi::content::VerifyLine;
-using vozi::content::VerifyOne;
+using vozi::autoplay::Describe;
+using vozi::autoplay::VerifyCasesOf;
+using vozi::autoplay::VerifyLine;
+using vozi::autoplay::VerifyOne;
 
 int SeedsToPlay() {
     const char* sanitized = std::getenv("VOZI_SANITIZED");
-    return sanitized && std::string(sanitized) == "1" ? 1 : vozi::content::kVerifySeeds;
+    return sanitized && std::string(sanitized) == "1" ? 1 : vozi::autoplay::kVerifySeeds;
 }
 
 class CatalogueTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(CatalogueTest, IsPlayedThroughForEverySeed) {
     const auto cases = VerifyCasesOf(GetParam());
-    const std::vector<VerifyLine> lines = vozi::platform::VerifyAll(cases, SeedsToPlay(), 1);
+    const std::vector<VerifyLine> lines = vozi::autoplay::VerifyAll(cases, SeedsToPlay(), 1);
     ASSERT_EQ(lines.size(), cases.size());
     for (const VerifyLine& line : lines) EXPECT_TRUE(line.passed()) << Describe(line);
 }

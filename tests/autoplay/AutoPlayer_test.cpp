@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "content/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 
 namespace {
 
-using vozi::content::AutoPlay;
-using vozi::content::AutoPlayOptions;
-using vozi::content::AutoPlayResult;
-using vozi::content::RecordedPress;
-using vozi::content::ReplayPresses;
+using vozi::autoplay::AutoPlay;
+using vozi::autoplay::AutoPlayOptions;
+using vozi::autoplay::AutoPlayResult;
+using vozi::autoplay::RecordedPress;
+using vozi::autoplay::ReplayPresses;
 
 AutoPlayOptions Level(int levelNum, int speedLevel, uint64_t seed) {
     AutoPlayOptions o;

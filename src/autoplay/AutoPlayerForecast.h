@@ -14,7 +14,7 @@ namespace vozi {
 class FlyPlatform;
 }
 
-namespace vozi::content {
+namespace vozi::autoplay {
 
 // The engine's clock as it runs frames of one length: the game time after each frame and the
 // number of fixed steps each frame takes, with the engine's own arithmetic.
@@ -85,4 +85,4 @@ private:
 // Positions of a platform after each of the next `frames` frames (entry 0: now).
 std::vector<engine::Vector3> FlightPath(FlightMirror mirror, FrameClock clock, int frames);
 
-}  // namespace vozi::content
+}  // namespace vozi::autoplay

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <vector>
 
-#include "content/LevelVerify.h"
-#include "platform/headless/VerifyJobs.h"
+#include "autoplay/LevelVerify.h"
+#include "autoplay/VerifyJobs.h"
 
 namespace {
 
-using vozi::content::Describe;
-using vozi::content::VerifyCase;
-using vozi::content::VerifyLine;
+using vozi::autoplay::Describe;
+using vozi::autoplay::VerifyCase;
+using vozi::autoplay::VerifyLine;
 
 void ExpectSameLine(const VerifyLine& a, const VerifyLine& b) {
     EXPECT_EQ(Describe(a), Describe(b));
@@ -25,12 +25,12 @@ TEST(VerifyJobsTest, WorkersGiveTheOneJobLinesInOrder) {
     const std::vector<VerifyCase> cases = {{1, 3}, {1, 1}, {2, 2}, {1, 2}};
     const int seeds = 2;
     std::vector<VerifyLine> alone;
-    for (const VerifyCase& c : cases) alone.push_back(vozi::content::VerifyOne(c, seeds));
+    for (const VerifyCase& c : cases) alone.push_back(vozi::autoplay::VerifyOne(c, seeds));
 
     for (int jobs : {1, 2}) {
         std::vector<VerifyLine> heard;
         const std::vector<VerifyLine> lines =
-            vozi::platform::VerifyAll(cases, seeds, jobs, [&](const VerifyLine& l) { heard.push_back(l); });
+            vozi::autoplay::VerifyAll(cases, seeds, jobs, [&](const VerifyLine& l) { heard.push_back(l); });
         ASSERT_EQ(lines.size(), cases.size()) << jobs << " jobs";
         ASSERT_EQ(heard.size(), cases.size()) << jobs << " jobs";
         for (size_t i = 0; i < cases.size(); ++i) {
@@ -47,14 +47,14 @@ TEST(VerifyJobsTest, WorkersGiveTheOneJobLinesInOrder) {
 // More jobs than seeds to play: one worker per seed, the same line.
 TEST(VerifyJobsTest, MoreJobsThanSeedsGiveTheSameLine) {
     const std::vector<VerifyCase> cases = {{1, 3}};
-    const std::vector<VerifyLine> lines = vozi::platform::VerifyAll(cases, 2, 50);
+    const std::vector<VerifyLine> lines = vozi::autoplay::VerifyAll(cases, 2, 50);
     ASSERT_EQ(lines.size(), 1u);
-    ExpectSameLine(lines[0], vozi::content::VerifyOne(cases[0], 2));
+    ExpectSameLine(lines[0], vozi::autoplay::VerifyOne(cases[0], 2));
 }
 
 TEST(VerifyJobsTest, NothingToPlayGivesNoLines) {
-    EXPECT_TRUE(vozi::platform::VerifyAll({}, 3, 4).empty());
-    EXPECT_GE(vozi::platform::DefaultVerifyJobs(), 1);
+    EXPECT_TRUE(vozi::autoplay::VerifyAll({}, 3, 4).empty());
+    EXPECT_GE(vozi::autoplay::DefaultVerifyJobs(), 1);
 }
 
 }  // namespace

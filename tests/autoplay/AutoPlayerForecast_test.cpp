@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/AutoPlayerForecast.h"
+#include "autoplay/AutoPlayerForecast.h"
 #include "content/TrackTemplates.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
@@ -19,10 +19,10 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 using vozi::FlyPlatform;
-using vozi::content::FlightMirror;
-using vozi::content::FlightPath;
-using vozi::content::FlightWatch;
-using vozi::content::FrameClock;
+using vozi::autoplay::FlightMirror;
+using vozi::autoplay::FlightPath;
+using vozi::autoplay::FlightWatch;
+using vozi::autoplay::FrameClock;
 
 constexpr float kFrame = 1.f / 60.f;
 
