@@ -27,6 +27,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Ui.h"
 #include "gameplay/CameraFollow.h"
+#include "gameplay/BallRules.h"
 #include "gameplay/FlyPlatform.h"
 #include "gameplay/VoziController.h"
 #include "levels/GameMapSetting.h"
@@ -76,8 +77,6 @@ float Along(Vector3 v, char axis) { return axis == 'x' ? v.x : v.z; }
 Vector3 Unit(char axis) { return axis == 'x' ? Vector3{1, 0, 0} : axis == 'z' ? Vector3{0, 0, 1} : Vector3{}; }
 float Chebyshev(Vector3 a, Vector3 b) { return std::max(std::fabs(a.x - b.x), std::fabs(a.z - b.z)); }
 
-bool IsIdentity(const engine::Quaternion& q) { return std::fabs(q.w) > 1.f - 1e-6f; }
-
 // ---- the route --------------------------------------------------------------------------------
 
 // How a press acts on the platform: the ball's mode there. Blank platforms carry none of the four
@@ -108,9 +107,10 @@ struct Action {
 };
 
 Mode ModeOfTag(const std::string& tag) {
-    if (tag == "normalPlat" || tag == "flyPlat") return Mode::Normal;
-    if (tag == "jumpPlat") return Mode::Jump;
-    if (tag == "stopPlat") return Mode::Stop;
+    const std::string mode = BallRules::ModeOfPlatformTag(tag);
+    if (mode == "normal") return Mode::Normal;
+    if (mode == "jump") return Mode::Jump;
+    if (mode == "stop") return Mode::Stop;
     return Mode::Keep;
 }
 
@@ -234,7 +234,7 @@ private:
         s.platform = platform;
         if (platform) {
             s.mode = ModeOfTag(platform->tag);
-            s.axis = IsIdentity(platform->transform()->rotation()) ? 'z' : 'x';
+            s.axis = BallRules::AxisOfPlatform(platform->transform()->rotation())[0];
             s.flying = Flight(platform) != nullptr;
         }
         return s;
@@ -454,7 +454,7 @@ LegResult FollowLeg(BallSim b, const Route& route, const Rules& rules, const For
             const auto [mode, axis] = route.Effective(press.spot);
             b.axis = a.go;
             if (mode == Mode::Jump) {
-                const float vy = VoziController::kJumpImpulse / (2.f * newSpeed);
+                const float vy = VoziController::JumpUpSpeed(newSpeed);
                 b.airborne = static_cast<int>(std::floor(2.f * vy / fc.gravity / kStep));
             }
             b.lastPress = i;

@@ -7,27 +7,7 @@
 
 namespace vozi::autoplay {
 
-namespace {
-
 using engine::GameObject;
-
-// FlyPlatform's cycle: where each phase sends the platform (a multiple of the offset from home) and
-// whether it then pauses there.
-struct Phase {
-    float reach;
-    bool pause;
-};
-constexpr Phase kCycle[8] = {
-    {0, true}, {1, false}, {1, true}, {0, false}, {0, true}, {-1, false}, {-1, true}, {0, false},
-};
-
-float StartReach(int state) {
-    if (state == 2 || state == 3) return 1;
-    if (state == 6 || state == 7) return -1;
-    return 0;
-}
-
-}  // namespace
 
 int FrameClock::Advance() {
     // The engine's own arithmetic: the frame time is a float added to double sums.
@@ -72,9 +52,8 @@ FlightMirror FlightMirror::Of(const FlyPlatform& platform, engine::Vector3 at, d
 
 void FlightMirror::NextPhase(double time) {
     if (stopped_) return;
-    const Phase phase = kCycle[state_];
+    const FlyPlatform::Phase phase = FlyPlatform::TakePhase(state_);
     destination_ = home_ + offset_ * phase.reach;
-    state_ = (state_ + 1) % 8;
     if (phase.pause)
         pauseDue_ = time + static_cast<double>(FlyPlatform::kPauseSeconds);
     else
@@ -88,8 +67,8 @@ void FlightMirror::Frame(double time, float frameSeconds) {
         if (!moves_) return;
         started_ = false;
         onBreak_ = true;
-        state_ = forceState_ >= 0 ? forceState_ % 8 : 0;
-        at_ = home_ + offset_ * StartReach(state_);
+        state_ = forceState_ >= 0 ? forceState_ % FlyPlatform::kPhases : 0;
+        at_ = home_ + offset_ * FlyPlatform::StartReach(state_);
     }
     if (!moves_) return;
     // The platform's Update.
@@ -99,15 +78,13 @@ void FlightMirror::Frame(double time, float frameSeconds) {
             NextPhase(time);
             started_ = true;
         } else if (!onBreak_ && !(at_ == destination_)) {
-            const engine::Vector3 d = destination_ - at_;
-            const float stepLength = speed_ * frameSeconds;
-            const float dd = engine::Vector3::Dot(d, d);
-            if (dd < stepLength * stepLength) {
+            const FlyPlatform::Travel step = FlyPlatform::TravelStep(at_, destination_, speed_ * frameSeconds);
+            if (step.arrived) {
                 at_ = destination_;
                 onBreak_ = true;
                 NextPhase(time);
             } else {
-                at_ = at_ + d / std::sqrt(dd) * stepLength;
+                at_ = at_ + step.move;
             }
         }
     }
@@ -124,8 +101,8 @@ void FlightWatch::Observe(double time) {
     if (!fly) return;
     // A phase ran in this frame (at most one does); an even one begins a pause.
     if (fly->isMovingStart && (fly->state != lastState_ || !lastMoving_)) {
-        const int ran = (fly->state + 7) % 8;
-        pauseDue_ = kCycle[ran].pause ? time + static_cast<double>(FlyPlatform::kPauseSeconds) : -1;
+        const int ran = (fly->state + FlyPlatform::kPhases - 1) % FlyPlatform::kPhases;
+        pauseDue_ = FlyPlatform::kCycle[ran].pause ? time + static_cast<double>(FlyPlatform::kPauseSeconds) : -1;
     }
     lastState_ = fly->state;
     lastMoving_ = fly->isMovingStart;

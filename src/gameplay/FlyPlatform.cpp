@@ -7,21 +7,6 @@
 #include "engine/Time.h"
 
 namespace vozi {
-namespace {
-
-constexpr int kPhases = 8;
-
-// Where each phase of the cycle sends the platform, as a multiple of the offset from home, and
-// whether the platform then pauses there (true) or travels to it (false).
-struct Phase {
-    float reach;
-    bool pause;
-};
-constexpr Phase kCycle[kPhases] = {
-    {0, true}, {1, false}, {1, true}, {0, false}, {0, true}, {-1, false}, {-1, true}, {0, false},
-};
-
-}  // namespace
 
 FlyPlatform::FlyPlatform() { RegisterMethod("setPlatformDestination", &FlyPlatform::setPlatformDestination); }
 
@@ -46,11 +31,7 @@ void FlyPlatform::Start() {
 
 void FlyPlatform::setInitState() {
     state = forceState >= 0 ? forceState % kPhases : engine::Random::Range(0, kPhases);
-    // Phases 2 and 3 begin at the far stop on the positive side, 6 and 7 on the negative side.
-    float startReach = 0;
-    if (state == 2 || state == 3) startReach = 1;
-    if (state == 6 || state == 7) startReach = -1;
-    transform()->SetPosition(pos + Offset() * startReach);
+    transform()->SetPosition(pos + Offset() * StartReach(state));
 }
 
 void FlyPlatform::setPlatformDestination() {
@@ -59,9 +40,8 @@ void FlyPlatform::setPlatformDestination() {
         body->useGravity = false;
         body->isKinematic = false;
     }
-    const Phase phase = kCycle[state];
+    const Phase phase = TakePhase(state);
     destination = pos + Offset() * phase.reach;
-    state = (state + 1) % kPhases;
     if (phase.pause) {
         Invoke("setPlatformDestination", kPauseSeconds);
     } else {
@@ -84,15 +64,13 @@ void FlyPlatform::Update() {
     engine::Transform* t = transform();
     const engine::Vector3 at = t->position();
     if (at == destination) return;
-    const engine::Vector3 d = destination - at;
-    const float stepLength = moveSpeed * engine::Time::deltaTime();
-    const float dd = engine::Vector3::Dot(d, d);
-    if (dd < stepLength * stepLength) {
+    const Travel step = TravelStep(at, destination, moveSpeed * engine::Time::deltaTime());
+    if (step.arrived) {
         t->SetPosition(destination);
         isTakingBreak = true;
         setPlatformDestination();
     } else {
-        t->Translate(d / std::sqrt(dd) * stepLength);
+        t->Translate(step.move);
     }
 }
 

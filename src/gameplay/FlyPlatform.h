@@ -4,6 +4,7 @@
 // every stop. The track builder decides the axis, the start phase and a start delay before the
 // platform starts, or leaves the motion switched off; the platform stops for good once the ball
 // has left it.
+#include <cmath>
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -17,6 +18,42 @@ class FlyPlatform : public engine::Behaviour {
 public:
     static constexpr float kPauseSeconds = 0.8f;  // the pause at every stop
     static constexpr float kReach = 2.f;          // how far the platform flies from home
+
+    // The cycle of eight phases: where each sends the platform, as a multiple of the offset from
+    // home, and whether the platform then pauses there (true) or travels to it (false).
+    struct Phase {
+        float reach;
+        bool pause;
+    };
+    static constexpr int kPhases = 8;
+    static constexpr Phase kCycle[kPhases] = {
+        {0, true}, {1, false}, {1, true}, {0, false}, {0, true}, {-1, false}, {-1, true}, {0, false},
+    };
+    // The phase `state` runs; `state` moves on to the next one.
+    static Phase TakePhase(int& state) {
+        const Phase phase = kCycle[state];
+        state = (state + 1) % kPhases;
+        return phase;
+    }
+    // One frame of travel from `at` towards `destination`, `stepLength` long: arrived (the platform
+    // is then put exactly on the destination) or the move to make.
+    struct Travel {
+        bool arrived;
+        engine::Vector3 move;
+    };
+    static Travel TravelStep(engine::Vector3 at, engine::Vector3 destination, float stepLength) {
+        const engine::Vector3 d = destination - at;
+        const float dd = engine::Vector3::Dot(d, d);
+        if (dd < stepLength * stepLength) return {true, {}};
+        return {false, d / std::sqrt(dd) * stepLength};
+    }
+    // Where a platform starting in `state` begins, as a multiple of the offset: phases 2 and 3 at
+    // the far stop on the positive side, 6 and 7 on the negative side.
+    static constexpr float StartReach(int state) {
+        if (state == 2 || state == 3) return 1;
+        if (state == 6 || state == 7) return -1;
+        return 0;
+    }
 
     bool isMovingStart = false;     // the first destination has been chosen
     bool disableMove = true;        // the platform never moves; the track builder clears it for flying ones

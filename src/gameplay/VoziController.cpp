@@ -17,6 +17,7 @@
 #include "engine/Services.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
+#include "gameplay/BallRules.h"
 #include "gameplay/CameraFollow.h"
 #include "levels/PlatformSpawner.h"
 #include "services/LogManager.h"
@@ -41,11 +42,6 @@ CameraFollow* MainCameraFollow() {
 
 void SetCameraNotFollow(bool on) {
     if (CameraFollow* follow = MainCameraFollow()) follow->notFollow = on;
-}
-
-bool IsIdentity(const engine::Quaternion& q) {
-    const float dot = q.w;  // dot product with the identity rotation
-    return std::fabs(dot) > 1.f - 1e-6f;
 }
 }  // namespace
 
@@ -167,12 +163,12 @@ void VoziController::setNextVoziMode() {
         voziMode = "cannotControl";
         return;
     }
-    const std::string& tag = hit->gameObject->tag;
-    if (tag == "jumpPlat" || tag == "stopPlat") {
-        voziMode = tag == "jumpPlat" ? "jump" : "stop";
-        goDirection = IsIdentity(hit->transform->rotation()) ? "z" : "x";
-    } else if (tag == "normalPlat" || tag == "flyPlat") {
-        voziMode = "normal";
+    const std::string mode = BallRules::ModeOfPlatformTag(hit->gameObject->tag);
+    if (mode == "jump" || mode == "stop") {
+        voziMode = mode;
+        goDirection = BallRules::AxisOfPlatform(hit->transform->rotation());
+    } else if (mode == "normal") {
+        voziMode = mode;
     }
 }
 
@@ -205,7 +201,7 @@ void VoziController::switchDirection() {
 
 void VoziController::voziJump() {
     isStop = false;
-    const float vy = kJumpImpulse / (2.f * speed);
+    const float vy = JumpUpSpeed(speed);
     SetVelocity(goDirection == "z" ? Vector3{0, vy, speed} : Vector3{speed, vy, 0});
     PlaySound("VoziJumpSound");
     isJumping = true;

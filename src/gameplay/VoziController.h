@@ -21,6 +21,8 @@ public:
     // Vertical speed times the travel speed of a jump: the time in the air grows as the ball gets
     // faster, so a jump always covers 111.600006 / gravity units.
     static constexpr float kJumpImpulse = 111.600006f;
+    // The upward speed of a jump at ball speed `speed`.
+    static float JumpUpSpeed(float speed) { return kJumpImpulse / (2.f * speed); }
     // Below this speed along an axis the ball does not count as moving along it (the margin of the
     // speed hold).
     static constexpr float kMovingAlong = 0.1f;
