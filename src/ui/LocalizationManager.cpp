@@ -10,18 +10,28 @@
 
 namespace vozi {
 
-std::unique_ptr<LocalizationManager> LocalizationManager::_instance;
+namespace {
+// The run's table, kept by the running engine: a new engine (a new run) reads the asset again.
+struct TextTableSlot {
+    std::unique_ptr<LocalizationManager> table;
+};
+}  // namespace
+
+std::unique_ptr<LocalizationManager>& LocalizationManager::Instance() {
+    return engine::Engine::CurrentRunState<TextTableSlot>().table;
+}
 
 LocalizationManager& LocalizationManager::GetInstance() {
-    if (!_instance) _instance.reset(new LocalizationManager(std::nullopt));
-    return *_instance;
+    std::unique_ptr<LocalizationManager>& instance = Instance();
+    if (!instance) instance.reset(new LocalizationManager(std::nullopt));
+    return *instance;
 }
 
 void LocalizationManager::ResetForTests(std::optional<std::string> text) {
     if (text)
-        _instance.reset(new LocalizationManager(text));
+        Instance().reset(new LocalizationManager(text));
     else
-        _instance.reset();
+        Instance().reset();
 }
 
 LocalizationManager::LocalizationManager(const std::optional<std::string>& text) {

@@ -10,7 +10,8 @@ namespace vozi {
 
 class LocalizationManager {
 public:
-    // The single table, built from the asset on the first call and kept for the rest of the run.
+    // The single table, built from the asset on the first call and kept for the rest of the run
+    // (by the running engine; outside any engine, for tools and tests, by the engine-less run).
     static LocalizationManager& GetInstance();
 
     // The text for `key` with every "^" turned into a line feed. A key that is not in the table
@@ -23,8 +24,8 @@ public:
     // The language in use; always "English".
     std::string language = "English";
 
-    // Tests: with a text, rebuild the table from it now, as if the asset held it; without one,
-    // drop the table so that the next GetInstance builds it from the asset like a new run.
+    // Tests: with a text, rebuild the current run's table from it now, as if the asset held it;
+    // without one, drop the table so that the next GetInstance builds it from the asset.
     static void ResetForTests(std::optional<std::string> text);
 
 private:
@@ -36,7 +37,7 @@ private:
     static inline const std::string ENGLISH = "English";    // the table that is loaded
     static inline const std::string JAPANESE = "Japanese";  // a table name no code path loads
 
-    static std::unique_ptr<LocalizationManager> _instance;
+    static std::unique_ptr<LocalizationManager>& Instance();
     std::unordered_map<std::string, std::string> dic;  // key -> value as written in the asset
     bool showKeys = false;  // the table gave no text at all
 };

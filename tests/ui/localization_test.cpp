@@ -207,9 +207,11 @@ protected:
     void SetUp() override { LocalizationManager::ResetForTests(std::string(kLabelTable)); }
 };
 
-// Builds a label that the scene gave "scene text", runs its Start and returns what it shows.
+// Builds a label that the scene gave "scene text", runs its Start and returns what it shows, with
+// the labels' table as the run's text table.
 std::string Fill(engine::Engine& run, const std::string& key, const std::string& special,
                  const std::string& name = "Label") {
+    LocalizationManager::ResetForTests(std::string(kLabelTable));
     auto* go = engine::GameObject::Create(name);
     auto* label = go->AddComponent<engine::Text>();
     label->text = "scene text";
