@@ -20,6 +20,8 @@ run_pass() {
   ctest --preset "$preset" -j "$JOBS"
 }
 
+scripts/check-layers.sh
+
 run_pass release
 if [ "${VOZI_SKIP_WEB:-0}" != "1" ]; then
   echo "== web: build the page and play it in headless Chromium"
