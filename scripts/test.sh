@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the release build, the web page built and played in headless Chromium
-# (tests/web/page_test.py), the fuzz targets (clang + libFuzzer, each for a bounded time, 12 s by
-# default: VOZI_FUZZ_SECONDS), then the same tests under ASan + UBSan.
-# Set VOZI_SKIP_SANITIZE=1 to skip the sanitizer pass, VOZI_SKIP_FUZZ=1 to skip the fuzzing,
+# Checks the layers, then builds and runs every test: the release build, the web page built and
+# played in headless Chromium (tests/web/page_test.py), the fuzz targets (clang + libFuzzer, each for
+# a bounded time, 12 s by default: VOZI_FUZZ_SECONDS), the same tests under ASan + UBSan, and the
+# tests that cross threads under ThreadSanitizer.
+# Set VOZI_SKIP_SANITIZE=1 to skip the sanitizer passes, VOZI_SKIP_FUZZ=1 to skip the fuzzing,
 # VOZI_SKIP_WEB=1 to leave the page out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,5 +38,6 @@ if [ "${VOZI_SKIP_FUZZ:-0}" != "1" ]; then
 fi
 if [ "${VOZI_SKIP_SANITIZE:-0}" != "1" ]; then
   run_pass asan
+  run_pass tsan
 fi
 echo "== all test passes finished"

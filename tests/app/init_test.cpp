@@ -1,6 +1,9 @@
 // Start-up: the services in order, the first-run seed, the scene last left.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "app/Init.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
@@ -108,6 +111,20 @@ TEST_F(InitTest, TheDependencyCheckDecidesIsLogEnableOnTheMainThread) {
         }
         eng.reset();
     }
+}
+
+// The check's result may arrive on a worker thread while frames run; only the main thread writes it.
+TEST_F(InitTest, TheDependencyCheckMayFinishOnAWorkerThreadWhileFramesRun) {
+    Boot();
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        fakes.analytics->Complete(DependencyStatus::Available);
+        finished = true;
+    });
+    while (!finished) eng->Frame(1 / 60.f);
+    worker.join();
+    eng->Frame(1 / 60.f);
+    EXPECT_EQ(store->GetInt("isLogEnable", 99), 1);
 }
 
 TEST_F(InitTest, ResumingWhileWaitingReactivatesButStartsTheAppOnlyOnce) {

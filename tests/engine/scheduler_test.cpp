@@ -1,6 +1,9 @@
 // The scheduler: calls by method name after a delay, repeats, cancels, and their order.
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -123,4 +126,30 @@ TEST_F(SchedulerTest, ScheduledCallsFollowScaledGameTime) {
     EXPECT_TRUE(calls.empty());
     for (int i = 0; i < 20; ++i) eng.Frame(kDt);
     EXPECT_EQ(calls.size(), 1u);
+}
+
+// Work posted from other threads runs on the main thread at the start of a frame, each thread's in
+// the order it was posted.
+TEST_F(SchedulerTest, WorkPostedFromOtherThreadsRunsOnTheMainThreadInOrder) {
+    constexpr int kThreads = 4, kEach = 200;
+    std::vector<std::vector<int>> seen(kThreads);
+    const std::thread::id main = std::this_thread::get_id();
+    bool offMain = false;
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t)
+        posters.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i)
+                eng.Post([&, t, i] {
+                    offMain = offMain || std::this_thread::get_id() != main;
+                    seen[static_cast<size_t>(t)].push_back(i);
+                });
+        });
+    for (int frames = 0; frames < 10; ++frames) eng.Frame(kDt);  // frames run while the threads post
+    for (auto& p : posters) p.join();
+    eng.Frame(kDt);
+    EXPECT_FALSE(offMain);
+    for (const auto& s : seen) {
+        ASSERT_EQ(s.size(), static_cast<size_t>(kEach));
+        for (int i = 0; i < kEach; ++i) EXPECT_EQ(s[static_cast<size_t>(i)], i);
+    }
 }
