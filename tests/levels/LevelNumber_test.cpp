@@ -32,7 +32,9 @@ TEST(LevelNumberTest, RulesOfEveryLevel) {
         EXPECT_EQ(L::IsEndless(c.level), c.endless);
         EXPECT_EQ(L::HasEndlessMaps(c.level), c.level >= 1000);
         EXPECT_EQ(L::World(c.level), c.world);
-        if (!c.endless) EXPECT_EQ(L::PositionInWorld(c.level), c.position);
+        if (!c.endless) {
+            EXPECT_EQ(L::PositionInWorld(c.level), c.position);
+        }
         EXPECT_EQ(L::NextToPlay(c.level), c.nextToPlay);
         EXPECT_EQ(L::OpenedByStar(c.level), c.openedByStar);
     }
