@@ -11,7 +11,7 @@ bool Has(std::string_view entry, std::string_view token) {
 
 // The kind of a decoy group: the opening bracket followed by S, N, J or B, tested in that order.
 char GroupKind(std::string_view entry, char open) {
-    for (char kind : {'S', 'N', 'J', 'B'}) {
+    for (char kind : kFalseKinds) {
         const char token[] = {open, kind, '\0'};
         if (Has(entry, token)) return kind;
     }
@@ -20,7 +20,7 @@ char GroupKind(std::string_view entry, char open) {
 
 // The facing of a decoy group: C or S followed by the closing bracket, C tested first.
 char GroupFacing(std::string_view entry, char close) {
-    for (char facing : {'C', 'S'}) {
+    for (char facing : kFalseFacings) {
         const char token[] = {facing, close, '\0'};
         if (Has(entry, token)) return facing;
     }
@@ -31,42 +31,21 @@ char GroupFacing(std::string_view entry, char close) {
 
 PlatformKind PlatformKindOf(std::string_view entry) {
     if (entry.empty()) return PlatformKind::Normal;
-    switch (entry.front()) {
-        case 'B':
-            return PlatformKind::Blank;
-        case 'J':
-            return PlatformKind::Jump;
-        case 'I':
-            return PlatformKind::MovingJump;
-        case 'F':
-            return PlatformKind::Flying;
-        case 'S':
-            return PlatformKind::Stop;
-        case 'Q':
-            return PlatformKind::Finish;
-        default:
-            return PlatformKind::Normal;
-    }
+    for (const PlatformLetter& l : kPlatformLetters)
+        if (l.letter == entry.front()) return l.kind;
+    return PlatformKind::Normal;  // an unknown letter is laid as normal
 }
 
 char KindLetter(PlatformKind kind) {
-    switch (kind) {
-        case PlatformKind::Blank:
-            return 'B';
-        case PlatformKind::Jump:
-            return 'J';
-        case PlatformKind::MovingJump:
-            return 'I';
-        case PlatformKind::Flying:
-            return 'F';
-        case PlatformKind::Stop:
-            return 'S';
-        case PlatformKind::Finish:
-            return 'Q';
-        case PlatformKind::Normal:
-            break;
-    }
+    for (const PlatformLetter& l : kPlatformLetters)
+        if (l.kind == kind) return l.letter;
     return 'N';
+}
+
+const char* KindName(PlatformKind kind) {
+    for (const PlatformLetter& l : kPlatformLetters)
+        if (l.kind == kind) return l.name;
+    return "normal";
 }
 
 PlatformCell ReadPlatformCell(std::string_view entry) {
@@ -114,31 +93,17 @@ PlatformCell ReadPlatformCell(std::string_view entry) {
 ObjectCell ReadObjectCell(std::string_view entry) {
     ObjectCell cell;
     if (entry.empty()) return cell;
-    switch (entry.front()) {
-        case 'Z':
-            cell.kind = ObjectKind::Zombie;
-            break;
-        case 'R':
-            cell.kind = ObjectKind::Checkpoint;
-            break;
-        case 'P':
-            cell.kind = ObjectKind::Checkpoint;
-            cell.delayed = true;
-            if (entry.size() >= 2 && entry[1] >= '0' && entry[1] <= '9') {
-                cell.respawnDelay = entry[1] - '0';
-            } else {
-                engine::Debug::Log("Checkpoint entry \"" + std::string(entry) +
-                                   "\" has no delay digit, using 0");
-            }
-            break;
-        case 'S':
-            cell.kind = ObjectKind::SpeedUp;
-            break;
-        case 'D':
-            cell.kind = ObjectKind::Diamond;
-            break;
-        default:
-            break;
+    for (const ObjectLetter& l : kObjectLetters) {
+        if (l.letter != entry.front()) continue;
+        cell.kind = l.kind;
+        cell.delayed = l.delayed;
+        if (!l.delayed) break;
+        if (entry.size() >= 2 && entry[1] >= '0' && entry[1] <= '9') {
+            cell.respawnDelay = entry[1] - '0';
+        } else {
+            engine::Debug::Log("Checkpoint entry \"" + std::string(entry) + "\" has no delay digit, using 0");
+        }
+        break;
     }
     return cell;
 }

@@ -69,6 +69,35 @@ struct ObjectCell {
     }
 };
 
+// The notation's letters, one table each; the map reader and the lint both read them here.
+struct PlatformLetter {
+    char letter;
+    PlatformKind kind;
+    const char* name;
+};
+inline constexpr PlatformLetter kPlatformLetters[] = {
+    {'N', PlatformKind::Normal, "normal"},          {'B', PlatformKind::Blank, "blank"},
+    {'J', PlatformKind::Jump, "jump"},              {'I', PlatformKind::MovingJump, "moving jump"},
+    {'F', PlatformKind::Flying, "flying"},          {'S', PlatformKind::Stop, "stop"},
+    {'Q', PlatformKind::Finish, "finish"},
+};
+struct ObjectLetter {
+    char letter;
+    ObjectKind kind;
+    bool delayed;  // followed by a delay digit
+};
+inline constexpr ObjectLetter kObjectLetters[] = {
+    {'Z', ObjectKind::Zombie, false},  {'R', ObjectKind::Checkpoint, false}, {'P', ObjectKind::Checkpoint, true},
+    {'S', ObjectKind::SpeedUp, false}, {'D', ObjectKind::Diamond, false},    {'X', ObjectKind::Nothing, false},
+};
+inline constexpr std::string_view kExitLetters = "CST";        // "_" + letter: turn, straight, crosswise
+inline constexpr std::string_view kTildeLetters = "WXQADUVS";  // "~" + letter: position and flight tokens
+inline constexpr std::string_view kFalseKinds = "SNJB";        // a decoy group's kind, tested in this order
+inline constexpr std::string_view kFalseFacings = "CS";        // a decoy group's facing, C tested first
+
+// The name of a platform kind ("normal", "moving jump", ...).
+const char* KindName(PlatformKind kind);
+
 // Reads a platform entry. An empty entry reads as a plain normal platform with a drawn exit
 // (and is logged, since every entry should have at least one character).
 PlatformCell ReadPlatformCell(std::string_view entry);

@@ -34,25 +34,25 @@ private:
 
 std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-const char* KindName(PlatformKind kind) {
-    switch (kind) {
-        case PlatformKind::Normal:
-            return "normal";
-        case PlatformKind::Blank:
-            return "blank";
-        case PlatformKind::Jump:
-            return "jump";
-        case PlatformKind::MovingJump:
-            return "moving jump";
-        case PlatformKind::Flying:
-            return "flying";
-        case PlatformKind::Stop:
-            return "stop";
-        case PlatformKind::Finish:
-            return "finish";
-    }
-    return "normal";
+bool IsPlatformLetter(char c) {
+    for (const PlatformLetter& l : kPlatformLetters)
+        if (l.letter == c) return true;
+    return false;
 }
+
+bool IsObjectLetter(char c) {
+    for (const ObjectLetter& l : kObjectLetters)
+        if (l.letter == c) return true;
+    return false;
+}
+
+bool IsDelayedObject(char c) {
+    for (const ObjectLetter& l : kObjectLetters)
+        if (l.letter == c) return l.delayed;
+    return false;
+}
+
+bool In(std::string_view letters, char c) { return c != '\0' && letters.find(c) != std::string_view::npos; }
 
 // ---------------------------------------------------------------------------------------------------
 // Notation of one entry. The track builder reads entries by substring search, so the lint reads them
@@ -72,7 +72,7 @@ EntryScan ScanPlatformEntry(const std::string& entry) {
     if (entry == "Q") return scan;
     const char kind = entry[0];
     if (kind == 'Q') scan.problems.push_back("a finish entry is \"Q\" alone, not " + Quote(entry));
-    if (std::string_view("NBJIFSQ").find(kind) == std::string_view::npos)
+    if (!IsPlatformLetter(kind))
         scan.problems.push_back(std::string("unknown platform kind '") + kind +
                                 "' (would be laid as normal)");
     if (entry.size() < 2 || entry[1] != '_') {
@@ -84,7 +84,7 @@ EntryScan ScanPlatformEntry(const std::string& entry) {
                                 " (read as an exit)");
 
     std::size_t i = 2;
-    if (i < entry.size() && (entry[i] == 'C' || entry[i] == 'S' || entry[i] == 'T')) {
+    if (i < entry.size() && In(kExitLetters, entry[i])) {
         if (entry[i] == 'T') scan.tokens.insert("_T");
         ++i;
     }
@@ -94,7 +94,7 @@ EntryScan ScanPlatformEntry(const std::string& entry) {
         if (c == 'X') {
             ++i;
         } else if (c == '~') {
-            if (next != '\0' && std::string_view("WXQADUVS").find(next) != std::string_view::npos) {
+            if (In(kTildeLetters, next)) {
                 scan.tokens.insert(std::string("~") + next);
             } else {
                 scan.problems.push_back("unknown token " + Quote(entry.substr(i, 2)) + " in " + Quote(entry));
@@ -107,8 +107,7 @@ EntryScan ScanPlatformEntry(const std::string& entry) {
             const char close = c == '(' ? ')' : (c == '<' ? '>' : ']');
             const std::string group = entry.substr(i, 4);
             const bool wellFormed = group.size() == 4 &&
-                                    std::string_view("SNJB").find(group[1]) != std::string_view::npos &&
-                                    (group[2] == 'C' || group[2] == 'S') && group[3] == close;
+                                    In(kFalseKinds, group[1]) && In(kFalseFacings, group[2]) && group[3] == close;
             const std::string pair{c, close};
             if (!wellFormed) {
                 scan.problems.push_back("false-platform group " + Quote(group) + " in " + Quote(entry) +
@@ -146,9 +145,9 @@ std::vector<std::string> ScanObjectEntry(const std::string& entry) {
     std::vector<std::string> problems;
     if (entry.size() != 2) problems.push_back("object entry " + Quote(entry) + " is not two characters");
     const char kind = entry[0];
-    if (std::string_view("ZRPSDX").find(kind) == std::string_view::npos)
+    if (!IsObjectLetter(kind))
         problems.push_back(std::string("unknown object '") + kind + "' (places nothing)");
-    if (kind == 'P') {
+    if (IsDelayedObject(kind)) {
         if (entry.size() < 2 || entry[1] < '1' || entry[1] > '9')
             problems.push_back("checkpoint " + Quote(entry) + " needs a delay digit 1 to 9");
     } else if (entry.size() >= 2 && entry[1] != 'X') {
