@@ -18,11 +18,10 @@ struct IntKey {
     void Set(int value) const { engine::Prefs::SetInt(name, value); }
 };
 
-// A time stamp: whole seconds as decimal text, "0" (or missing, or unreadable) meaning none.
-int64_t ReadStamp(const std::string& key);
+// A time stamp: whole seconds as decimal text, "0" (or missing) meaning none; read it with
+// SavedStampNotAfter (services/SavedValues.h).
 struct StampKey {
     const char* name;
-    int64_t Get() const { return ReadStamp(name); }
     void Set(int64_t seconds) const { engine::Prefs::SetString(name, std::to_string(seconds)); }
 };
 
