@@ -54,7 +54,12 @@ void BM_HeadlessAttempt(benchmark::State& state) {
     }
     Report(state, simulated, r);
 }
-BENCHMARK(BM_HeadlessAttempt)->Arg(16)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_HeadlessAttempt)
+    ->Arg(16)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 // The same attempts with the autoplayer deciding every press (and searching, if it must).
 void BM_AutoPlayedAttempt(benchmark::State& state) {
@@ -67,6 +72,11 @@ void BM_AutoPlayedAttempt(benchmark::State& state) {
     }
     Report(state, simulated, r);
 }
-BENCHMARK(BM_AutoPlayedAttempt)->Arg(16)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_AutoPlayedAttempt)
+    ->Arg(16)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace

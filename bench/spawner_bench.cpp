@@ -67,7 +67,8 @@ BENCHMARK_CAPTURE(BM_SpawnNormalPlatform, platform, std::string("N_SXXXXXXXXX"),
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SpawnNormalPlatform, platform_and_zombie, std::string("N_SXXXXXXXXX"), std::string("ZX"))
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SpawnNormalPlatform, stop_and_two_false_platforms, std::string("S_T(SS)[SS]X"), std::string("XX"))
+BENCHMARK_CAPTURE(BM_SpawnNormalPlatform, stop_and_two_false_platforms, std::string("S_T(SS)[SS]X"),
+                  std::string("XX"))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SpawnNormalPlatform, flying_platform, std::string("F_S~UXXXXXXX"), std::string("XX"))
     ->Unit(benchmark::kMicrosecond);

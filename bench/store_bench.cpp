@@ -107,7 +107,8 @@ BENCHMARK(BM_FrameEmptyScene);
 void BM_FrameWithBehaviours(benchmark::State& state) {
     engine::Engine eng;
     const int count = static_cast<int>(state.range(0));
-    for (int i = 0; i < count; ++i) engine::GameObject::Create("ticker" + std::to_string(i))->AddComponent<Ticker>();
+    for (int i = 0; i < count; ++i)
+        engine::GameObject::Create("ticker" + std::to_string(i))->AddComponent<Ticker>();
     eng.Frame(1.f / 60.f);  // Awake and Start out of the way
     for (auto _ : state) eng.Frame(1.f / 60.f);
     state.counters["objects"] = count;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the layers, then builds and runs every test: the release build, the web page built and
+# Checks the layers and the layout (.clang-format), then builds and runs every test: the release build, the web page built and
 # played in headless Chromium (tests/web/page_test.py), the fuzz targets (clang + libFuzzer, each for
 # a bounded time, 12 s by default: VOZI_FUZZ_SECONDS), the same tests under ASan + UBSan, and the
 # tests that cross threads under ThreadSanitizer.
@@ -22,6 +22,7 @@ run_pass() {
 }
 
 scripts/check-layers.sh
+scripts/check-format.sh
 
 run_pass release
 if [ "${VOZI_SKIP_WEB:-0}" != "1" ]; then

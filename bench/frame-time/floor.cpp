@@ -8,7 +8,6 @@
 // Usage: vozi_frame_floor [--frames N] [--width W] [--height H] --frame-stats FILE
 #include <SDL.h>
 #include <epoxy/gl.h>
-
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -102,8 +101,22 @@ void ViewProj(float aspect, float out[16]) {
     view[14] = f[0] * eye[0] + f[1] * eye[1] + f[2] * eye[2];
     const float fov = 60.f * 3.14159265f / 180.f, nearZ = 0.3f, farZ = 200.f;
     const float t = 1.f / std::tan(fov / 2);
-    float proj[16] = {t / aspect, 0, 0, 0, 0, t, 0, 0, 0, 0, (farZ + nearZ) / (nearZ - farZ), -1,
-                      0, 0, 2 * farZ * nearZ / (nearZ - farZ), 0};
+    float proj[16] = {t / aspect,
+                      0,
+                      0,
+                      0,
+                      0,
+                      t,
+                      0,
+                      0,
+                      0,
+                      0,
+                      (farZ + nearZ) / (nearZ - farZ),
+                      -1,
+                      0,
+                      0,
+                      2 * farZ * nearZ / (nearZ - farZ),
+                      0};
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) {
             float sum = 0;
@@ -120,12 +133,17 @@ int main(int argc, char** argv) {
     std::string statsFile;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--frames") frames = std::max(1, std::atoi(argv[i + 1]));
-        else if (a == "--width") width = std::max(1, std::atoi(argv[i + 1]));
-        else if (a == "--height") height = std::max(1, std::atoi(argv[i + 1]));
-        else if (a == "--frame-stats") statsFile = argv[i + 1];
+        if (a == "--frames")
+            frames = std::max(1, std::atoi(argv[i + 1]));
+        else if (a == "--width")
+            width = std::max(1, std::atoi(argv[i + 1]));
+        else if (a == "--height")
+            height = std::max(1, std::atoi(argv[i + 1]));
+        else if (a == "--frame-stats")
+            statsFile = argv[i + 1];
         else {
-            std::fprintf(stderr, "usage: %s [--frames N] [--width W] [--height H] --frame-stats FILE\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--frames N] [--width W] [--height H] --frame-stats FILE\n",
+                         argv[0]);
             return 64;
         }
     }
@@ -138,8 +156,8 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     SDL_GLContext ctx = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!ctx) {
         std::fprintf(stderr, "floor: no OpenGL 3.3 context: %s\n", SDL_GetError());
@@ -159,16 +177,19 @@ int main(int argc, char** argv) {
     const std::vector<float> cube = Cube();
     glGenBuffers(1, &vbo);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cube.size() * sizeof(float)), cube.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cube.size() * sizeof(float)), cube.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glGenBuffers(1, &ibo);
     glBindBuffer(GL_ARRAY_BUFFER, ibo);
     for (int a = 2; a <= 3; ++a) {
         glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>((a - 2) * 4 * sizeof(float)));
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              reinterpret_cast<void*>((a - 2) * 4 * sizeof(float)));
         glVertexAttribDivisor(a, 1);
     }
 
@@ -208,29 +229,33 @@ int main(int argc, char** argv) {
         glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, vp);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, ibo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
+                     instances.data(), GL_STREAM_DRAW);
         glDrawArraysInstanced(GL_TRIANGLES, 0, 36, kBoxes);
         SDL_GL_SwapWindow(window);
         glFinish();
         const auto end = std::chrono::steady_clock::now();
         frameMs.push_back(std::chrono::duration<double, std::milli>(end - frameStart).count());
-        if (firstFrameMs < 0) firstFrameMs = std::chrono::duration<double, std::milli>(end - processStart).count();
+        if (firstFrameMs < 0)
+            firstFrameMs = std::chrono::duration<double, std::milli>(end - processStart).count();
     }
 
     std::sort(frameMs.begin(), frameMs.end());
     auto pct = [&](double p) {
         if (frameMs.empty()) return 0.0;
-        size_t i = std::min(frameMs.size() - 1, static_cast<size_t>(p * static_cast<double>(frameMs.size() - 1) + 0.5));
+        size_t i = std::min(frameMs.size() - 1,
+                            static_cast<size_t>(p * static_cast<double>(frameMs.size() - 1) + 0.5));
         return frameMs[i];
     };
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     if (!statsFile.empty()) {
         std::ofstream out(statsFile);
-        out << "{\n  \"frames\": " << frameMs.size() << ",\n  \"median_ms\": " << pct(0.5) << ",\n  \"p99_ms\": " << pct(0.99)
-            << ",\n  \"max_ms\": " << (frameMs.empty() ? 0.0 : frameMs.back()) << ",\n  \"first_frame_ms\": " << firstFrameMs
-            << ",\n  \"peak_rss_kb\": " << usage.ru_maxrss << "\n}\n";
+        out << "{\n  \"frames\": " << frameMs.size() << ",\n  \"median_ms\": " << pct(0.5)
+            << ",\n  \"p99_ms\": " << pct(0.99)
+            << ",\n  \"max_ms\": " << (frameMs.empty() ? 0.0 : frameMs.back())
+            << ",\n  \"first_frame_ms\": " << firstFrameMs << ",\n  \"peak_rss_kb\": " << usage.ru_maxrss
+            << "\n}\n";
     }
     SDL_GL_DeleteContext(ctx);
     SDL_DestroyWindow(window);

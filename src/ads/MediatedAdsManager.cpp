@@ -57,14 +57,18 @@ auto Bound(MediatedAdsManager* self, Fn fn) {
 
 void MediatedAdsManager::RegisterRewardedVideoHandlers() {
     // In the order loaded, failed, failed to play, closed, reward received.
-    events_.onRewardedVideoLoaded = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnRewardedVideoLoadedEvent(u); });
-    events_.onRewardedVideoFailed = Bound(this, [](MediatedAdsManager* m, const std::string& u, const std::string& e) {
-        m->OnRewardedVideoFailedEvent(u, e);
-    });
-    events_.onRewardedVideoFailedToPlay = Bound(this, [](MediatedAdsManager* m, const std::string& u, const std::string& e) {
-        m->OnRewardedVideoFailedToPlayEvent(u, e);
-    });
-    events_.onRewardedVideoClosed = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnRewardedVideoClosedEvent(u); });
+    events_.onRewardedVideoLoaded =
+        Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnRewardedVideoLoadedEvent(u); });
+    events_.onRewardedVideoFailed =
+        Bound(this, [](MediatedAdsManager* m, const std::string& u, const std::string& e) {
+            m->OnRewardedVideoFailedEvent(u, e);
+        });
+    events_.onRewardedVideoFailedToPlay =
+        Bound(this, [](MediatedAdsManager* m, const std::string& u, const std::string& e) {
+            m->OnRewardedVideoFailedToPlayEvent(u, e);
+        });
+    events_.onRewardedVideoClosed =
+        Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnRewardedVideoClosedEvent(u); });
     events_.onRewardedVideoReceivedReward =
         Bound(this, [](MediatedAdsManager* m, const std::string& u, const std::string& label, float amount) {
             m->OnRewardedVideoReceivedRewardEvent(u, label, amount);
@@ -74,14 +78,20 @@ void MediatedAdsManager::RegisterRewardedVideoHandlers() {
 
 void MediatedAdsManager::RegisterInterstitialHandlers() {
     // In the order loaded, failed, dismissed, expired, shown, clicked.
-    events_.onInterstitialLoaded = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialLoadedEvent(u); });
-    events_.onInterstitialFailed = Bound(this, [](MediatedAdsManager* m, const std::string& u, const std::string& e) {
-        m->OnInterstitialFailedEvent(u, e);
-    });
-    events_.onInterstitialDismissed = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialDismissedEvent(u); });
-    events_.onInterstitialExpired = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialExpiredEvent(u); });
-    events_.onInterstitialShown = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialShownEvent(u); });
-    events_.onInterstitialClicked = Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialClickedEvent(u); });
+    events_.onInterstitialLoaded =
+        Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialLoadedEvent(u); });
+    events_.onInterstitialFailed =
+        Bound(this, [](MediatedAdsManager* m, const std::string& u, const std::string& e) {
+            m->OnInterstitialFailedEvent(u, e);
+        });
+    events_.onInterstitialDismissed =
+        Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialDismissedEvent(u); });
+    events_.onInterstitialExpired =
+        Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialExpiredEvent(u); });
+    events_.onInterstitialShown =
+        Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialShownEvent(u); });
+    events_.onInterstitialClicked =
+        Bound(this, [](MediatedAdsManager* m, const std::string& u) { m->OnInterstitialClickedEvent(u); });
     Services::MediatedAds().SetEvents(events_);
 }
 
@@ -161,7 +171,9 @@ void MediatedAdsManager::HandleCloseInterstitial() {
 
 // ---- notifications ----------------------------------------------------------------------------
 
-void MediatedAdsManager::OnRewardedVideoLoadedEvent(const std::string&) { Debug::Log("OnRewardedVideoLoadedEvent"); }
+void MediatedAdsManager::OnRewardedVideoLoadedEvent(const std::string&) {
+    Debug::Log("OnRewardedVideoLoadedEvent");
+}
 
 void MediatedAdsManager::OnRewardedVideoFailedEvent(const std::string&, const std::string& error) {
     Debug::Log("OnRewardedVideoFailedEvent " + error);
@@ -171,7 +183,9 @@ void MediatedAdsManager::OnRewardedVideoFailedToPlayEvent(const std::string&, co
     Debug::Log("OnRewardedVideoFailedToPlayEvent " + error);
 }
 
-void MediatedAdsManager::OnRewardedVideoClosedEvent(const std::string&) { Debug::Log("OnRewardedVideoClosedEvent"); }
+void MediatedAdsManager::OnRewardedVideoClosedEvent(const std::string&) {
+    Debug::Log("OnRewardedVideoClosedEvent");
+}
 
 void MediatedAdsManager::OnRewardedVideoReceivedRewardEvent(const std::string&, const std::string&, float) {
     Debug::Log("OnRewardedVideoReceivedRewardEvent");
@@ -179,7 +193,9 @@ void MediatedAdsManager::OnRewardedVideoReceivedRewardEvent(const std::string&, 
     LogManager::LogEvent("RewardVideoComplete");
 }
 
-void MediatedAdsManager::OnInterstitialLoadedEvent(const std::string&) { Debug::Log("OnInterstitialLoadedEvent"); }
+void MediatedAdsManager::OnInterstitialLoadedEvent(const std::string&) {
+    Debug::Log("OnInterstitialLoadedEvent");
+}
 
 void MediatedAdsManager::OnInterstitialFailedEvent(const std::string&, const std::string& error) {
     Debug::Log("OnInterstitialFailedEvent " + error);
@@ -190,10 +206,16 @@ void MediatedAdsManager::OnInterstitialDismissedEvent(const std::string&) {
     HandleCloseInterstitial();
 }
 
-void MediatedAdsManager::OnInterstitialExpiredEvent(const std::string&) { Debug::Log("OnInterstitialExpiredEvent"); }
+void MediatedAdsManager::OnInterstitialExpiredEvent(const std::string&) {
+    Debug::Log("OnInterstitialExpiredEvent");
+}
 
-void MediatedAdsManager::OnInterstitialShownEvent(const std::string&) { Debug::Log("OnInterstitialShownEvent"); }
+void MediatedAdsManager::OnInterstitialShownEvent(const std::string&) {
+    Debug::Log("OnInterstitialShownEvent");
+}
 
-void MediatedAdsManager::OnInterstitialClickedEvent(const std::string&) { Debug::Log("OnInterstitialClickedEvent"); }
+void MediatedAdsManager::OnInterstitialClickedEvent(const std::string&) {
+    Debug::Log("OnInterstitialClickedEvent");
+}
 
 }  // namespace vozi

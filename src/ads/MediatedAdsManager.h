@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "ads/AdFollowUps.h"
-
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
 #include "engine/Services.h"

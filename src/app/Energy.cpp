@@ -71,6 +71,8 @@ std::string EnergyMeter::CountdownText(int64_t secondsLeft) {
     return minutes + ":" + seconds;
 }
 
-std::string EnergyMeter::CountText(int energy) { return std::to_string(energy) + " / " + std::to_string(kCapacity); }
+std::string EnergyMeter::CountText(int energy) {
+    return std::to_string(energy) + " / " + std::to_string(kCapacity);
+}
 
 }  // namespace vozi

@@ -1,22 +1,21 @@
 #include "app/GameManager.h"
 
 #include "ads/MediatedAdsManager.h"
-#include "levels/GameMapSetting.h"
-#include "services/SavedValues.h"
 #include "app/ScoreManager.h"
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
 #include "engine/SceneManager.h"
 #include "engine/Services.h"
 #include "gameplay/VoziController.h"
+#include "levels/GameMapSetting.h"
 #include "levels/LevelNumber.h"
 #include "services/LogManager.h"
 #include "services/SavedKeys.h"
+#include "services/SavedValues.h"
 #include "services/SoundManager.h"
 #include "ui/UiManager.h"
 
 namespace vozi {
-
 
 engine::Ref<GameManager> GameManager::instance;
 
@@ -43,7 +42,8 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && engine::Services::App().PlatformName() == "Android")
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) &&
+        engine::Services::App().PlatformName() == "Android")
         engine::Services::App().MoveToBackground();
 }
 
@@ -125,7 +125,8 @@ void GameManager::NextStage() {
 void GameManager::BackToMenu() {
     if (!hasStart) SavedKeys::notShowRaffle.Set(1);
     const int energy = SavedEnergy();
-    LogManager::LogEvent("BackToMenu", std::vector<std::pair<std::string, int>>{{"StageNum", levelNum}, {"EnergyNum", energy}});
+    LogManager::LogEvent("BackToMenu", std::vector<std::pair<std::string, int>>{{"StageNum", levelNum},
+                                                                                {"EnergyNum", energy}});
     engine::SceneManager::LoadScene(1);
 }
 
@@ -196,8 +197,9 @@ void GameManager::ShowInterstitialWithAction(const std::string& action) {
 void GameManager::LogGameRecord(std::string type) {
     if (isEndlessMode) type += "_Endless";
     const int speedLevel = SavedSpeedLevel("voziSpeedLevel", 0, isEndlessMode);
-    LogManager::LogEvent(type, std::vector<std::pair<std::string, int>>{
-                                   {"StageNum", levelNum}, {"VoziSpeedLevel", speedLevel}, {"GameTimes", gameTimes}});
+    LogManager::LogEvent(
+        type, std::vector<std::pair<std::string, int>>{
+                  {"StageNum", levelNum}, {"VoziSpeedLevel", speedLevel}, {"GameTimes", gameTimes}});
 }
 
 }  // namespace vozi

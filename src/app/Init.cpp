@@ -23,7 +23,8 @@ void Init::Awake() {
             if (status == engine::DependencyStatus::Available) {
                 SavedKeys::isLogEnable.Set(1);
             } else {
-                engine::Debug::LogError("Could not resolve all analytics dependencies: " + engine::ToString(status));
+                engine::Debug::LogError("Could not resolve all analytics dependencies: " +
+                                        engine::ToString(status));
                 SavedKeys::isLogEnable.Set(0);
             }
         });
@@ -59,7 +60,8 @@ void Init::StartApp() {
     if (SavedKeys::ticketsNum.GetOr(-1) == -1) SavedKeys::ticketsNum.Set(1);
     if (lastScene != 1 && lastScene != 2) {
         // A damaged store must not send the player back to the start-up scene or nowhere.
-        engine::Debug::Log("Saved lastScene " + std::to_string(lastScene) + " is not a screen; opening the play scene");
+        engine::Debug::Log("Saved lastScene " + std::to_string(lastScene) +
+                           " is not a screen; opening the play scene");
         lastScene = 2;
     }
     engine::SceneManager::LoadScene(lastScene);

@@ -1,16 +1,15 @@
 #include "app/ScoreManager.h"
 
 #include "app/GameManager.h"
-#include "levels/GameMapSetting.h"
-#include "services/SavedValues.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "levels/GameMapSetting.h"
 #include "services/SavedKeys.h"
+#include "services/SavedValues.h"
 #include "ui/UiManager.h"
 
 namespace vozi {
-
 
 engine::Ref<ScoreManager> ScoreManager::instance;
 

@@ -26,8 +26,8 @@
 #include "engine/Renderer.h"
 #include "engine/SceneManager.h"
 #include "engine/Ui.h"
-#include "gameplay/CameraFollow.h"
 #include "gameplay/BallRules.h"
+#include "gameplay/CameraFollow.h"
 #include "gameplay/FlyPlatform.h"
 #include "gameplay/VoziController.h"
 #include "levels/GameMapSetting.h"
@@ -74,7 +74,9 @@ char AxisOf(Vector3 d) {
     return 0;
 }
 float Along(Vector3 v, char axis) { return axis == 'x' ? v.x : v.z; }
-Vector3 Unit(char axis) { return axis == 'x' ? Vector3{1, 0, 0} : axis == 'z' ? Vector3{0, 0, 1} : Vector3{}; }
+Vector3 Unit(char axis) {
+    return axis == 'x' ? Vector3{1, 0, 0} : axis == 'z' ? Vector3{0, 0, 1} : Vector3{};
+}
 float Chebyshev(Vector3 a, Vector3 b) { return std::max(std::fabs(a.x - b.x), std::fabs(a.z - b.z)); }
 
 // ---- the route --------------------------------------------------------------------------------
@@ -86,24 +88,24 @@ enum class Mode { Normal, Jump, Stop, Keep };
 // One spot of the ball's way: a cell, or the middle of a diagonal step (reached on a flying
 // platform).
 struct Spot {
-    Vector3 at;              // centre, y = 0
-    int cell = -1;           // map cell index; -1 for the start pieces and the middle of a diagonal
-    std::string entry;       // the cell's platform entry
+    Vector3 at;         // centre, y = 0
+    int cell = -1;      // map cell index; -1 for the start pieces and the middle of a diagonal
+    std::string entry;  // the cell's platform entry
     std::string map;
     engine::Ref<GameObject> platform;  // the platform that holds the ball here (flying or not)
-    bool flying = false;     // held by a flying or moving jump platform
+    bool flying = false;               // held by a flying or moving jump platform
     bool finish = false;
     Mode mode = Mode::Keep;
-    char axis = 'z';         // a jump or stop platform's direction
-    char out = 0;            // direction to the next spot; 0 while it is not known
+    char axis = 'z';  // a jump or stop platform's direction
+    char out = 0;     // direction to the next spot; 0 while it is not known
 };
 
 enum class Act { None, Tap, Wait, Impossible, Unknown };
 struct Action {
     Act act = Act::None;
-    bool mustStop = false;   // a stop platform where the track turns
-    char go = 0;             // the direction a press sends the ball
-    std::string why;         // for Impossible
+    bool mustStop = false;  // a stop platform where the track turns
+    char go = 0;            // the direction a press sends the ball
+    std::string why;        // for Impossible
 };
 
 Mode ModeOfTag(const std::string& tag) {
@@ -198,13 +200,14 @@ public:
                 if (!turn) return {};
                 if (axis == s.out) return {Act::Tap, false, s.out, {}};
                 return {Act::Impossible, false, 0,
-                        std::string("the track turns onto ") + s.out + " but the jump platform points along " + axis};
+                        std::string("the track turns onto ") + s.out +
+                            " but the jump platform points along " + axis};
             case Mode::Stop:
                 if (axis == s.out) return {Act::Wait, turn, s.out, {}};
                 if (!turn) return {};
                 return {Act::Impossible, false, 0,
-                        std::string("the track turns onto ") + s.out + " but the stop platform sends the ball along " +
-                            axis};
+                        std::string("the track turns onto ") + s.out +
+                            " but the stop platform sends the ball along " + axis};
         }
         return {};
     }
@@ -255,7 +258,8 @@ private:
                 }
         for (const Vector3& c : corners)
             for (const auto& p : laid)
-                if (p && !Flight(p.get()) && Chebyshev(p->transform()->position(), c) < 0.01f) return MakeSpot(c, p.get());
+                if (p && !Flight(p.get()) && Chebyshev(p->transform()->position(), c) < 0.01f)
+                    return MakeSpot(c, p.get());
         Spot mid = MakeSpot(corners[0], nullptr);
         mid.entry = to.entry;
         mid.map = to.map;
@@ -268,14 +272,14 @@ private:
 // The ball as the forecast moves it: along an axis at its speed, or still.
 struct BallSim {
     Vector3 at;
-    char axis = 0;           // 'x', 'z', or 0 when still
+    char axis = 0;  // 'x', 'z', or 0 when still
     float speed = 4.2f;
     int level = 1;
-    int airborne = 0;        // physics steps left in the air
-    int frame = 0;           // frames since the forecast began
-    int lastPress = -100;    // frame of the last press (a finger needs a frame to lift)
-    int cur = 0;             // the spot holding the ball
-    int next = 0;            // first spot whose action is still to come
+    int airborne = 0;      // physics steps left in the air
+    int frame = 0;         // frames since the forecast began
+    int lastPress = -100;  // frame of the last press (a finger needs a frame to lift)
+    int cur = 0;           // the spot holding the ball
+    int next = 0;          // first spot whose action is still to come
 };
 
 // What the forecast knows of the next frames: the fixed steps of each frame, the flying platforms'
@@ -284,7 +288,7 @@ struct Forecast {
     std::vector<int> steps;  // entry i: fixed steps of frame i (entry 0 unused)
     struct Flyer {
         std::vector<Vector3> path;  // entry i: position after frame i (0: now)
-        int lastSpot = -1;           // the last spot of the route it holds
+        int lastSpot = -1;          // the last spot of the route it holds
     };
     std::vector<Flyer> flyers;
     std::vector<Vector3> speedTriggers;
@@ -295,8 +299,8 @@ struct Forecast {
 
 struct LegResult {
     bool ok = false;
-    int reached = 0;      // frames the ball was followed
-    int failSpot = -1;    // where the ball would be lost
+    int reached = 0;    // frames the ball was followed
+    int failSpot = -1;  // where the ball would be lost
     std::string why;
 };
 
@@ -400,7 +404,8 @@ LegResult FollowLeg(BallSim b, const Route& route, const Rules& rules, const For
         const int steps = fc.steps[static_cast<std::size_t>(i)];
         const Press press = rules.Due(b, steps);
         if (press.kind == Press::Kind::End || press.kind == Press::Kind::Stop) {
-            const Action a = press.spot < static_cast<int>(route.spots.size()) ? route.ActionAt(press.spot) : Action{};
+            const Action a =
+                press.spot < static_cast<int>(route.spots.size()) ? route.ActionAt(press.spot) : Action{};
             if (a.act == Act::Impossible) {
                 result.failSpot = press.spot;
                 result.why = a.why;
@@ -421,7 +426,8 @@ LegResult FollowLeg(BallSim b, const Route& route, const Rules& rules, const For
                 triggerTaken[t] = 1;
                 if (fc.endless && newLevel <= 8) {
                     ++newLevel;
-                    newSpeed = fc.speeds[static_cast<std::size_t>(std::min(newLevel, VoziController::kMaxSpeedLevel))];
+                    newSpeed = fc.speeds[static_cast<std::size_t>(
+                        std::min(newLevel, VoziController::kMaxSpeedLevel))];
                 }
             }
             // The physics step sees the flying platforms where the last frame's Update left them.
@@ -499,7 +505,8 @@ public:
         SetUp();
         while (!outcome_) {
             if (eng_->time() > options_.maxSeconds) {
-                Fail("still playing after " + std::to_string(static_cast<int>(options_.maxSeconds)) + " s", cur_);
+                Fail("still playing after " + std::to_string(static_cast<int>(options_.maxSeconds)) + " s",
+                     cur_);
                 break;
             }
             if (replay_)
@@ -565,8 +572,9 @@ private:
         for (std::size_t k = before; k < route_.spots.size(); ++k) {
             const Spot& s = route_.spots[k];
             if (!s.flying || !s.platform) continue;
-            auto it = std::find_if(watches_.begin(), watches_.end(),
-                                   [&](const FlyerWatch& w) { return w.watch.platform() == s.platform.get(); });
+            auto it = std::find_if(watches_.begin(), watches_.end(), [&](const FlyerWatch& w) {
+                return w.watch.platform() == s.platform.get();
+            });
             if (it == watches_.end())
                 watches_.push_back({FlightWatch(s.platform.get()), static_cast<int>(k)});
             else
@@ -579,8 +587,9 @@ private:
     // ---- presses ----
 
     engine::Vector2 FreePoint() const {
-        for (engine::Vector2 p : {engine::Vector2{360, 400}, engine::Vector2{60, 60}, engine::Vector2{660, 1220},
-                                  engine::Vector2{360, 200}, engine::Vector2{100, 700}})
+        for (engine::Vector2 p :
+             {engine::Vector2{360, 400}, engine::Vector2{60, 60}, engine::Vector2{660, 1220},
+              engine::Vector2{360, 200}, engine::Vector2{100, 700}})
             if (!engine::UiEvents::ButtonAt(p)) return p;
         return {360, 400};
     }
@@ -593,8 +602,9 @@ private:
         presses_.push_back({pressFrame_, at.x, at.y});
         if (options_.trace) {
             const Vector3 p = Ball()->transform()->position();
-            *options_.trace << "frame " << pressFrame_ << " (" << eng_->time() + kFrame << " s): press, " << why
-                            << "; ball at (" << p.x << ", " << p.y << ", " << p.z << ") on " << Where(cur_) << "\n";
+            *options_.trace << "frame " << pressFrame_ << " (" << eng_->time() + kFrame << " s): press, "
+                            << why << "; ball at (" << p.x << ", " << p.y << ", " << p.z << ") on "
+                            << Where(cur_) << "\n";
         }
     }
 
@@ -694,7 +704,7 @@ private:
                 return;
             }
             PressAt(startAt_, "the start control");
-            next_ = 1;  // the start is behind the ball once it rolls
+            next_ = 1;                 // the start is behind the ball once it rolls
             startFrame_ = frame_ + 3;  // pressed again if the attempt did not start
         }
     }
@@ -779,7 +789,8 @@ private:
         still.axis = 0;
         still.next = spot + 1;
         const int firstRelease =
-            atStart ? std::max(1, static_cast<int>(std::ceil((kEarliestStart - clock_.time()) / kFrame))) + 1 : 3;
+            atStart ? std::max(1, static_cast<int>(std::ceil((kEarliestStart - clock_.time()) / kFrame))) + 1
+                    : 3;
 
         // Windows of safe moments to leave; each gives three choices (well inside it, early in it,
         // late in it), since where in a window the ball leaves also decides how the flying
@@ -799,8 +810,9 @@ private:
                 const int length = runEnd - runStart;
                 for (int release : {runStart + std::min(length / 2, kWindowLead), runStart + length / 4,
                                     runEnd - length / 4}) {
-                    const bool seen = std::any_of(options.begin(), options.end(),
-                                                  [&](const Option& o) { return !o.roll && o.release == release; });
+                    const bool seen = std::any_of(options.begin(), options.end(), [&](const Option& o) {
+                        return !o.roll && o.release == release;
+                    });
                     if (!seen) options.push_back({false, release});
                 }
                 ++windows;
@@ -811,22 +823,24 @@ private:
         if (options.empty()) {
             // Nothing the forecast knows of gets across: leave at once and see.
             noWay_ = {spot, firstFailure.failSpot >= 0 ? firstFailure.failSpot : spot + 1, firstFailure.why};
-            Trace(spot, "no safe moment to leave (" + firstFailure.why + " at " + Where(noWay_.failSpot) + ")");
+            Trace(spot,
+                  "no safe moment to leave (" + firstFailure.why + " at " + Where(noWay_.failSpot) + ")");
             return firstRelease;
         }
         noWay_ = {};
         const int choice = std::clamp(rules_.Option(spot), 0, static_cast<int>(options.size()) - 1);
         const Option& o = options[static_cast<std::size_t>(choice)];
         std::ostringstream note;
-        note << (o.roll ? "roll on" : "leave in " + std::to_string(o.release) + " frames") << " (choice " << choice + 1
-             << " of " << options.size() << ")";
+        note << (o.roll ? "roll on" : "leave in " + std::to_string(o.release) + " frames") << " (choice "
+             << choice + 1 << " of " << options.size() << ")";
         Trace(spot, note.str());
         if (o.roll) return std::nullopt;
         return o.release;
     }
 
     void Trace(int spot, const std::string& text) const {
-        if (options_.trace) *options_.trace << "frame " << frame_ << ": at " << Where(spot) << ": " << text << "\n";
+        if (options_.trace)
+            *options_.trace << "frame " << frame_ << ": at " << Where(spot) << ": " << text << "\n";
     }
 
     // ---- after a frame ----
@@ -857,7 +871,8 @@ private:
             }
         GameManager* game = GameManager::instance.get();
         PlatformSpawner* spawner = Spawner();
-        if (game && game->isEndlessMode && spawner && spawner->CurrentState().platNum >= options_.endlessCells)
+        if (game && game->isEndlessMode && spawner &&
+            spawner->CurrentState().platNum >= options_.endlessCells)
             Pass("reached " + std::to_string(spawner->CurrentState().platNum) + " cells");
     }
 
@@ -871,13 +886,17 @@ private:
     void Fell() {
         if (!impossible_.empty()) return Fail(impossible_, impossibleSpot_);
         if (noWay_.stop >= 0)
-            return Fail("fell: no moment to leave " + Where(noWay_.stop) + " gets the ball across (" + noWay_.why +
-                            (route_.spots[static_cast<std::size_t>(noWay_.failSpot)].cell < 0 ? " at the corner before it)"
-                                                                                           : " here)"),
+            return Fail("fell: no moment to leave " + Where(noWay_.stop) + " gets the ball across (" +
+                            noWay_.why +
+                            (route_.spots[static_cast<std::size_t>(noWay_.failSpot)].cell < 0
+                                 ? " at the corner before it)"
+                                 : " here)"),
                         noWay_.failSpot);
         const Spot& here = route_.spots[static_cast<std::size_t>(cur_)];
-        const Spot& ahead = route_.spots[static_cast<std::size_t>(std::min<int>(cur_ + 1, static_cast<int>(route_.spots.size()) - 1))];
-        if (here.flying || ahead.flying) return Fail("fell off by a flying platform", here.flying ? cur_ : cur_ + 1);
+        const Spot& ahead = route_.spots[static_cast<std::size_t>(
+            std::min<int>(cur_ + 1, static_cast<int>(route_.spots.size()) - 1))];
+        if (here.flying || ahead.flying)
+            return Fail("fell off by a flying platform", here.flying ? cur_ : cur_ + 1);
         Fail("fell off the track", cur_);
     }
 
@@ -928,12 +947,12 @@ private:
     engine::Ref<PlatformSpawner> spawner_;
     engine::Ref<VoziController> ball_;
     FrameClock clock_;
-    int64_t frame_ = 0;        // frames run
+    int64_t frame_ = 0;          // frames run
     int64_t pressFrame_ = -100;  // frame in which the last press went down
     std::vector<RecordedPress> presses_;
-    int cur_ = 0;              // the spot holding the ball
-    int next_ = 0;             // first spot whose action is still to come
-    int waitingAt_ = -1;       // the stop platform the ball waits on
+    int cur_ = 0;         // the spot holding the ball
+    int next_ = 0;        // first spot whose action is still to come
+    int waitingAt_ = -1;  // the stop platform the ball waits on
     int64_t releaseFrame_ = 0;
     int64_t startFrame_ = -1;
     int startPresses_ = 0;

@@ -15,11 +15,11 @@ namespace vozi::autoplay {
 
 struct AutoPlayOptions {
     int levelNum = 1;
-    int speedLevel = 1;        // saved as "lastVoziSpeedLevel" + level before the scene starts
-    uint64_t seed = 1;         // the engine's seed: directions, flight phases, zombies, endless maps
-    int endlessCells = 400;    // an endless level passes once the track builder has laid this many
-    double maxSeconds = 1500;  // game time one attempt may take
-    int maxRuns = 16;          // attempts the search may play, the first one included
+    int speedLevel = 1;             // saved as "lastVoziSpeedLevel" + level before the scene starts
+    uint64_t seed = 1;              // the engine's seed: directions, flight phases, zombies, endless maps
+    int endlessCells = 400;         // an endless level passes once the track builder has laid this many
+    double maxSeconds = 1500;       // game time one attempt may take
+    int maxRuns = 16;               // attempts the search may play, the first one included
     std::ostream* trace = nullptr;  // one line per press and per wait decision, when set
 };
 
@@ -32,15 +32,15 @@ struct RecordedPress {
 
 struct AutoPlayResult {
     bool passed = false;
-    std::string what;            // "finished", "reached 400 cells", or what went wrong
-    double seconds = 0;          // game time of the attempt
-    int cellIndex = -1;          // map cell where it went wrong (-1: none)
-    std::string cellEntry;       // that cell's platform entry
-    std::string mapName;         // the map the cell belongs to
-    int cellsLaid = 0;           // cells the track builder laid
-    int speedLevel = 0;          // the ball's speed level at the end
-    int speedTriggers = 0;       // speed triggers the ball took
-    int runs = 0;                // attempts played (the search's included)
+    std::string what;                    // "finished", "reached 400 cells", or what went wrong
+    double seconds = 0;                  // game time of the attempt
+    int cellIndex = -1;                  // map cell where it went wrong (-1: none)
+    std::string cellEntry;               // that cell's platform entry
+    std::string mapName;                 // the map the cell belongs to
+    int cellsLaid = 0;                   // cells the track builder laid
+    int speedLevel = 0;                  // the ball's speed level at the end
+    int speedTriggers = 0;               // speed triggers the ball took
+    int runs = 0;                        // attempts played (the search's included)
     std::vector<RecordedPress> presses;  // the presses of the attempt reported
 };
 

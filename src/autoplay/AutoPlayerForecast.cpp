@@ -22,7 +22,8 @@ int FrameClock::Advance() {
     return steps;
 }
 
-FlightMirror FlightMirror::Of(const FlyPlatform& platform, engine::Vector3 at, double pauseDue, bool started) {
+FlightMirror FlightMirror::Of(const FlyPlatform& platform, engine::Vector3 at, double pauseDue,
+                              bool started) {
     FlightMirror m;
     m.moves_ = !platform.disableMove && !platform.shouldStopMoving && !platform.moveDirection.empty();
     m.at_ = at;
@@ -78,7 +79,8 @@ void FlightMirror::Frame(double time, float frameSeconds) {
             NextPhase(time);
             started_ = true;
         } else if (!onBreak_ && !(at_ == destination_)) {
-            const FlyPlatform::Travel step = FlyPlatform::TravelStep(at_, destination_, speed_ * frameSeconds);
+            const FlyPlatform::Travel step =
+                FlyPlatform::TravelStep(at_, destination_, speed_ * frameSeconds);
             if (step.arrived) {
                 at_ = destination_;
                 onBreak_ = true;
@@ -102,7 +104,8 @@ void FlightWatch::Observe(double time) {
     // A phase ran in this frame (at most one does); an even one begins a pause.
     if (fly->isMovingStart && (fly->state != lastState_ || !lastMoving_)) {
         const int ran = (fly->state + FlyPlatform::kPhases - 1) % FlyPlatform::kPhases;
-        pauseDue_ = FlyPlatform::kCycle[ran].pause ? time + static_cast<double>(FlyPlatform::kPauseSeconds) : -1;
+        pauseDue_ =
+            FlyPlatform::kCycle[ran].pause ? time + static_cast<double>(FlyPlatform::kPauseSeconds) : -1;
     }
     lastState_ = fly->state;
     lastMoving_ = fly->isMovingStart;
@@ -114,7 +117,8 @@ std::optional<FlightMirror> FlightWatch::Mirror() const {
     if (!fly) return std::nullopt;
     // No flying platform has its home at the origin: an unset home means it has not started.
     const bool started = fly->isMovingStart || !(fly->pos == engine::Vector3::Zero());
-    return FlightMirror::Of(*fly, platform->transform()->position(), fly->isTakingBreak ? pauseDue_ : -1, started);
+    return FlightMirror::Of(*fly, platform->transform()->position(), fly->isTakingBreak ? pauseDue_ : -1,
+                            started);
 }
 
 std::vector<engine::Vector3> FlightPath(FlightMirror mirror, FrameClock clock, int frames) {

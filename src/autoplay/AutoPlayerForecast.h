@@ -39,7 +39,8 @@ public:
     // `pauseDue`: game time at which the current pause ends (< 0 when it is not paused, or the
     // motion has not begun). A platform laid during the last frame has not started yet (`started`
     // false): it starts in the next frame, at `at`.
-    static FlightMirror Of(const FlyPlatform& platform, engine::Vector3 at, double pauseDue, bool started = true);
+    static FlightMirror Of(const FlyPlatform& platform, engine::Vector3 at, double pauseDue,
+                           bool started = true);
 
     // Runs the platform's part of a frame ending at game time `time` (its Update, then a due pause
     // call).

@@ -74,10 +74,13 @@ std::string Describe(const VerifyLine& line) {
         out << "level " << line.which.levelNum << " speed " << line.which.speedLevel << ": ";
     if (line.passed()) {
         out << "pass, " << Seeds(line.seeds);
-        if (endless) out << ", at least " << line.minCells << " cells, speed level " << line.lowestSpeedLevel << " or more";
+        if (endless)
+            out << ", at least " << line.minCells << " cells, speed level " << line.lowestSpeedLevel
+                << " or more";
     } else {
         const AutoPlayResult& f = line.failure;
-        out << "FAIL, " << line.passedSeeds << " of " << Seeds(line.seeds) << "; seed " << line.failedSeed << ": ";
+        out << "FAIL, " << line.passedSeeds << " of " << Seeds(line.seeds) << "; seed " << line.failedSeed
+            << ": ";
         if (f.cellIndex >= 0) {
             out << "cell " << f.cellIndex << " \"" << f.cellEntry << "\"";
             if (endless && !f.mapName.empty()) out << " of " << f.mapName;

@@ -10,7 +10,7 @@
 
 namespace vozi::autoplay {
 
-inline constexpr int kVerifySeeds = 10;        // seeds tried by default
+inline constexpr int kVerifySeeds = 10;  // seeds tried by default
 inline constexpr int kVerifyEndlessCells = 400;
 
 struct VerifyCase {
@@ -21,13 +21,13 @@ struct VerifyCase {
 // What one level at one speed came to over its seeds.
 struct VerifyLine {
     VerifyCase which;
-    int seeds = 0;           // seeds added so far
+    int seeds = 0;  // seeds added so far
     int passedSeeds = 0;
-    double seconds = 0;      // game time over all seeds
-    double longest = 0;      // the longest single attempt
-    int searched = 0;        // seeds that needed more than one attempt
+    double seconds = 0;        // game time over all seeds
+    double longest = 0;        // the longest single attempt
+    int searched = 0;          // seeds that needed more than one attempt
     int lowestSpeedLevel = 0;  // endless: the lowest speed level reached at the end over the seeds
-    int minCells = 0;        // endless: the fewest cells laid over the seeds
+    int minCells = 0;          // endless: the fewest cells laid over the seeds
     // The first failing seed, and what the autoplayer reports for it.
     uint64_t failedSeed = 0;
     AutoPlayResult failure;

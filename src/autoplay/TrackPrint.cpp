@@ -43,7 +43,9 @@ struct LaidCell {
 
 // Grid spots are cells: 2 units apart.
 using Spot = std::pair<int, int>;  // (x / 2, z / 2)
-Spot SpotOf(Vector3 p) { return {static_cast<int>(std::lround(p.x / 2)), static_cast<int>(std::lround(p.z / 2))}; }
+Spot SpotOf(Vector3 p) {
+    return {static_cast<int>(std::lround(p.x / 2)), static_cast<int>(std::lround(p.z / 2))};
+}
 
 class Grid {
 public:
@@ -67,8 +69,9 @@ public:
             minZ = std::min(minZ, spot.second);
             maxZ = std::max(maxZ, spot.second);
         }
-        out << "x from " << 2 * minX << " (left) to " << 2 * maxX << ", z from " << 2 * minZ << " (bottom) to "
-            << 2 * maxZ << "; one character per cell of 2 units; each row starts with its z\n";
+        out << "x from " << 2 * minX << " (left) to " << 2 * maxX << ", z from " << 2 * minZ
+            << " (bottom) to " << 2 * maxZ
+            << "; one character per cell of 2 units; each row starts with its z\n";
         for (int z = maxZ; z >= minZ; --z) {
             std::string row;
             for (int x = minX; x <= maxX; ++x) {
@@ -118,12 +121,13 @@ std::string PrintTrack(int levelNum, uint64_t seed) {
     spawner->onCellLaid = [&](const PlatformSpawner::LaidCell& cell) {
         const int laidNumber = spawner->CurrentState().platNum;
         if (cell.index == 0 || maps.empty()) maps.push_back(catalogue.NameOf(spawner->gameMap));
-        cells.push_back({laidNumber, cell.index, cell.platformEntry, cell.objectEntry, cell.position, cell.platform});
+        cells.push_back(
+            {laidNumber, cell.index, cell.platformEntry, cell.objectEntry, cell.position, cell.platform});
         if (!cell.objectEntry.empty() && cell.objectEntry[0] == 'S') {
             const std::size_t now = GameObject::FindGameObjectsWithTag("ChangeSpeed").size();
             if (now > triggersSeen)
-                speedTriggers.push_back(maps.back() + " cell " + std::to_string(cell.index) + ", laid as number " +
-                                        std::to_string(laidNumber));
+                speedTriggers.push_back(maps.back() + " cell " + std::to_string(cell.index) +
+                                        ", laid as number " + std::to_string(laidNumber));
             triggersSeen = now;
         }
     };
@@ -163,7 +167,8 @@ std::string PrintTrack(int levelNum, uint64_t seed) {
         if (kind == 'Q') {
             const int reach = static_cast<int>(kFinishHalfSize) - 1;
             for (int dx = -reach; dx <= reach; dx += 2)
-                for (int dz = -reach; dz <= reach; dz += 2) grid.Put(at + Vector3{float(dx), 0, float(dz)}, 'Q');
+                for (int dz = -reach; dz <= reach; dz += 2)
+                    grid.Put(at + Vector3{float(dx), 0, float(dz)}, 'Q');
             continue;
         }
         grid.Put(at, kind);
@@ -186,13 +191,15 @@ std::string PrintTrack(int levelNum, uint64_t seed) {
         if (!controller) continue;
         const Vector3 cellAt = object->transform()->position() + Vector3{0.7f, 0, 0.73f};
         grid.Mark(cellAt, '*');
-        std::string line = Position({cellAt.x, 0, cellAt.z}) + " shows " + std::to_string(controller->percent);
+        std::string line =
+            Position({cellAt.x, 0, cellAt.z}) + " shows " + std::to_string(controller->percent);
         for (const LaidCell& cell : cells)
             if (SpotOf(cell.position) == SpotOf(cellAt) && !cell.objectEntry.empty())
                 line = "cell " + std::to_string(cell.index) + " \"" + cell.objectEntry + "\" at " + line;
         checkpoints.push_back(line);
     }
-    for (GameObject* trigger : GameObject::FindGameObjectsWithTag("ChangeSpeed")) grid.Mark(trigger->transform()->position(), '+');
+    for (GameObject* trigger : GameObject::FindGameObjectsWithTag("ChangeSpeed"))
+        grid.Mark(trigger->transform()->position(), '+');
 
     grid.Draw(out);
     out << kLegend;

@@ -52,8 +52,12 @@ std::vector<Task> Tasks(const std::vector<VerifyCase>& cases, int seeds) {
 // Adds up the seeds of finished cases and hands their lines on, in the cases' order.
 class Lines {
 public:
-    Lines(const std::vector<VerifyCase>& cases, int seeds, const std::function<void(const VerifyLine&)>& onLine)
-        : cases_(cases), seeds_(seeds), onLine_(onLine), results_(cases.size(), std::vector<std::optional<AutoPlayResult>>(seeds)) {}
+    Lines(const std::vector<VerifyCase>& cases, int seeds,
+          const std::function<void(const VerifyLine&)>& onLine)
+        : cases_(cases),
+          seeds_(seeds),
+          onLine_(onLine),
+          results_(cases.size(), std::vector<std::optional<AutoPlayResult>>(seeds)) {}
 
     void Put(const Task& t, AutoPlayResult r) {
         results_[t.caseIndex][t.seed - 1] = std::move(r);
@@ -189,7 +193,8 @@ bool ReadAll(int fd, char* data, size_t n) {
 
 bool SendMessage(int fd, const std::string& body) {
     const uint32_t n = static_cast<uint32_t>(body.size());
-    return WriteAll(fd, reinterpret_cast<const char*>(&n), sizeof n) && WriteAll(fd, body.data(), body.size());
+    return WriteAll(fd, reinterpret_cast<const char*>(&n), sizeof n) &&
+           WriteAll(fd, body.data(), body.size());
 }
 
 std::optional<std::string> ReadMessage(int fd) {
@@ -208,7 +213,8 @@ struct Worker {
 };
 
 // The worker's side: plays the tasks it is sent until its task pipe closes.
-[[noreturn]] void WorkerMain(const std::vector<VerifyCase>& cases, const std::vector<Task>& tasks, int in, int out) {
+[[noreturn]] void WorkerMain(const std::vector<VerifyCase>& cases, const std::vector<Task>& tasks, int in,
+                             int out) {
     for (;;) {
         int32_t index = -1;
         if (!ReadAll(in, reinterpret_cast<char*>(&index), sizeof index) || index < 0 ||
@@ -274,7 +280,8 @@ AutoPlayResult Lost() {
 
 // Runs the tasks on the workers; false when not even one worker could be started (the caller then
 // plays them itself).
-bool RunOnWorkers(const std::vector<VerifyCase>& cases, const std::vector<Task>& tasks, int jobs, Lines& lines) {
+bool RunOnWorkers(const std::vector<VerifyCase>& cases, const std::vector<Task>& tasks, int jobs,
+                  Lines& lines) {
     std::vector<Worker> workers(static_cast<size_t>(jobs));
     size_t next = 0, done = 0;
     auto give = [&](Worker& w) {
@@ -307,7 +314,8 @@ bool RunOnWorkers(const std::vector<VerifyCase>& cases, const std::vector<Task>&
             }
         if (fds.empty()) {
             // Every worker is gone: what is left is played here.
-            for (; next < tasks.size(); ++next, ++done) lines.Put(tasks[next], VerifySeed(cases[tasks[next].caseIndex], tasks[next].seed));
+            for (; next < tasks.size(); ++next, ++done)
+                lines.Put(tasks[next], VerifySeed(cases[tasks[next].caseIndex], tasks[next].seed));
             break;
         }
         if (::poll(fds.data(), fds.size(), -1) < 0) {
@@ -349,7 +357,8 @@ std::vector<VerifyLine> VerifyAll(const std::vector<VerifyCase>& cases, int seed
 #ifdef VOZI_VERIFY_FORKS
     if (jobs > 1) {
         // A worker that went away must not take this process with it on the next write.
-        struct sigaction ignore {}, saved {};
+        struct sigaction ignore {
+        }, saved{};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
         ::sigaction(SIGPIPE, &ignore, &saved);

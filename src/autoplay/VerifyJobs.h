@@ -16,7 +16,8 @@ int DefaultVerifyJobs();
 // Plays `cases` over the seeds 1..seeds on at most `jobs` worker processes (in this process when
 // jobs is 1, or where processes cannot be forked) and returns one line per case, in order.
 // `onLine` hears each line as soon as it and every line before it are complete.
-std::vector<autoplay::VerifyLine> VerifyAll(const std::vector<autoplay::VerifyCase>& cases, int seeds, int jobs,
-                                           const std::function<void(const autoplay::VerifyLine&)>& onLine = {});
+std::vector<autoplay::VerifyLine> VerifyAll(
+    const std::vector<autoplay::VerifyCase>& cases, int seeds, int jobs,
+    const std::function<void(const autoplay::VerifyLine&)>& onLine = {});
 
 }  // namespace vozi::autoplay

@@ -27,7 +27,8 @@ void Slide(GameObject* g, const std::string& state, Vector3 from, Vector3 to, fl
 
 // Texts keep their size whatever the scale, so clips that shrink or grow a control also fade
 // its texts (`texts`: paths below the animated object, "" for the object itself).
-std::vector<AnimationTrack> Fades(const std::vector<std::string>& texts, float from, float to, float seconds) {
+std::vector<AnimationTrack> Fades(const std::vector<std::string>& texts, float from, float to,
+                                  float seconds) {
     std::vector<AnimationTrack> tracks;
     for (const auto& t : texts) tracks.push_back(AnimationTrack::Alpha(t, {{0, from}, {seconds, to}}));
     return tracks;
@@ -48,18 +49,20 @@ void Appear(GameObject* g, const std::string& state, const std::vector<std::stri
 }
 
 void Pulse(GameObject* g, const std::string& state, float amount) {
-    AnimatorOf(g)->AddState(state, Clip({AnimationTrack::Scale("", {{0, Vector3::One()},
-                                                                    {0.35f, {amount, amount, 1}},
-                                                                    {0.7f, Vector3::One()}})},
-                                        true));
+    AnimatorOf(g)->AddState(
+        state, Clip({AnimationTrack::Scale(
+                        "", {{0, Vector3::One()}, {0.35f, {amount, amount, 1}}, {0.7f, Vector3::One()}})},
+                    true));
 }
 
 // A pop of children of the animator's object: each grows from small to full size while the
 // texts on them (`texts`, full paths) fade in.
-AnimationClip Pop(const std::vector<std::string>& paths, const std::vector<std::string>& texts, float seconds) {
+AnimationClip Pop(const std::vector<std::string>& paths, const std::vector<std::string>& texts,
+                  float seconds) {
     std::vector<AnimationTrack> tracks = Fades(texts, 0, 1, seconds);
     for (const auto& p : paths)
-        tracks.push_back(AnimationTrack::Scale(p, {{0, {0.6f, 0.6f, 1}}, {seconds * 0.7f, {1.08f, 1.08f, 1}}, {seconds, Vector3::One()}}));
+        tracks.push_back(AnimationTrack::Scale(
+            p, {{0, {0.6f, 0.6f, 1}}, {seconds * 0.7f, {1.08f, 1.08f, 1}}, {seconds, Vector3::One()}}));
     return Clip(std::move(tracks));
 }
 

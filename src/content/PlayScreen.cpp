@@ -54,14 +54,15 @@ GameObject* CountDownView(const std::string& name, Transform* parent, float widt
     bar->GetComponent<engine::RectTransform>()->pivot = {0, 0.5f};
     Picture(bar, kGold);
     AnimatorOf(view)->AddState(
-        "StartCountDown",
-        Clip({AnimationTrack::Scale("Bar", {{0, Vector3::One()}, {GameManager::kCountDownSeconds, {0, 1, 1}}})}));
+        "StartCountDown", Clip({AnimationTrack::Scale(
+                              "Bar", {{0, Vector3::One()}, {GameManager::kCountDownSeconds, {0, 1, 1}}})}));
     view->SetActive(false);
     return view;
 }
 
 // A star of the start or status panel: a star glyph and its shadow.
-GameObject* StarGlyph(const std::string& name, Transform* parent, Vector2 pos, float size, Color shadowColor) {
+GameObject* StarGlyph(const std::string& name, Transform* parent, Vector2 pos, float size,
+                      Color shadowColor) {
     engine::Text* star = Glyph(name, parent, pos, size, "\u2605", kGold);
     auto* shadow = star->gameObject()->AddComponent<engine::Shadow>();
     shadow->effectColor = shadowColor;
@@ -109,7 +110,8 @@ void BuildStatusPanel(UiManager& ui, Transform* canvas) {
 
     GameObject* lives = Widget("nowLifeView", canvas, {-250, 455}, {150, 50});
     Glyph("Heart", lives->transform(), {-30, 0}, 48, "\u2665", Color::Bytes(240, 60, 80));
-    ui.nowLifeText = Label("nowLifeText", lives->transform(), {30, 0}, {60, 50}, 38, Color::White(), "3", true);
+    ui.nowLifeText =
+        Label("nowLifeText", lives->transform(), {30, 0}, {60, 50}, 38, Color::White(), "3", true);
     Shadowed(ui.nowLifeText.get());
     ui.nowLifeView = lives;
 }
@@ -128,7 +130,8 @@ void BuildStartPanel(Screen s, Transform* canvas) {
     engine::Ref<engine::Image>* fires[] = {&ui.FireImg1, &ui.FireImg2, &ui.FireImg3, &ui.FireImg4};
     for (int i = 0; i < 4; ++i) {
         const float h = 24.f + 9.f * static_cast<float>(i);
-        GameObject* fire = Widget("FireImg" + std::to_string(i + 1), p, {-84.f + 56.f * static_cast<float>(i), 28 + h / 2}, {40, h});
+        GameObject* fire = Widget("FireImg" + std::to_string(i + 1), p,
+                                  {-84.f + 56.f * static_cast<float>(i), 28 + h / 2}, {40, h});
         *fires[i] = Picture(fire, Color::Bytes(31, 241, 101), "fire");
     }
     GameObject* endless = Widget("startPanelEndlessTxt", p, {0, -28}, {400, 70});
@@ -147,7 +150,8 @@ void BuildStartPanel(Screen s, Transform* canvas) {
     ui.ProgressNotSavedTxt = notSaved;
 
     // The start control: the middle of the screen, over the ball.
-    GameObject* start = ButtonWidget("startBtn", canvas, {0, -160}, {600, 200}, Color::Clear(), Call(s.vozi, &VoziController::VoziStart));
+    GameObject* start = ButtonWidget("startBtn", canvas, {0, -160}, {600, 200}, Color::Clear(),
+                                     Call(s.vozi, &VoziController::VoziStart));
     MainControl(start, 1);
     Vanish(start, "StartBtnHide", {"startBtnTxt"}, 0.2f);
     ui.startBtn = start;
@@ -157,9 +161,11 @@ void BuildStartPanel(Screen s, Transform* canvas) {
     GameObject* tap = Widget("tapIcon", canvas, {0, -300}, {110, 110});
     Shadowed(Caption(tap, "\u261D", 88, Color::White(), true));
     // The finger taps: it dips and comes back.
-    AnimatorOf(tap)->AddState("TapIconNotBlink", Clip({AnimationTrack::Position("", {{0, {0, -300, 0}}, {0.3f, {0, -318, 0}}, {0.7f, {0, -300, 0}}}),
-                                                      AnimationTrack::Alpha("", {{0, 1}, {0.3f, 0.7f}, {0.7f, 1}})},
-                                                     true));
+    AnimatorOf(tap)->AddState(
+        "TapIconNotBlink",
+        Clip({AnimationTrack::Position("", {{0, {0, -300, 0}}, {0.3f, {0, -318, 0}}, {0.7f, {0, -300, 0}}}),
+              AnimationTrack::Alpha("", {{0, 1}, {0.3f, 0.7f}, {0.7f, 1}})},
+             true));
     AnimatorOf(tap)->defaultState = "TapIconNotBlink";
     ui.tapIcon = tap;
 
@@ -177,10 +183,11 @@ void BuildStartPanel(Screen s, Transform* canvas) {
     TableLabel("chooseSpeedTxt", c, {0, 52}, {600, 46}, 30, kDark, "choose_speed", true);
     for (int level = 1; level <= 3; ++level) {
         const float x = -200.f + 200.f * static_cast<float>(level - 1);
-        GameObject* btn = ButtonWidget("VoziChooseBtn" + std::to_string(level), c, {x, -22}, {170, 86}, kSpeedColors[level - 1],
-                                       [v = engine::Ref<VoziController>(s.vozi), level] {
-                                           if (VoziController* vozi = v.get()) vozi->SetVoziSpeedFromClick(level);
-                                       });
+        GameObject* btn =
+            ButtonWidget("VoziChooseBtn" + std::to_string(level), c, {x, -22}, {170, 86},
+                         kSpeedColors[level - 1], [v = engine::Ref<VoziController>(s.vozi), level] {
+                             if (VoziController* vozi = v.get()) vozi->SetVoziSpeedFromClick(level);
+                         });
         Label("Txt", btn->transform(), {0, 0}, {170, 86}, 44, kDark, std::to_string(level), true);
         if (level == 2) ui.VoziChooseBtn2 = btn->GetComponent<engine::Button>();
         if (level == 3) ui.VoziChooseBtn3 = btn->GetComponent<engine::Button>();
@@ -188,7 +195,8 @@ void BuildStartPanel(Screen s, Transform* canvas) {
             // Over a locked button: it says what opens it.
             GameObject* mask = Widget("VoziChooseMask" + std::to_string(level), c, {x, -22}, {170, 86});
             Picture(mask, Color::Bytes(60, 64, 80), "lock");
-            TableLabel("Txt", mask->transform(), {0, 0}, {170, 86}, 21, Color::White(), level == 2 ? "need_one_star" : "need_two_stars", true);
+            TableLabel("Txt", mask->transform(), {0, 0}, {170, 86}, 21, Color::White(),
+                       level == 2 ? "need_one_star" : "need_two_stars", true);
             mask->SetActive(false);
             (level == 2 ? ui.VoziChooseMask2 : ui.VoziChooseMask3) = mask;
         }
@@ -202,11 +210,13 @@ void BuildContinuePanel(Screen s, Transform* canvas) {
     GameObject* panel = FullScreen("continuePanel", canvas);
     Clickable(panel, Call(s.vozi, &VoziController::VoziContinue));
     MainControl(panel, 1);
-    AnimatorOf(panel)->AddState("GameContinueViewShow", Pop({"Box"}, {"Box/Txt", "Box/LivesTxt", "Box/lifeText", "Box/Heart"}));
+    AnimatorOf(panel)->AddState("GameContinueViewShow",
+                                Pop({"Box"}, {"Box/Txt", "Box/LivesTxt", "Box/lifeText", "Box/Heart"}));
     // Below the ball, over the track already passed, clear of the tap hint.
     GameObject* box = Widget("Box", panel->transform(), {0, -450}, {520, 170});
     Picture(box, kCard);
-    TableLabel("Txt", box->transform(), {0, 34}, {500, 64}, 44, kDark, "tap_to_continue", true, "tap_to_continue");
+    TableLabel("Txt", box->transform(), {0, 34}, {500, 64}, 44, kDark, "tap_to_continue", true,
+               "tap_to_continue");
     TableLabel("LivesTxt", box->transform(), {-40, -38}, {300, 56}, 32, kDark, "lives_left");
     s.ui->lifeText = Label("lifeText", box->transform(), {125, -38}, {80, 56}, 40, kAccent, {}, true);
     Glyph("Heart", box->transform(), {185, -38}, 44, "\u2665", Color::Bytes(240, 60, 80));
@@ -244,9 +254,12 @@ void BuildFireworks(GameObject* fireworks) {
         float delay;
     };
     const Burst bursts[] = {
-        {{-220, 500}, 120, Color::Bytes(255, 210, 60), 0.f},    {{210, 520}, 105, Color::Bytes(255, 110, 170), 0.35f},
-        {{0, 540}, 90, Color::Bytes(120, 220, 255), 0.8f},      {{-230, -200}, 110, Color::Bytes(160, 255, 140), 0.55f},
-        {{230, -170}, 120, Color::Bytes(255, 160, 80), 1.05f},  {{0, -520}, 100, Color::Bytes(200, 150, 255), 1.3f},
+        {{-220, 500}, 120, Color::Bytes(255, 210, 60), 0.f},
+        {{210, 520}, 105, Color::Bytes(255, 110, 170), 0.35f},
+        {{0, 540}, 90, Color::Bytes(120, 220, 255), 0.8f},
+        {{-230, -200}, 110, Color::Bytes(160, 255, 140), 0.55f},
+        {{230, -170}, 120, Color::Bytes(255, 160, 80), 1.05f},
+        {{0, -520}, 100, Color::Bytes(200, 150, 255), 1.3f},
     };
     constexpr int kSparks = 12;
     constexpr float kPeriod = 2.2f, kFlight = 0.7f;
@@ -256,7 +269,10 @@ void BuildFireworks(GameObject* fireworks) {
         const float d = b.delay;
         const std::string flash = "Burst" + std::to_string(i + 1);
         Glyph(flash, fireworks->transform(), b.pos, b.radius, "\u2726", b.color);
-        tracks.push_back(AnimationTrack::Scale(flash, {{0, {0.2f, 0.2f, 1}}, {d, {0.2f, 0.2f, 1}}, {d + 0.25f, {1.f, 1.f, 1}}, {d + 0.5f, {0.6f, 0.6f, 1}}}));
+        tracks.push_back(AnimationTrack::Scale(flash, {{0, {0.2f, 0.2f, 1}},
+                                                       {d, {0.2f, 0.2f, 1}},
+                                                       {d + 0.25f, {1.f, 1.f, 1}},
+                                                       {d + 0.5f, {0.6f, 0.6f, 1}}}));
         tracks.push_back(AnimationTrack::Alpha(flash, {{0, 0}, {d, 0}, {d + 0.05f, 1}, {d + 0.5f, 0}}));
         for (int k = 0; k < kSparks; ++k) {
             const std::string spark = flash + "Spark" + std::to_string(k);
@@ -264,9 +280,13 @@ void BuildFireworks(GameObject* fireworks) {
             const Vector3 from{b.pos.x, b.pos.y, 0};
             const Vector3 out{b.radius * std::cos(a), b.radius * std::sin(a), 0};
             Glyph(spark, fireworks->transform(), b.pos, 26, "\u25CF", b.color);
-            tracks.push_back(AnimationTrack::Position(spark, {{0, from}, {d, from}, {d + kFlight * 0.5f, from + out * 0.8f},
-                                                              {d + kFlight, from + out + Vector3{0, -18, 0}}}));
-            tracks.push_back(AnimationTrack::Alpha(spark, {{0, 0}, {d, 0}, {d + 0.05f, 1}, {d + kFlight * 0.6f, 0.9f}, {d + kFlight, 0}}));
+            tracks.push_back(
+                AnimationTrack::Position(spark, {{0, from},
+                                                 {d, from},
+                                                 {d + kFlight * 0.5f, from + out * 0.8f},
+                                                 {d + kFlight, from + out + Vector3{0, -18, 0}}}));
+            tracks.push_back(AnimationTrack::Alpha(
+                spark, {{0, 0}, {d, 0}, {d + 0.05f, 1}, {d + kFlight * 0.6f, 0.9f}, {d + kFlight, 0}}));
         }
     }
     // The loop's last key closes each track at the period.
@@ -295,47 +315,57 @@ void BuildFinishPanel(Screen s, Transform* canvas) {
     Shadowed(ui.gameFinishTitle.get());
     // Score | life bonus | speed bonus; without the life bonus the other two close up by 44 each.
     ui.gameFinishScoreBg = ScoreRow("gameFinishScoreBg", p, {-220, 240}, "score", ui.gameFinishScore);
-    ui.gameFinishLifeBonusScoreBg = ScoreRow("gameFinishLifeBonusScoreBg", p, {0, 240}, "life_bonus", ui.gameFinishLifeBonusScore);
-    ui.gameFinishBonusScoreBg = ScoreRow("gameFinishBonusScoreBg", p, {220, 240}, "speed_bonus", ui.gameFinishBonusScore);
-    ui.gameFinishTotalScoreBg =
-        ScoreRow("gameFinishTotalScoreBg", p, {-110, 100}, "total_score", ui.gameFinishTotalScore, Color::Bytes(255, 236, 190));
-    ui.gameFinishHighScoreBg = ScoreRow("gameFinishHighScoreBg", p, {110, 100}, "highest_score", ui.gameFinishHighScore);
+    ui.gameFinishLifeBonusScoreBg =
+        ScoreRow("gameFinishLifeBonusScoreBg", p, {0, 240}, "life_bonus", ui.gameFinishLifeBonusScore);
+    ui.gameFinishBonusScoreBg =
+        ScoreRow("gameFinishBonusScoreBg", p, {220, 240}, "speed_bonus", ui.gameFinishBonusScore);
+    ui.gameFinishTotalScoreBg = ScoreRow("gameFinishTotalScoreBg", p, {-110, 100}, "total_score",
+                                         ui.gameFinishTotalScore, Color::Bytes(255, 236, 190));
+    ui.gameFinishHighScoreBg =
+        ScoreRow("gameFinishHighScoreBg", p, {110, 100}, "highest_score", ui.gameFinishHighScore);
 
     // Zombies earned: in the middle at (0, -42) after a game over, left of the ticket at
     // (-21, -95) after a finish.
     GameObject* ruzivos = Widget("gameFinishRuzivosView", p, {0, -42}, {220, 80});
     Glyph("Icon", ruzivos->transform(), {-86, 0}, 64, "\u2620", kZombie);
-    ui.gameFinishRuzivosNum = Label("gameFinishRuzivosNum", ruzivos->transform(), {0, 0}, {130, 60}, 44, Color::White(), {}, true);
+    ui.gameFinishRuzivosNum =
+        Label("gameFinishRuzivosNum", ruzivos->transform(), {0, 0}, {130, 60}, 44, Color::White(), {}, true);
     ui.gameFinishRuzivosView = ruzivos;
     GameObject* ticket = Widget("gameFinishTicketView", p, {130, -95}, {190, 80});
     Picture(Widget("Icon", ticket->transform(), {-70, 0}, {36, 26}), kPink, "ticket");
-    engine::Text* ticketText = TableLabel("Txt", ticket->transform(), {25, 0}, {140, 60}, 26, Color::White(), "ticket_earned", true);
+    engine::Text* ticketText =
+        TableLabel("Txt", ticket->transform(), {25, 0}, {140, 60}, 26, Color::White(), "ticket_earned", true);
     ticketText->alignment = TextAnchor::MiddleLeft;
     ui.gameFinishTicketView = ticket;
 
     // Beside the next-stage control: the new ticket can go straight into a draw (the raffle
     // screen comes with its own screen work).
-    const RaffleButtonParts raffle2 = BuildRaffleButton("RaffleBtn2", "RedLabel2", "RaffleBtnTicketsNum2", p,
-                                                        {{265, -300}, {110, 110}, 20, {40, 40}, 40, 24, false}, [] {});
+    const RaffleButtonParts raffle2 =
+        BuildRaffleButton("RaffleBtn2", "RedLabel2", "RaffleBtnTicketsNum2", p,
+                          {{265, -300}, {110, 110}, 20, {40, 40}, 40, 24, false}, [] {});
     ui.RaffleBtn2 = raffle2.button;
     ui.RedLabel2 = raffle2.badge;
     ui.RaffleBtnTicketsNum2 = raffle2.ticketsNum;
 
     // Try-again stands left of resume; alone it moves 70 to the middle.
-    GameObject* tryAgain = PanelButton("tryAgainBtn", p, {-70, -300}, "\u21BB", "try_again", kAccent, Call(s.game, &GameManager::ClickTryAgain));
+    GameObject* tryAgain = PanelButton("tryAgainBtn", p, {-70, -300}, "\u21BB", "try_again", kAccent,
+                                       Call(s.game, &GameManager::ClickTryAgain));
     ui.tryAgainBtn = tryAgain;
     MainControl(tryAgain, 2);
     ui.tryAgainCountDownView = CountDownView("tryAgainCountDownView", tryAgain->transform(), 124, -80);
-    GameObject* resume = PanelButton("resumeBtn", p, {70, -300}, "\u25B6", "resume", kGreen, Call(s.game, &GameManager::ClickResume));
+    GameObject* resume = PanelButton("resumeBtn", p, {70, -300}, "\u25B6", "resume", kGreen,
+                                     Call(s.game, &GameManager::ClickResume));
     ui.resumeBtn = resume;
     MainControl(resume, 3);  // what the countdown would choose
     ui.resumeCountDownView = CountDownView("resumeCountDownView", resume->transform(), 124, -80);
-    GameObject* faster = ButtonWidget("tryFasterBtn", p, {0, -460}, {280, 90}, kBlue, Call(s.game, &GameManager::ClickTryFaster));
+    GameObject* faster = ButtonWidget("tryFasterBtn", p, {0, -460}, {280, 90}, kBlue,
+                                      Call(s.game, &GameManager::ClickTryFaster));
     TableLabel("Txt", faster->transform(), {0, 0}, {280, 90}, 34, Color::White(), "try_next_speed", true);
     faster->SetActive(false);
     ui.tryFasterBtn = faster;
     // The next-stage control is centred (local x 0) when the presentation shows it.
-    GameObject* next = ButtonWidget("nextStageBtn", p, {170, -300}, {320, 110}, kGreen, Call(s.game, &GameManager::ClickNextStage));
+    GameObject* next = ButtonWidget("nextStageBtn", p, {170, -300}, {320, 110}, kGreen,
+                                    Call(s.game, &GameManager::ClickNextStage));
     TableLabel("Txt", next->transform(), {-20, 0}, {260, 110}, 40, Color::White(), "next_stage", true);
     Label("Symbol", next->transform(), {125, 0}, {50, 110}, 40, Color::White(), "\u25B6", true);
     ui.nextStageBtn = next;
@@ -343,14 +373,17 @@ void BuildFinishPanel(Screen s, Transform* canvas) {
     ui.nextStageCountDownView = CountDownView("nextStageCountDownView", next->transform(), 320, -72);
 
     engine::Animator* steps = AnimatorOf(panel);
-    const std::vector<std::string> scoreRows = {"gameFinishScoreBg", "gameFinishLifeBonusScoreBg", "gameFinishBonusScoreBg"};
+    const std::vector<std::string> scoreRows = {"gameFinishScoreBg", "gameFinishLifeBonusScoreBg",
+                                                "gameFinishBonusScoreBg"};
     const std::vector<std::string> totalRows = {"gameFinishTotalScoreBg", "gameFinishHighScoreBg"};
     steps->AddState("ScoreShow", Pop(scoreRows, RowTexts(scoreRows)));
     steps->AddState("TotalScoreShow", Pop(totalRows, RowTexts(totalRows)));
-    steps->AddState("RuzivosNumShow", Pop({"gameFinishRuzivosView", "gameFinishTicketView", "RaffleBtn2"},
-                                          {"gameFinishRuzivosView/Icon", "gameFinishRuzivosView/gameFinishRuzivosNum",
-                                           "gameFinishTicketView/Txt", "RaffleBtn2/Txt"}));
-    steps->AddState("OnlyNextStageBtnShow", Pop({"nextStageBtn"}, {"nextStageBtn/Txt", "nextStageBtn/Symbol"}, 0.3f));
+    steps->AddState("RuzivosNumShow",
+                    Pop({"gameFinishRuzivosView", "gameFinishTicketView", "RaffleBtn2"},
+                        {"gameFinishRuzivosView/Icon", "gameFinishRuzivosView/gameFinishRuzivosNum",
+                         "gameFinishTicketView/Txt", "RaffleBtn2/Txt"}));
+    steps->AddState("OnlyNextStageBtnShow",
+                    Pop({"nextStageBtn"}, {"nextStageBtn/Txt", "nextStageBtn/Symbol"}, 0.3f));
     panel->SetActive(false);
 }
 
@@ -358,7 +391,8 @@ void BuildFinishPanel(Screen s, Transform* canvas) {
 
 void BuildTopBar(Screen s, Transform* canvas) {
     UiManager& ui = *s.ui;
-    GameObject* back = ButtonWidget("backBtn", canvas, {-305, 575}, {90, 90}, kBar, Call(s.game, &GameManager::ClickBack));
+    GameObject* back =
+        ButtonWidget("backBtn", canvas, {-305, 575}, {90, 90}, kBar, Call(s.game, &GameManager::ClickBack));
     Label("Txt", back->transform(), {0, 0}, {90, 90}, 52, Color::White(), "\u2190", true);
     Vanish(back, "BackBtnHide", {"Txt"}, 0.2f);
     Appear(back, "BackBtnShow", {"Txt"}, 0.2f);
@@ -374,19 +408,23 @@ void BuildTopBar(Screen s, Transform* canvas) {
     energy->AddComponent<engine::Button>()->onClick = Call(s.ui, &UiManager::ClickEnergyView);
     Glyph("EnergyIcon", energy->transform(), {-80, 0}, 70, "\u26A1", Color::Bytes(255, 190, 0));
     // White on dark: the count blinks red when there is no energy to start with.
-    ui.EnergyNumTxt = Label("EnergyNumTxt", energy->transform(), {28, 14}, {160, 46}, 34, Color::White(), {}, true);
-    ui.EnergyTimerTxt = Label("EnergyTimerTxt", energy->transform(), {28, -24}, {160, 30}, 24, Color::Bytes(200, 205, 225));
+    ui.EnergyNumTxt =
+        Label("EnergyNumTxt", energy->transform(), {28, 14}, {160, 46}, 34, Color::White(), {}, true);
+    ui.EnergyTimerTxt =
+        Label("EnergyTimerTxt", energy->transform(), {28, -24}, {160, 30}, 24, Color::Bytes(200, 205, 225));
 
     // Beside the meter: out of energy at a game over, a press opens the get-energy dialog.
-    GameObject* hint = ButtonWidget("HintGetEnergy", canvas, {150, 575}, {300, 90}, kAccent, Call(s.ui, &UiManager::DialogRewardCoverShow));
+    GameObject* hint = ButtonWidget("HintGetEnergy", canvas, {150, 575}, {300, 90}, kAccent,
+                                    Call(s.ui, &UiManager::DialogRewardCoverShow));
     TableLabel("Txt", hint->transform(), {0, 0}, {300, 90}, 23, Color::White(), "hint_get_energy", true);
     Glyph("Arrow", hint->transform(), {-166, 0}, 36, "\u25C0", kAccent);
     hint->SetActive(false);
     ui.HintGetEnergy = hint;
 
     // Opens the raffle screen, which comes with its own screen work.
-    const RaffleButtonParts raffle = BuildRaffleButton("RaffleBtn", "RedLabel1", "RaffleBtnTicketsNum", canvas,
-                                                       {{280, 565}, {130, 110}, 24, {42, 36}, 44, 26, true}, [] {});
+    const RaffleButtonParts raffle =
+        BuildRaffleButton("RaffleBtn", "RedLabel1", "RaffleBtnTicketsNum", canvas,
+                          {{280, 565}, {130, 110}, 24, {42, 36}, 44, 26, true}, [] {});
     ui.RaffleBtn = raffle.button;
     ui.RedLabel1 = raffle.badge;
     ui.RaffleBtnTicketsNum = raffle.ticketsNum;
@@ -396,10 +434,10 @@ void BuildTopBar(Screen s, Transform* canvas) {
 
 void BuildPlayRewardDialog(Screen s, Transform* canvas) {
     UiManager& ui = *s.ui;
-    const RewardDialog::Parts parts =
-        BuildRewardDialog("DialogRewardCover", canvas,
-                          {Call(s.ui, &UiManager::ClickGetVideo), Call(s.ui, &UiManager::ClickGetInterstitial),
-                           Call(s.ui, &UiManager::DialogRewardCoverHide)});
+    const RewardDialog::Parts parts = BuildRewardDialog(
+        "DialogRewardCover", canvas,
+        {Call(s.ui, &UiManager::ClickGetVideo), Call(s.ui, &UiManager::ClickGetInterstitial),
+         Call(s.ui, &UiManager::DialogRewardCoverHide)});
     ui.DialogRewardCover = parts.dialog;
     ui.GetEnergyVideoBtn = parts.videoBtn;
     ui.GetEnergyVideoBtnTxt = parts.videoBtnTxt;
@@ -440,10 +478,12 @@ void BuildStarRatePrompt(Transform* canvas, UiManager& ui) {
     store->SetActive(false);
     rate->GooglePlayIcon = store;
 
-    engine::Ref<engine::Image>* stars[] = {&rate->StarRate1, &rate->StarRate2, &rate->StarRate3, &rate->StarRate4, &rate->StarRate5};
+    engine::Ref<engine::Image>* stars[] = {&rate->StarRate1, &rate->StarRate2, &rate->StarRate3,
+                                           &rate->StarRate4, &rate->StarRate5};
     engine::Ref<StarRateCover> r(rate);
     for (int i = 1; i <= 5; ++i) {
-        GameObject* star = Widget("StarRate" + std::to_string(i), b, {-224.f + 112.f * static_cast<float>(i - 1), -80}, {96, 96});
+        GameObject* star = Widget("StarRate" + std::to_string(i), b,
+                                  {-224.f + 112.f * static_cast<float>(i - 1), -80}, {96, 96});
         *stars[i - 1] = Picture(star, kCardLight, rate->StarRateOff);
         Clickable(star, [r, i] {
             if (StarRateCover* c = r.get()) c->SetRate(i);
@@ -455,15 +495,21 @@ void BuildStarRatePrompt(Transform* canvas, UiManager& ui) {
     }
 
     GameObject* control = Widget("AppRateControl", b, {0, -220}, {560, 90});
-    GameObject* confirm = ButtonWidget("StarRateConfirmBtn", control->transform(), {-130, 0}, {230, 84}, kGreen, Call(rate, &StarRateCover::ClickStarRateConfirm));
-    rate->ConfirmBtnTxt = Label("ConfirmBtnTxt", confirm->transform(), {0, 0}, {230, 84}, 32, Color::White(), {}, true);
-    GameObject* cancel = ButtonWidget("StarRateCancelBtn", control->transform(), {130, 0}, {230, 84}, Color::Bytes(150, 155, 170), Call(rate, &StarRateCover::ClickStarRateCancel));
-    rate->CancelBtnTxt = Label("CancelBtnTxt", cancel->transform(), {0, 0}, {230, 84}, 32, Color::White(), {}, true);
+    GameObject* confirm = ButtonWidget("StarRateConfirmBtn", control->transform(), {-130, 0}, {230, 84},
+                                       kGreen, Call(rate, &StarRateCover::ClickStarRateConfirm));
+    rate->ConfirmBtnTxt =
+        Label("ConfirmBtnTxt", confirm->transform(), {0, 0}, {230, 84}, 32, Color::White(), {}, true);
+    GameObject* cancel =
+        ButtonWidget("StarRateCancelBtn", control->transform(), {130, 0}, {230, 84},
+                     Color::Bytes(150, 155, 170), Call(rate, &StarRateCover::ClickStarRateCancel));
+    rate->CancelBtnTxt =
+        Label("CancelBtnTxt", cancel->transform(), {0, 0}, {230, 84}, 32, Color::White(), {}, true);
     control->SetActive(false);
     rate->AppRateControl = control;
 
     // Closing without a choice: the prompt comes back on a later qualifying start.
-    GameObject* close = ButtonWidget("StarRateClose", b, {270, 270}, {64, 64}, kCardLight, Call(rate, &StarRateCover::HideView));
+    GameObject* close = ButtonWidget("StarRateClose", b, {270, 270}, {64, 64}, kCardLight,
+                                     Call(rate, &StarRateCover::HideView));
     MainControl(close, 5);
     Label("Txt", close->transform(), {0, 0}, {64, 64}, 40, kDark, "\u2715", true);
 
@@ -477,7 +523,8 @@ void BuildTutorialCover(Screen s, Transform* canvas) {
     GameObject* card = Widget("TutorialCard", tutorial->transform(), {0, 40}, {620, 680});
     Picture(card, Color::Bytes(28, 32, 54));
     ui.TutorialImg = BuildTutorialPicture("TutorialImg", card->transform(), 0, 130)->gameObject();
-    ui.TutorialTxt = Label("TutorialTxt", card->transform(), {0, -140}, {600, 130}, 36, Color::White(), {}, true);
+    ui.TutorialTxt =
+        Label("TutorialTxt", card->transform(), {0, -140}, {600, 130}, 36, Color::White(), {}, true);
     GameObject* ok = Widget("TutorialGotIt", card->transform(), {0, -270}, {240, 70});
     Picture(ok, kGold);
     TableLabel("Txt", ok->transform(), {0, 0}, {240, 70}, 32, kDark, "got_it", true);
@@ -493,7 +540,8 @@ void BuildRaffleOverlays(Screen s, Transform* canvas) {
     GameObject* bubble = Widget("Bubble", intro->transform(), {90, 390}, {500, 220});
     Picture(bubble, kDialog);
     Glyph("Arrow", intro->transform(), {280, 505}, 44, "\u25B2", kDialog);
-    ui.RaffleIntroTitle = Label("RaffleIntroTitle", bubble->transform(), {0, 55}, {480, 60}, 38, kDark, {}, true);
+    ui.RaffleIntroTitle =
+        Label("RaffleIntroTitle", bubble->transform(), {0, 55}, {480, 60}, 38, kDark, {}, true);
     TableLabel("Desc", bubble->transform(), {0, -35}, {480, 90}, 30, kDark, "raffle_intro_desc");
     intro->SetActive(false);
     ui.RaffleIntroCover = intro;

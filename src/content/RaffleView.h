@@ -12,7 +12,7 @@ namespace vozi::content {
 
 struct RaffleButtonLook {
     engine::Vector2 pos, size;
-    int fontSize;             // the button's "free_gift" text
+    int fontSize;              // the button's "free_gift" text
     engine::Vector2 badgePos;  // the red badge with the ticket count, on the button's corner
     float badgeSize;
     int badgeFontSize;
@@ -27,9 +27,9 @@ struct RaffleButtonParts {
 
 // The button `name` with its badge `badgeName` carrying the count label `countName`; it pulses in
 // its state "RaffleBtnBlink".
-RaffleButtonParts BuildRaffleButton(const std::string& name, const std::string& badgeName, const std::string& countName,
-                                    engine::Transform* parent, const RaffleButtonLook& look,
-                                    std::function<void()> onClick);
+RaffleButtonParts BuildRaffleButton(const std::string& name, const std::string& badgeName,
+                                    const std::string& countName, engine::Transform* parent,
+                                    const RaffleButtonLook& look, std::function<void()> onClick);
 
 struct RaffleOverlayParts {
     engine::GameObject* cover;  // "RaffleViewCover"

@@ -10,7 +10,8 @@ using engine::Color;
 using engine::GameObject;
 using engine::Transform;
 
-RewardDialog::Parts BuildRewardDialog(const std::string& name, Transform* canvas, const RewardDialogControls& controls) {
+RewardDialog::Parts BuildRewardDialog(const std::string& name, Transform* canvas,
+                                      const RewardDialogControls& controls) {
     RewardDialog::Parts parts;
     GameObject* dialog = DimCover(name, canvas, controls.onClose);
     GameObject* box = Widget("Box", dialog->transform(), {0, 0}, {600, 600});
@@ -20,11 +21,13 @@ RewardDialog::Parts BuildRewardDialog(const std::string& name, Transform* canvas
     Glyph("EnergyIcon", b, {0, 240}, 80, "\u26A1", Color::Bytes(255, 170, 0));
     TableLabel("Title", b, {0, 178}, {560, 60}, 44, kDark, "get_energy_title", true);
     TableLabel("Desc", b, {0, 110}, {560, 70}, 26, kDark, "get_energy_desc");
-    GameObject* video = ButtonWidget("GetEnergyVideoBtn", b, {0, 0}, {500, 120}, kCardLight, controls.onVideo);
+    GameObject* video =
+        ButtonWidget("GetEnergyVideoBtn", b, {0, 0}, {500, 120}, kCardLight, controls.onVideo);
     parts.videoBtn = video->GetComponent<engine::Button>();
-    parts.videoBtnTxt = Label("GetEnergyVideoBtnTxt", video->transform(), {0, 0}, {500, 120}, 32, kDark, {}, true);
-    GameObject* inter =
-        ButtonWidget("GetEnergyInterstitialBtn", b, {0, -135}, {500, 120}, kCardLight, controls.onInterstitial);
+    parts.videoBtnTxt =
+        Label("GetEnergyVideoBtnTxt", video->transform(), {0, 0}, {500, 120}, 32, kDark, {}, true);
+    GameObject* inter = ButtonWidget("GetEnergyInterstitialBtn", b, {0, -135}, {500, 120}, kCardLight,
+                                     controls.onInterstitial);
     parts.interstitialBtn = inter->GetComponent<engine::Button>();
     parts.interstitialBtnTxt =
         Label("GetEnergyInterstitialBtnTxt", inter->transform(), {0, 0}, {500, 120}, 32, kDark, {}, true);

@@ -166,8 +166,8 @@ GameObject* BuildLevelStar() {
     GameObject* body = Child("Star", root->transform(), {0, 1.35f, 0});
     Body(body, false);
     // A puffed five-pointed star standing upright, turned to face the camera down the track.
-    GameObject* face = Shape("StarSurface", body->transform(), Vector3::Zero(), {0.8f, 0.8f, 0.3f}, kStarFace1,
-                             engine::Mesh::Model("Star"));
+    GameObject* face = Shape("StarSurface", body->transform(), Vector3::Zero(), {0.8f, 0.8f, 0.3f},
+                             kStarFace1, engine::Mesh::Model("Star"));
     face->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 45, 0));
     auto* controller = root->AddComponent<StarController>();
     controller->Star = body;
@@ -238,14 +238,14 @@ GameObject* BuildCheckPoint() {
                              &controller->Num_8, &controller->Num_9};
     for (int i = 0; i < 10; ++i) *fields[i] = sprites[i];
     for (int i = 0; i < 2; ++i) {
-        GameObject* digit = Child(i == 0 ? "Digit1" : "Digit2", root->transform(), {i == 0 ? -0.15f : 0.15f, 1.35f, -0.04f});
+        GameObject* digit =
+            Child(i == 0 ? "Digit1" : "Digit2", root->transform(), {i == 0 ? -0.15f : 0.15f, 1.35f, -0.04f});
         digit->transform()->SetLocalScale({0.25f, 0.3f, 1});
         digit->AddComponent<engine::SpriteRenderer>()->sortingOrder = 1;
         (i == 0 ? controller->Digit1 : controller->Digit2) = digit;
     }
     return root;
 }
-
 
 // ---- zombies -------------------------------------------------------------------------------------
 // A zombie is a low-poly figure: under "Body" (its pivot at the feet) a torso, a head turning at the
@@ -309,9 +309,11 @@ GameObject* Ruzivo(const char* name, const Stance& stance) {
     GameObject* head = Joint("Head", b, {0, 0.95f, 0}, {0.3f, 0.3f, 0.28f}, kRuzivoHeadLook, "Block");
     Shape("Eyes", head->transform(), {0, 0.6f, 0.5f}, {0.7f, 0.14f, 0.1f}, kRuzivoEyes);
     Joint("ArmL", b, {-0.27f, 0.9f, 0}, {0.12f, 0.48f, 0.12f}, kRuzivoLook, "Limb", stance.arms);
-    GameObject* armR = Joint("ArmR", b, {0.27f, 0.9f, 0}, {0.12f, 0.48f, 0.12f}, kRuzivoLook, "Limb", stance.arms);
+    GameObject* armR =
+        Joint("ArmR", b, {0.27f, 0.9f, 0}, {0.12f, 0.48f, 0.12f}, kRuzivoLook, "Limb", stance.arms);
     // The pistol sits in the right hand (in the arm's scaled space) and shows only while aiming.
-    GameObject* pistol = Shape("Pistol", armR->transform(), {0, -1.05f, 0.6f}, {0.9f, 0.35f, 1.6f}, kPistolLook);
+    GameObject* pistol =
+        Shape("Pistol", armR->transform(), {0, -1.05f, 0.6f}, {0.9f, 0.35f, 1.6f}, kPistolLook);
     pistol->SetActive(false);
     auto* animator = root->AddComponent<engine::Animator>();
     animator->AddState("Flying Back Death", FlyingBackDeath(stance));
@@ -324,40 +326,64 @@ GameObject* BuildRuzivoStand() {
     auto* animator = root->GetComponent<engine::Animator>();
     const Vector3 at = kStanding.bodyAt;
     // Bounce on every beat, the body swinging, the arms thrown up in turn, the legs kicking.
-    animator->AddState("Hip Hop Dancing",
-                       Clip({AnimationTrack::Position("Body", {{0, at}, {0.15f, at + Vector3{0, 0.08f, 0}}, {0.3f, at},
-                                                               {0.45f, at + Vector3{0, 0.08f, 0}}, {0.6f, at}}),
-                             AnimationTrack::Rotation("Body", {{0, {0, -25, 0}}, {0.3f, {0, 25, 0}}, {0.6f, {0, -25, 0}}}),
-                             AnimationTrack::Rotation("Body/ArmL", {{0, {-170, 0, -20}}, {0.3f, {-20, 0, -40}}, {0.6f, {-170, 0, -20}}}),
-                             AnimationTrack::Rotation("Body/ArmR", {{0, {-20, 0, 40}}, {0.3f, {-170, 0, 20}}, {0.6f, {-20, 0, 40}}}),
-                             AnimationTrack::Rotation("Body/LegL", {{0, {0, 0, 0}}, {0.3f, {-35, 0, 0}}, {0.6f, {0, 0, 0}}}),
-                             AnimationTrack::Rotation("Body/LegR", {{0, {-35, 0, 0}}, {0.3f, {0, 0, 0}}, {0.6f, {-35, 0, 0}}}),
-                             AnimationTrack::Rotation("Body/Head", {{0, {10, 0, 0}}, {0.15f, {-10, 0, 0}}, {0.3f, {10, 0, 0}},
-                                                                    {0.45f, {-10, 0, 0}}, {0.6f, {10, 0, 0}}})},
-                            true));
+    animator->AddState(
+        "Hip Hop Dancing",
+        Clip({AnimationTrack::Position("Body", {{0, at},
+                                                {0.15f, at + Vector3{0, 0.08f, 0}},
+                                                {0.3f, at},
+                                                {0.45f, at + Vector3{0, 0.08f, 0}},
+                                                {0.6f, at}}),
+              AnimationTrack::Rotation("Body", {{0, {0, -25, 0}}, {0.3f, {0, 25, 0}}, {0.6f, {0, -25, 0}}}),
+              AnimationTrack::Rotation("Body/ArmL",
+                                       {{0, {-170, 0, -20}}, {0.3f, {-20, 0, -40}}, {0.6f, {-170, 0, -20}}}),
+              AnimationTrack::Rotation("Body/ArmR",
+                                       {{0, {-20, 0, 40}}, {0.3f, {-170, 0, 20}}, {0.6f, {-20, 0, 40}}}),
+              AnimationTrack::Rotation("Body/LegL", {{0, {0, 0, 0}}, {0.3f, {-35, 0, 0}}, {0.6f, {0, 0, 0}}}),
+              AnimationTrack::Rotation("Body/LegR",
+                                       {{0, {-35, 0, 0}}, {0.3f, {0, 0, 0}}, {0.6f, {-35, 0, 0}}}),
+              AnimationTrack::Rotation("Body/Head", {{0, {10, 0, 0}},
+                                                     {0.15f, {-10, 0, 0}},
+                                                     {0.3f, {10, 0, 0}},
+                                                     {0.45f, {-10, 0, 0}},
+                                                     {0.6f, {10, 0, 0}}})},
+             true));
     // Left, right: each fist shoots straight out while the other comes back, the body turning into it.
-    animator->AddState("Combo Punch",
-                       Clip({AnimationTrack::Rotation("Body/ArmL", {{0, {-40, 0, 0}}, {0.1f, {-90, 0, 0}}, {0.25f, {-40, 0, 0}}, {0.5f, {-40, 0, 0}}}),
-                             AnimationTrack::Rotation("Body/ArmR", {{0, {-40, 0, 0}}, {0.25f, {-40, 0, 0}}, {0.35f, {-90, 0, 0}}, {0.5f, {-40, 0, 0}}}),
-                             AnimationTrack::Rotation("Body", {{0, {0, 0, 0}}, {0.1f, {0, 18, 0}}, {0.25f, {0, 0, 0}}, {0.35f, {0, -18, 0}}, {0.5f, {0, 0, 0}}}),
-                             AnimationTrack::Rotation("Body/LegL", {{0, {-20, 0, 0}}}),
-                             AnimationTrack::Rotation("Body/LegR", {{0, {10, 0, 0}}})},
-                            true));
+    animator->AddState(
+        "Combo Punch",
+        Clip({AnimationTrack::Rotation(
+                  "Body/ArmL",
+                  {{0, {-40, 0, 0}}, {0.1f, {-90, 0, 0}}, {0.25f, {-40, 0, 0}}, {0.5f, {-40, 0, 0}}}),
+              AnimationTrack::Rotation(
+                  "Body/ArmR",
+                  {{0, {-40, 0, 0}}, {0.25f, {-40, 0, 0}}, {0.35f, {-90, 0, 0}}, {0.5f, {-40, 0, 0}}}),
+              AnimationTrack::Rotation("Body", {{0, {0, 0, 0}},
+                                                {0.1f, {0, 18, 0}},
+                                                {0.25f, {0, 0, 0}},
+                                                {0.35f, {0, -18, 0}},
+                                                {0.5f, {0, 0, 0}}}),
+              AnimationTrack::Rotation("Body/LegL", {{0, {-20, 0, 0}}}),
+              AnimationTrack::Rotation("Body/LegR", {{0, {10, 0, 0}}})},
+             true));
     // The right arm held out level with the pistol, kicking up at each shot; the left hangs.
-    animator->AddState("Pistol",
-                       Clip({AnimationTrack::Active("Body/ArmR/Pistol", {{0, true}}),
-                             AnimationTrack::Rotation("Body/ArmR", {{0, {-90, 0, 0}}, {0.6f, {-90, 0, 0}}, {0.68f, {-115, 0, 0}}, {1, {-90, 0, 0}}}),
-                             AnimationTrack::Rotation("Body/ArmL", {{0, {-5, 0, -8}}}),
-                             AnimationTrack::Rotation("Body/Head", {{0, {8, 0, 0}}}),
-                             AnimationTrack::Rotation("Body", {{0, {0, 0, 0}}, {0.68f, {-6, 0, 0}}, {1, {0, 0, 0}}})},
-                            true));
+    animator->AddState(
+        "Pistol",
+        Clip({AnimationTrack::Active("Body/ArmR/Pistol", {{0, true}}),
+              AnimationTrack::Rotation(
+                  "Body/ArmR",
+                  {{0, {-90, 0, 0}}, {0.6f, {-90, 0, 0}}, {0.68f, {-115, 0, 0}}, {1, {-90, 0, 0}}}),
+              AnimationTrack::Rotation("Body/ArmL", {{0, {-5, 0, -8}}}),
+              AnimationTrack::Rotation("Body/Head", {{0, {8, 0, 0}}}),
+              AnimationTrack::Rotation("Body", {{0, {0, 0, 0}}, {0.68f, {-6, 0, 0}}, {1, {0, 0, 0}}})},
+             true));
     // The head turns slowly from one side to the other, the body half following, arms at rest.
-    animator->AddState("Looking Around",
-                       Clip({AnimationTrack::Rotation("Body/Head", {{0, {0, -70, 0}}, {1.2f, {0, 70, 0}}, {2.4f, {0, -70, 0}}}),
-                             AnimationTrack::Rotation("Body", {{0, {0, -15, 0}}, {1.2f, {0, 15, 0}}, {2.4f, {0, -15, 0}}}),
-                             AnimationTrack::Rotation("Body/ArmL", {{0, {-12, 0, -6}}}),
-                             AnimationTrack::Rotation("Body/ArmR", {{0, {-12, 0, 6}}})},
-                            true));
+    animator->AddState(
+        "Looking Around",
+        Clip({AnimationTrack::Rotation("Body/Head",
+                                       {{0, {0, -70, 0}}, {1.2f, {0, 70, 0}}, {2.4f, {0, -70, 0}}}),
+              AnimationTrack::Rotation("Body", {{0, {0, -15, 0}}, {1.2f, {0, 15, 0}}, {2.4f, {0, -15, 0}}}),
+              AnimationTrack::Rotation("Body/ArmL", {{0, {-12, 0, -6}}}),
+              AnimationTrack::Rotation("Body/ArmR", {{0, {-12, 0, 6}}})},
+             true));
     return root;
 }
 
@@ -411,8 +437,10 @@ GameObject* BuildCoin() {
     for (int i = 1; i <= 6; ++i) {
         const float period = 0.25f + 0.05f * static_cast<float>(i);
         const float from = 30.f * static_cast<float>(i);
-        animator->AddState("CoinSpin" + std::to_string(i),
-                           Clip({AnimationTrack::Rotation("Face", {{0, {0, 0, from}}, {period, {0, 0, from + 360}}})}, true));
+        animator->AddState(
+            "CoinSpin" + std::to_string(i),
+            Clip({AnimationTrack::Rotation("Face", {{0, {0, 0, from}}, {period, {0, 0, from + 360}}})},
+                 true));
     }
     root->AddComponent<CoinController>();
     return root;
@@ -427,15 +455,19 @@ GameObject* BuildPerfectEffect() {
     for (int i = 0; i < kSparks; ++i) {
         const std::string name = "Spark" + std::to_string(i);
         const float a = 2 * 3.14159265f * static_cast<float>(i) / kSparks;
-        const Vector3 out{0.55f * std::cos(a), 0.35f + 0.15f * static_cast<float>(i % 2), 0.55f * std::sin(a)};
-        Shape(name, root->transform(), Vector3::Zero(), {0.2f, 0.2f, 0.08f}, i % 2 ? kPerfectLook : kPerfectGold,
-              engine::Mesh::Model("Star"));
-        burst.tracks.push_back(AnimationTrack::Position(name, {{0, Vector3::Zero()}, {0.3f, out * 0.8f}, {0.6f, out}}));
+        const Vector3 out{0.55f * std::cos(a), 0.35f + 0.15f * static_cast<float>(i % 2),
+                          0.55f * std::sin(a)};
+        Shape(name, root->transform(), Vector3::Zero(), {0.2f, 0.2f, 0.08f},
+              i % 2 ? kPerfectLook : kPerfectGold, engine::Mesh::Model("Star"));
+        burst.tracks.push_back(
+            AnimationTrack::Position(name, {{0, Vector3::Zero()}, {0.3f, out * 0.8f}, {0.6f, out}}));
         burst.tracks.push_back(AnimationTrack::Rotation(name, {{0, {0, 45, 0}}, {0.6f, {0, 45, 240}}}));
         burst.tracks.push_back(AnimationTrack::Alpha(name, {{0, 1}, {0.35f, 0.9f}, {0.6f, 0}}));
     }
-    Shape("Flash", root->transform(), Vector3::Zero(), {0.3f, 0.3f, 0.3f}, kPerfectLook, engine::Mesh::Sphere());
-    burst.tracks.push_back(AnimationTrack::Scale("Flash", {{0, {0.3f, 0.3f, 0.3f}}, {0.25f, {0.9f, 0.9f, 0.9f}}}));
+    Shape("Flash", root->transform(), Vector3::Zero(), {0.3f, 0.3f, 0.3f}, kPerfectLook,
+          engine::Mesh::Sphere());
+    burst.tracks.push_back(
+        AnimationTrack::Scale("Flash", {{0, {0.3f, 0.3f, 0.3f}}, {0.25f, {0.9f, 0.9f, 0.9f}}}));
     burst.tracks.push_back(AnimationTrack::Alpha("Flash", {{0, 0.8f}, {0.25f, 0}}));
     auto* animator = root->AddComponent<engine::Animator>();
     animator->AddState("Burst", std::move(burst));
@@ -502,7 +534,8 @@ void WireTrackPieces(PlatformSpawner& spawner) {
         if (auto* trigger = platform->GetComponentInChildren<TriggerChecker>()) trigger->setPlatOn(true);
     };
     spawner.onCheckPointLaid = [](GameObject* checkPoint, int percent) {
-        if (auto* controller = checkPoint->GetComponentInChildren<CheckPointController>()) controller->percent = percent;
+        if (auto* controller = checkPoint->GetComponentInChildren<CheckPointController>())
+            controller->percent = percent;
     };
     spawner.onProgressShown = [](float fraction) {
         if (UiManager* ui = UiManager::instance.get()) ui->resetVoziProgress(fraction);
@@ -559,7 +592,8 @@ GameObject* BuildBackdrop(GameObject* camera) {
             float halfW = 0, halfH = 0;
             cam->OrthographicExtents(aspect, halfW, halfH);
             height = 2.f * halfH * 1.1f;
-            g->transform()->SetPosition(g->transform()->position() + (eye->rotation() * Vector3::Up()) * (cam->lensShiftY * halfH));
+            g->transform()->SetPosition(g->transform()->position() +
+                                        (eye->rotation() * Vector3::Up()) * (cam->lensShiftY * halfH));
         }
         g->transform()->SetLocalScale({height * aspect, height, 1});
     }

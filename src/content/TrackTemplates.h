@@ -31,8 +31,8 @@ inline constexpr const char* kRuzivoKneel = "ruzivoKneel";
 inline constexpr const char* kCheckPoint = "checkPoint";
 inline constexpr const char* kTapTrigger = "tapTrigger";
 inline constexpr const char* kChangeSpeedTrigger = "changeSpeedTrigger";
-inline constexpr const char* kLevelStar = "levelStar";        // part of the finish platform
-inline constexpr const char* kCoin = "Coin";                  // the ball's coin template
+inline constexpr const char* kLevelStar = "levelStar";          // part of the finish platform
+inline constexpr const char* kCoin = "Coin";                    // the ball's coin template
 inline constexpr const char* kPerfectEffect = "perfectEffect";  // the ball-centre trigger's particle
 
 // Half the finish platform's edge: it is 10 x 10 units, laid 4 units along x and z from its cell,

@@ -53,8 +53,8 @@ void Shadowed(engine::Text* t) {
     s->effectDistance = {3, -3};
 }
 
-engine::Text* Label(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, int fontSize, Color color,
-                    const std::string& text, bool bold) {
+engine::Text* Label(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, int fontSize,
+                    Color color, const std::string& text, bool bold) {
     return Caption(Widget(name, parent, pos, size), text, fontSize, color, bold);
 }
 
@@ -67,8 +67,8 @@ engine::Text* TableLabel(const std::string& name, Transform* parent, Vector2 pos
     return t;
 }
 
-engine::Text* Glyph(const std::string& name, Transform* parent, Vector2 pos, float size, const std::string& glyph,
-                    Color color) {
+engine::Text* Glyph(const std::string& name, Transform* parent, Vector2 pos, float size,
+                    const std::string& glyph, Color color) {
     return Label(name, parent, pos, {size, size}, static_cast<int>(size * 0.8f), color, glyph, true);
 }
 

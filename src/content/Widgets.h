@@ -26,8 +26,9 @@ engine::Text* Caption(engine::GameObject* g, const std::string& text, int fontSi
                       bool bold = false);
 // Texts that lie over the 3D world get a dark shadow to stay readable.
 void Shadowed(engine::Text* t);
-engine::Text* Label(const std::string& name, engine::Transform* parent, engine::Vector2 pos, engine::Vector2 size,
-                    int fontSize, engine::Color color, const std::string& text = {}, bool bold = false);
+engine::Text* Label(const std::string& name, engine::Transform* parent, engine::Vector2 pos,
+                    engine::Vector2 size, int fontSize, engine::Color color, const std::string& text = {},
+                    bool bold = false);
 // A label filled from the text table when it starts.
 engine::Text* TableLabel(const std::string& name, engine::Transform* parent, engine::Vector2 pos,
                          engine::Vector2 size, int fontSize, engine::Color color, const std::string& key,
@@ -45,7 +46,8 @@ engine::GameObject* ButtonWidget(const std::string& name, engine::Transform* par
 // The dimming laid over the screen behind an overlay. With `onPress` it takes every press under
 // the overlay (and runs `onPress`, when that is set); without, presses go through.
 engine::GameObject* DimCover(const std::string& name, engine::Transform* parent);
-engine::GameObject* DimCover(const std::string& name, engine::Transform* parent, std::function<void()> onPress);
+engine::GameObject* DimCover(const std::string& name, engine::Transform* parent,
+                             std::function<void()> onPress);
 
 // A control's operation on a behaviour, through a handle: a press after the behaviour has gone
 // does nothing.

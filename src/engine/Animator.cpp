@@ -24,25 +24,29 @@ AnimationKey Key(float t, float a, float b = 0, float c = 0, float d = 0) {
 }
 
 template <class T, class Fn>
-AnimationTrack MakeTrack(std::string path, AnimatedProperty prop, const std::vector<std::pair<float, T>>& keys, Fn toKey) {
+AnimationTrack MakeTrack(std::string path, AnimatedProperty prop,
+                         const std::vector<std::pair<float, T>>& keys, Fn toKey) {
     AnimationTrack t;
     t.path = std::move(path);
     t.property = prop;
     for (auto& [time, v] : keys) t.keys.push_back(toKey(time, v));
-    std::stable_sort(t.keys.begin(), t.keys.end(), [](const AnimationKey& a, const AnimationKey& b) { return a.time < b.time; });
+    std::stable_sort(t.keys.begin(), t.keys.end(),
+                     [](const AnimationKey& a, const AnimationKey& b) { return a.time < b.time; });
     return t;
 }
 
 auto VecKey = [](float t, Vector3 v) { return Key(t, v.x, v.y, v.z); };
 }  // namespace
 
-AnimationTrack AnimationTrack::Position(std::string path, const std::vector<std::pair<float, Vector3>>& keys) {
+AnimationTrack AnimationTrack::Position(std::string path,
+                                        const std::vector<std::pair<float, Vector3>>& keys) {
     return MakeTrack(std::move(path), AnimatedProperty::LocalPosition, keys, VecKey);
 }
 AnimationTrack AnimationTrack::Scale(std::string path, const std::vector<std::pair<float, Vector3>>& keys) {
     return MakeTrack(std::move(path), AnimatedProperty::LocalScale, keys, VecKey);
 }
-AnimationTrack AnimationTrack::Rotation(std::string path, const std::vector<std::pair<float, Vector3>>& eulerKeys) {
+AnimationTrack AnimationTrack::Rotation(std::string path,
+                                        const std::vector<std::pair<float, Vector3>>& eulerKeys) {
     return MakeTrack(std::move(path), AnimatedProperty::LocalRotation, eulerKeys, VecKey);
 }
 AnimationTrack AnimationTrack::Colour(std::string path, const std::vector<std::pair<float, Color>>& keys) {
@@ -50,7 +54,8 @@ AnimationTrack AnimationTrack::Colour(std::string path, const std::vector<std::p
                      [](float t, Color c) { return Key(t, c.r, c.g, c.b, c.a); });
 }
 AnimationTrack AnimationTrack::Alpha(std::string path, const std::vector<std::pair<float, float>>& keys) {
-    return MakeTrack(std::move(path), AnimatedProperty::Alpha, keys, [](float t, float a) { return Key(t, a); });
+    return MakeTrack(std::move(path), AnimatedProperty::Alpha, keys,
+                     [](float t, float a) { return Key(t, a); });
 }
 AnimationTrack AnimationTrack::Active(std::string path, const std::vector<std::pair<float, bool>>& keys) {
     return MakeTrack(std::move(path), AnimatedProperty::Active, keys,
@@ -71,7 +76,8 @@ void Sample(const AnimationTrack& track, float t, float out[4]) {
     auto copy = [&](const AnimationKey& key) { std::copy(key.value, key.value + 4, out); };
     if (t <= k.front().time) return copy(k.front());
     if (t >= k.back().time) return copy(k.back());
-    auto next = std::upper_bound(k.begin(), k.end(), t, [](float v, const AnimationKey& key) { return v < key.time; });
+    auto next = std::upper_bound(k.begin(), k.end(), t,
+                                 [](float v, const AnimationKey& key) { return v < key.time; });
     const AnimationKey& b = *next;
     const AnimationKey& a = *(next - 1);
     if (track.property == AnimatedProperty::Active || b.time <= a.time) return copy(a);
@@ -96,7 +102,9 @@ std::string Describe(const Animator* a) { return "\"" + a->gameObject()->name + 
 
 void Animator::AddState(const std::string& name, AnimationClip clip) {
     for (auto& t : clip.tracks)
-        if (t.keys.empty()) Debug::Log("Animator on " + Describe(this) + ": state \"" + name + "\" has a track with no keys; it does nothing");
+        if (t.keys.empty())
+            Debug::Log("Animator on " + Describe(this) + ": state \"" + name +
+                       "\" has a track with no keys; it does nothing");
     std::erase_if(clip.tracks, [](const AnimationTrack& t) { return t.keys.empty(); });
     states_[name] = std::move(clip);
     if (name == current_) StartState(name);  // the playing clip changed under us
@@ -147,8 +155,12 @@ void Animator::Apply() {
         Sample(track, t, v);
         Transform* tr = g->transform();
         switch (track.property) {
-            case AnimatedProperty::LocalPosition: tr->SetLocalPosition({v[0], v[1], v[2]}); break;
-            case AnimatedProperty::LocalScale: tr->SetLocalScale({v[0], v[1], v[2]}); break;
+            case AnimatedProperty::LocalPosition:
+                tr->SetLocalPosition({v[0], v[1], v[2]});
+                break;
+            case AnimatedProperty::LocalScale:
+                tr->SetLocalScale({v[0], v[1], v[2]});
+                break;
             case AnimatedProperty::LocalRotation: {
                 // A held or repeating pose asks for the same angles frame after frame.
                 TrackMemo& m = memos_[i];
@@ -180,12 +192,14 @@ void Animator::Apply() {
                     else
                         c->a = v[0];
                 } else if (reported_.insert("colour:" + current_ + ":" + track.path).second) {
-                    Debug::Log("Animator on " + Describe(this) + ": state \"" + current_ + "\" colours \"" + track.path +
-                               "\", which has no image, text or renderer");
+                    Debug::Log("Animator on " + Describe(this) + ": state \"" + current_ + "\" colours \"" +
+                               track.path + "\", which has no image, text or renderer");
                 }
                 break;
             }
-            case AnimatedProperty::Active: g->SetActive(v[0] >= 0.5f); break;
+            case AnimatedProperty::Active:
+                g->SetActive(v[0] >= 0.5f);
+                break;
         }
     }
 }

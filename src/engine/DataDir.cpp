@@ -38,7 +38,8 @@ std::string ChooseDataDir(const std::string& cliOverride) {
     if (!xdg.empty() && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "vozi").string();
     std::string home = HomeDir();
     if (!home.empty()) return (fs::path(home) / ".local" / "share" / "vozi").string();
-    Debug::Log("data directory: neither XDG_DATA_HOME nor HOME is set; using vozi-data in the current directory");
+    Debug::Log(
+        "data directory: neither XDG_DATA_HOME nor HOME is set; using vozi-data in the current directory");
     return "vozi-data";
 }
 }  // namespace
@@ -55,12 +56,14 @@ std::string ResolveDataDir(const std::string& cliOverride) {
                        "); saved progress will be kept in memory only");
     } catch (...) {
         if (dir.empty()) dir = cliOverride.empty() ? "vozi-data" : cliOverride;
-        Debug::Log("data directory " + dir + " cannot be prepared; saved progress will be kept in memory only");
+        Debug::Log("data directory " + dir +
+                   " cannot be prepared; saved progress will be kept in memory only");
     }
     return dir;
 }
 
-std::unique_ptr<DataDirLock> DataDirLock::Acquire(const std::string& dataDir, Outcome& outcome, std::string& why) {
+std::unique_ptr<DataDirLock> DataDirLock::Acquire(const std::string& dataDir, Outcome& outcome,
+                                                  std::string& why) {
     const std::string path = (fs::path(dataDir) / "vozi.lock").string();
     // O_NONBLOCK: a named pipe put in its place must not hang the start.
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);

@@ -20,7 +20,8 @@ public:
         TakenByOther,  // another process holds the lock: do not start
         Unavailable,   // no lock file can be made (the directory is unusable; progress stays in memory)
     };
-    static std::unique_ptr<DataDirLock> Acquire(const std::string& dataDir, Outcome& outcome, std::string& why);
+    static std::unique_ptr<DataDirLock> Acquire(const std::string& dataDir, Outcome& outcome,
+                                                std::string& why);
     ~DataDirLock();
     DataDirLock(const DataDirLock&) = delete;
     DataDirLock& operator=(const DataDirLock&) = delete;

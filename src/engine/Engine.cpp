@@ -1,8 +1,8 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
-#include <limits>
 #include <atomic>
+#include <limits>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -32,7 +32,10 @@ Engine::~Engine() {
     while (!objects_.empty()) {
         GameObject* root = nullptr;
         for (auto& o : objects_)
-            if (!o->transform()->parent()) { root = o.get(); break; }
+            if (!o->transform()->parent()) {
+                root = o.get();
+                break;
+            }
         if (!root) root = objects_.front().get();
         DestroyNow(root);
     }
@@ -179,9 +182,8 @@ void Engine::Schedule(Behaviour* b, const std::string& method, double delay, dou
 }
 
 void Engine::Cancel(Behaviour* b, const std::string& method) {
-    std::erase_if(scheduled_, [&](const Scheduled& s) {
-        return s.key == b && (method.empty() || s.method == method);
-    });
+    std::erase_if(scheduled_,
+                  [&](const Scheduled& s) { return s.key == b && (method.empty() || s.method == method); });
 }
 
 bool Engine::IsScheduled(const Behaviour* b, const std::string& method) const {
@@ -451,9 +453,7 @@ float Time::timeScale() { return Engine::Current().timeScale(); }
 void Time::SetTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
 int64_t Time::frameCount() { return Engine::Current().frameCount(); }
 
-int64_t Clock::Now() {
-    return Engine::HasCurrent() ? Engine::Current().ClockNow() : SystemLocalNow();
-}
+int64_t Clock::Now() { return Engine::HasCurrent() ? Engine::Current().ClockNow() : SystemLocalNow(); }
 
 int Random::Range(int min, int maxExclusive) { return Engine::Current().random().Range(min, maxExclusive); }
 float Random::Range(float min, float max) { return Engine::Current().random().Range(min, max); }
@@ -478,7 +478,9 @@ void Prefs::SetInt(const std::string& key, int v) { Engine::Current().store().Se
 std::string Prefs::GetString(const std::string& key, const std::string& d) {
     return Engine::Current().store().GetString(key, d);
 }
-void Prefs::SetString(const std::string& key, const std::string& v) { Engine::Current().store().SetString(key, v); }
+void Prefs::SetString(const std::string& key, const std::string& v) {
+    Engine::Current().store().SetString(key, v);
+}
 bool Prefs::HasKey(const std::string& key) { return Engine::Current().store().HasKey(key); }
 bool Prefs::WillBeSaved() { return Engine::Current().store().NotSavedReason().empty(); }
 

@@ -43,8 +43,8 @@ struct EngineConfig {
     uint64_t seed = 1;
     std::shared_ptr<KeyValueStore> store;  // a MemoryStore when empty
     ServiceSet services;
-    int64_t clockStart = 0;                // simulated wall clock start; 0 = the machine's local time
-    bool simulatedClock = true;            // false: the clock follows the machine's local time
+    int64_t clockStart = 0;      // simulated wall clock start; 0 = the machine's local time
+    bool simulatedClock = true;  // false: the clock follows the machine's local time
 };
 
 class Engine {
@@ -129,7 +129,8 @@ public:
     T* GetSubsystem() {
         // Subsystems only come (until the engine ends), so the first match found stays the first.
         static const size_t slot = NextSubsystemSlot();
-        if (slot < subsystemBySlot_.size() && subsystemBySlot_[slot]) return static_cast<T*>(subsystemBySlot_[slot]);
+        if (slot < subsystemBySlot_.size() && subsystemBySlot_[slot])
+            return static_cast<T*>(subsystemBySlot_[slot]);
         for (auto& s : subsystems_)
             if (auto* t = dynamic_cast<T*>(s.get())) {
                 if (slot >= subsystemBySlot_.size()) subsystemBySlot_.resize(slot + 1, nullptr);
@@ -160,7 +161,6 @@ public:
         AddSubsystem(std::move(owned));
         return *raw;
     }
-
 
 private:
     struct Scheduled {
@@ -233,8 +233,8 @@ private:
     double fixedAccumulator_ = 0;
     bool inFixed_ = false;
     int64_t frameCount_ = 0;
-    int64_t clockBase_ = 0;      // wall clock seconds at clockBaseTime_
-    double clockBaseTime_ = 0;   // unscaled run time when the clock was last set
+    int64_t clockBase_ = 0;     // wall clock seconds at clockBaseTime_
+    double clockBaseTime_ = 0;  // unscaled run time when the clock was last set
     double unscaledTime_ = 0;
     bool simulatedClock_ = true;
     uint64_t nextSeq_ = 1;

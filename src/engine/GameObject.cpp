@@ -43,7 +43,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::One();
-        SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+        SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                       ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                        ps.z != 0 ? worldScale.z / ps.z : worldScale.z});
     }
 }
@@ -96,7 +97,8 @@ uint64_t Transform::poseVersion() const {
     quietStamp_ = gQuietStamp;
     uint64_t above = parent_ ? parent_->poseVersion() : 0;
     PoseCache& c = pose_;
-    if (c.version == 0 || c.localVersion != localVersion_ || c.parent != parent_ || c.parentVersion != above) {
+    if (c.version == 0 || c.localVersion != localVersion_ || c.parent != parent_ ||
+        c.parentVersion != above) {
         c.localVersion = localVersion_;
         c.parent = parent_;
         c.parentVersion = above;
@@ -123,7 +125,8 @@ void Transform::SetPosition(Vector3 world) {
     }
     Vector3 rel = parent_->rotation().Inverse() * (world - parent_->position());
     Vector3 s = parent_->lossyScale();
-    SetLocalPosition({s.x != 0 ? rel.x / s.x : rel.x, s.y != 0 ? rel.y / s.y : rel.y, s.z != 0 ? rel.z / s.z : rel.z});
+    SetLocalPosition(
+        {s.x != 0 ? rel.x / s.x : rel.x, s.y != 0 ? rel.y / s.y : rel.y, s.z != 0 ? rel.z / s.z : rel.z});
 }
 
 Quaternion Transform::rotation() const {
@@ -234,7 +237,9 @@ void Behaviour::CancelInvoke(const std::string& method) {
     Engine::Current().Cancel(this, method);
 }
 void Behaviour::CancelInvoke() { Engine::Current().Cancel(this, ""); }
-bool Behaviour::IsInvoking(const std::string& method) const { return Engine::Current().IsScheduled(this, method); }
+bool Behaviour::IsInvoking(const std::string& method) const {
+    return Engine::Current().IsScheduled(this, method);
+}
 
 bool Behaviour::CallMethod(const std::string& method) {
     auto it = methods_.find(method);

@@ -11,20 +11,18 @@ public:
     static bool GetMouseButtonDown(int button);  // primary pointer went down this frame
     static bool GetMouseButton(int button);      // primary pointer is held
     static bool GetMouseButtonUp(int button);    // primary pointer was released this frame
-    static Vector2 mousePosition();               // canvas units, origin bottom-left
-    static bool GetKeyDown(KeyCode key);          // back key pressed this frame
+    static Vector2 mousePosition();              // canvas units, origin bottom-left
+    static bool GetKeyDown(KeyCode key);         // back key pressed this frame
 };
 
 // What a front end feeds in before a frame.
 struct InputState {
     bool pointerDown = false;  // went down this frame
     bool pointerHeld = false;
-    bool pointerUp = false;    // released this frame
-    Vector2 pointer;           // canvas units
+    bool pointerUp = false;  // released this frame
+    Vector2 pointer;         // canvas units
     bool backDown = false;
-    void EndFrame() {
-        pointerDown = pointerUp = backDown = false;
-    }
+    void EndFrame() { pointerDown = pointerUp = backDown = false; }
 };
 
 }  // namespace engine

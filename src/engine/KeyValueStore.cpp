@@ -13,7 +13,9 @@ std::string MemoryStore::GetString(const std::string& key, const std::string& de
     if (it == values_.end() || !it->second.isString) return defaultValue;
     return it->second.s;
 }
-void MemoryStore::SetString(const std::string& key, const std::string& value) { values_[key] = Entry{true, 0, value}; }
+void MemoryStore::SetString(const std::string& key, const std::string& value) {
+    values_[key] = Entry{true, 0, value};
+}
 bool MemoryStore::HasKey(const std::string& key) { return values_.count(key) != 0; }
 
 }  // namespace engine

@@ -32,7 +32,10 @@ public:
     const std::vector<std::string>& Lines() const { return lines_; }
     const std::vector<std::string>& Errors() const { return errors_; }
     bool Contains(const std::string& fragment) const;
-    void Clear() { lines_.clear(); errors_.clear(); }
+    void Clear() {
+        lines_.clear();
+        errors_.clear();
+    }
 
 private:
     int id_;

@@ -122,7 +122,6 @@ Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; 
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-
 std::string Describe(const Component* c) {
     return c->gameObject() ? "\"" + c->gameObject()->name + "\"" : "(detached)";
 }
@@ -160,7 +159,8 @@ bool BoxBox(const WorldShape& a, const WorldShape& b) {
     if (a.rotation.IsIdentity() && b.rotation.IsIdentity() && Finite(tw)) {
         // Two unrotated boxes: the face axes decide alone (the edge axes then repeat them with a
         // wider allowance), and the sums below are the general ones with the zero terms left out.
-        return std::fabs(tw.x) < a.half.x + b.half.x - kTouch && std::fabs(tw.y) < a.half.y + b.half.y - kTouch &&
+        return std::fabs(tw.x) < a.half.x + b.half.x - kTouch &&
+               std::fabs(tw.y) < a.half.y + b.half.y - kTouch &&
                std::fabs(tw.z) < a.half.z + b.half.z - kTouch;
     }
     Vector3 A[3] = {Axis(a.rotation, 0), Axis(a.rotation, 1), Axis(a.rotation, 2)};
@@ -338,8 +338,8 @@ bool FaceContinues(const btCollisionObjectWrapper* box, Vector3 worldPoint, Vect
     return probe.found;
 }
 
-bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1, int,
-                    int) {
+bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                    const btCollisionObjectWrapper* w1, int, int) {
     const btCollisionObjectWrapper* sphereW = w0;
     const btCollisionObjectWrapper* boxW = w1;
     if (sphereW->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) std::swap(sphereW, boxW);
@@ -360,7 +360,8 @@ bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int
     // Faces the centre is outside of, the farthest first.
     auto outside = [&](int k) { return std::fabs(p[k]) - H[k]; };
     for (int i = 1; i < count; ++i)
-        for (int j = i; j > 0 && outside(clamped[j]) > outside(clamped[j - 1]); --j) std::swap(clamped[j], clamped[j - 1]);
+        for (int j = i; j > 0 && outside(clamped[j]) > outside(clamped[j - 1]); --j)
+            std::swap(clamped[j], clamped[j - 1]);
 
     btVector3 nLocal(0, 0, 0);
     btVector3 onBox = p;
@@ -394,7 +395,8 @@ bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int
         onBox[face] = p[face] > 0 ? H[face] : -H[face];
         distance = std::fabs(p[face]) - H[face] - r;
     } else {
-        btVector3 q(std::clamp(p.x(), -H.x(), H.x()), std::clamp(p.y(), -H.y(), H.y()), std::clamp(p.z(), -H.z(), H.z()));
+        btVector3 q(std::clamp(p.x(), -H.x(), H.x()), std::clamp(p.y(), -H.y(), H.y()),
+                    std::clamp(p.z(), -H.z(), H.z()));
         btVector3 d = p - q;
         float len = d.length();
         nLocal = d / len;
@@ -429,7 +431,8 @@ Vector3 MaskAxes(Vector3 v, RigidbodyConstraints c, bool rotation) {
     RC fx = rotation ? RC::FreezeRotationX : RC::FreezePositionX;
     RC fy = rotation ? RC::FreezeRotationY : RC::FreezePositionY;
     RC fz = rotation ? RC::FreezeRotationZ : RC::FreezePositionZ;
-    return {HasConstraint(c, fx) ? 0.f : v.x, HasConstraint(c, fy) ? 0.f : v.y, HasConstraint(c, fz) ? 0.f : v.z};
+    return {HasConstraint(c, fx) ? 0.f : v.x, HasConstraint(c, fy) ? 0.f : v.y,
+            HasConstraint(c, fz) ? 0.f : v.z};
 }
 
 // Behaviours that hear of a trigger contact of `self`: those of its object and, when the body
@@ -475,7 +478,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
-    std::vector<std::unique_ptr<BodyRecord>> bodies;        // registration order
+    std::vector<std::unique_ptr<BodyRecord>> bodies;         // registration order
     std::vector<std::unique_ptr<ColliderRecord>> colliders;  // registration order
     std::unordered_map<const GameObject*, BodyRecord*> bodyByObject;
     std::unordered_map<uint64_t, ColliderRecord*> colliderBySerial;
@@ -556,7 +559,8 @@ void PhysicsWorld::Impl::Sync(Vector3 gravity, bool forStep) {
         b->live = b->rb->gameObject()->activeInHierarchy();
         SyncBody(*b, gravity, forStep);
     }
-    lastSync = {true, Transform::watchedChangeCount(), GameObject::activationVersion(), registrations, bodyGeneration};
+    lastSync = {true, Transform::watchedChangeCount(), GameObject::activationVersion(), registrations,
+                bodyGeneration};
 }
 
 bool PhysicsWorld::Impl::StillInSync() const {
@@ -586,8 +590,9 @@ void PhysicsWorld::Impl::SyncMoving() {
 
 bool PhysicsWorld::Impl::Unchanged(const ColliderRecord& c) const {
     const Collider* col = c.collider;
-    if (!c.seen || c.seenGeneration != bodyGeneration || c.seenActivation != GameObject::activationVersion() ||
-        col->isTrigger != c.seenTrigger || !FieldsAsSeen(c))
+    if (!c.seen || c.seenGeneration != bodyGeneration ||
+        c.seenActivation != GameObject::activationVersion() || col->isTrigger != c.seenTrigger ||
+        !FieldsAsSeen(c))
         return false;
     bool moving = false;
     for (const BodyRecord* b : c.chainBodies)
@@ -687,7 +692,8 @@ void PhysicsWorld::Impl::LookAtCollider(ColliderRecord& c) {
         RemoveObject(c);
         // A body built with the old shape lets go of it before it is replaced.
         for (auto& b : bodies)
-            if (std::any_of(b->shapeKey.begin(), b->shapeKey.end(), [&](const ShapeKey& k) { return k.serial == c.serial; }))
+            if (std::any_of(b->shapeKey.begin(), b->shapeKey.end(),
+                            [&](const ShapeKey& k) { return k.serial == c.serial; }))
                 Unbuild(*b);
         if (c.sphere)
             c.shape = std::make_unique<btSphereShape>(radius);
@@ -740,7 +746,8 @@ void PhysicsWorld::Impl::PlaceCollider(ColliderRecord& c) {
     Vector3 pos = t->position() + rot * c.collider->center;
     const WorldShape w{c.sphere, pos, rot, c.shapeHalf, c.shapeRadius};
     if (!c.worldStamp || w.sphere != c.world.sphere || !SameBits(w.center, c.world.center) ||
-        !SameBits(w.rotation, c.world.rotation) || !SameBits(w.half, c.world.half) || !SameBits(w.radius, c.world.radius)) {
+        !SameBits(w.rotation, c.world.rotation) || !SameBits(w.half, c.world.half) ||
+        !SameBits(w.radius, c.world.radius)) {
         c.world = w;
         c.worldStamp = ++lastWorldStamp;
     }
@@ -791,11 +798,13 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b, Vector3 gravity, bool forStep) 
     // order make the same shape.
     bool sameShape = b.built && b.solids.size() == b.shapeKey.size();
     for (size_t i = 0; sameShape && i < b.solids.size(); ++i)
-        sameShape = b.keysDirty ? keyOf(b.solids[i]) == b.shapeKey[i] : b.solids[i]->serial == b.shapeKey[i].serial;
+        sameShape =
+            b.keysDirty ? keyOf(b.solids[i]) == b.shapeKey[i] : b.solids[i]->serial == b.shapeKey[i].serial;
     b.keysDirty = false;
     float mass = rb->mass;
     if (!(mass > 0) || !std::isfinite(mass)) {
-        if (!b.loggedMass) Debug::Log("Rigidbody on " + Describe(rb) + " has mass " + std::to_string(mass) + "; using 1");
+        if (!b.loggedMass)
+            Debug::Log("Rigidbody on " + Describe(rb) + " has mass " + std::to_string(mass) + "; using 1");
         b.loggedMass = true;
         mass = 1;
     }
@@ -812,7 +821,8 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b, Vector3 gravity, bool forStep) 
         b.kinematic = rb->isKinematic;
         b.mass = mass;
         b.constraints = rb->constraints;
-        int flags = (body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT)) |
+        int flags = (body.getCollisionFlags() &
+                     ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT)) |
                     btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         if (b.kinematic) {
             body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -866,7 +876,9 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b, Vector3 gravity, bool forStep) 
     }
     body.setGravity(rb->useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
     if (!Finite(rb->velocity) || !Finite(rb->angularVelocity)) {
-        if (!b.loggedVelocity) Debug::Log("Rigidbody on " + Describe(rb) + " was given a velocity that is not a number; using zero");
+        if (!b.loggedVelocity)
+            Debug::Log("Rigidbody on " + Describe(rb) +
+                       " was given a velocity that is not a number; using zero");
         b.loggedVelocity = true;
         if (!Finite(rb->velocity)) rb->velocity = Vector3::Zero();
         if (!Finite(rb->angularVelocity)) rb->angularVelocity = Vector3::Zero();
@@ -898,7 +910,8 @@ void PhysicsWorld::Impl::TriggerPass() {
     if (triggerPasses % 256 == 0)
         std::erase_if(overlapMemo, [&](const auto& e) { return e.second.pass + 1 < triggerPasses; });
     std::vector<std::pair<uint64_t, uint64_t>> now;
-    auto collidersOf = [](const btCollisionObject* o, ColliderRecord*& single) -> const std::vector<ColliderRecord*>* {
+    auto collidersOf = [](const btCollisionObject* o,
+                          ColliderRecord*& single) -> const std::vector<ColliderRecord*>* {
         if (o->getUserIndex() == kBodyObject) return &static_cast<BodyRecord*>(o->getUserPointer())->solids;
         single = static_cast<ColliderRecord*>(o->getUserPointer());
         return nullptr;
@@ -915,10 +928,11 @@ void PhysicsWorld::Impl::TriggerPass() {
         auto test = [&](ColliderRecord* a, ColliderRecord* b) {
             if (!a->live || !b->live) return;
             if (!a->collider->isTrigger && !b->collider->isTrigger) return;
-            if (!a->owner && !b->owner) return;          // two static things never report
+            if (!a->owner && !b->owner) return;            // two static things never report
             if (a->owner && a->owner == b->owner) return;  // parts of one body
             bool overlap;
-            if (!a->world.sphere && !b->world.sphere && a->world.rotation.IsIdentity() && b->world.rotation.IsIdentity()) {
+            if (!a->world.sphere && !b->world.sphere && a->world.rotation.IsIdentity() &&
+                b->world.rotation.IsIdentity()) {
                 overlap = Overlaps(a->world, b->world);  // cheaper than looking it up
             } else {
                 OverlapMemo& m = overlapMemo[{a->serial, b->serial}];
@@ -1110,7 +1124,8 @@ void PhysicsWorld::OnComponentRemoved(Component* comp) {
         ++m.bodyGeneration;
         for (auto& c : m.colliders) {
             if (c->owner == rec) c->owner = nullptr;
-            std::replace(c->chainBodies.begin(), c->chainBodies.end(), rec, static_cast<BodyRecord*>(nullptr));
+            std::replace(c->chainBodies.begin(), c->chainBodies.end(), rec,
+                         static_cast<BodyRecord*>(nullptr));
         }
         m.RemoveBody(*rec);
         auto it = m.bodyByObject.find(rb->gameObject());

@@ -49,12 +49,12 @@ constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag
 // after each step `velocity` and `angularVelocity` hold the simulated values.
 class Rigidbody : public Component {
 public:
-    Vector3 velocity;                 // units per second
-    Vector3 angularVelocity;          // radians per second
+    Vector3 velocity;         // units per second
+    Vector3 angularVelocity;  // radians per second
     bool useGravity = true;
-    bool isKinematic = false;         // moved only by code; pushes dynamic bodies, never falls
+    bool isKinematic = false;  // moved only by code; pushes dynamic bodies, never falls
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    float mass = 1.f;                 // kilograms; a mass of zero or less is logged and read as 1
+    float mass = 1.f;  // kilograms; a mass of zero or less is logged and read as 1
 
     // At rest: moving slower than 0.0001 units per second (a kinematic body always is).
     bool IsAtRest() const;
@@ -115,7 +115,8 @@ public:
 
     // The first solid collider along the ray, within maxDistance. Triggers are ignored, and so
     // is any collider the ray starts inside. Nothing for a zero direction or bad numbers.
-    static std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity);
+    static std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction,
+                                             float maxDistance = kInfinity);
 
     static Vector3 gravity();
     static void SetGravity(Vector3 g);

@@ -54,7 +54,9 @@ bool Camera::InView(Vector3 center, float radius) const {
     float half = Mathf::Clamp(fieldOfView, 1.f, 179.f) * 0.5f * Mathf::Deg2Rad;
     float halfH = std::atan(std::tan(half) * std::max(aspect, 1e-3f));
     // Distances outside the four side planes (their normals point out of the volume).
-    auto outside = [&](float across, float angle) { return across * std::cos(angle) - p.z * std::sin(angle); };
+    auto outside = [&](float across, float angle) {
+        return across * std::cos(angle) - p.z * std::sin(angle);
+    };
     return outside(p.y, half) <= radius && outside(-p.y, half) <= radius && outside(p.x, halfH) <= radius &&
            outside(-p.x, halfH) <= radius;
 }

@@ -17,7 +17,9 @@ std::string& RootRef() {
 
 void Resources::SetRoot(const std::string& dir) { RootRef() = dir; }
 const std::string& Resources::Root() { return RootRef(); }
-std::string Resources::PathOf(const std::string& name) { return (std::filesystem::path(RootRef()) / name).string(); }
+std::string Resources::PathOf(const std::string& name) {
+    return (std::filesystem::path(RootRef()) / name).string();
+}
 
 std::optional<std::string> Resources::LoadText(const std::string& name) {
     // Names are plain asset names; anything that climbs out of the folder is refused.

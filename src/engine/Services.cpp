@@ -6,11 +6,16 @@ namespace engine {
 
 std::string ToString(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
@@ -93,7 +98,9 @@ ServiceSet& Set() { return Engine::Current().services(); }
 IMediatedAdSdk& Services::MediatedAds() { return Pick<IMediatedAdSdk, NullAds>(Set().mediatedAds); }
 ISingleAdSdk& Services::SingleAds() { return Pick<ISingleAdSdk, NullAds>(Set().singleAds); }
 IAnalyticsService& Services::Analytics() { return Pick<IAnalyticsService, NullAnalytics>(Set().analytics); }
-IEngineAnalytics& Services::EngineAnalytics() { return Pick<IEngineAnalytics, NullAnalytics>(Set().engineAnalytics); }
+IEngineAnalytics& Services::EngineAnalytics() {
+    return Pick<IEngineAnalytics, NullAnalytics>(Set().engineAnalytics);
+}
 ISocialSdk& Services::Social() { return Pick<ISocialSdk, NullSocial>(Set().social); }
 IPushService& Services::Push() { return Pick<IPushService, NullPush>(Set().push); }
 IVibration& Services::Vibration() { return Pick<IVibration, NullVibration>(Set().vibration); }

@@ -78,7 +78,13 @@ public:
 
 // ---- analytics ---------------------------------------------------------------------------------
 
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailableOther };
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailableOther
+};
 std::string ToString(DependencyStatus status);
 
 struct EventParameter {
@@ -87,7 +93,9 @@ struct EventParameter {
     long long number = 0;
     std::string text;
     static EventParameter Number(std::string n, long long v) { return {std::move(n), true, v, {}}; }
-    static EventParameter Text(std::string n, std::string v) { return {std::move(n), false, 0, std::move(v)}; }
+    static EventParameter Text(std::string n, std::string v) {
+        return {std::move(n), false, 0, std::move(v)};
+    }
 };
 
 // The analytics and crash-report service.
@@ -147,7 +155,8 @@ public:
     virtual int LoadEffect(const std::string& fileName) = 0;  // from the app package
     // Plays a loaded effect: per-channel volume, priority (higher wins a stream when all are busy),
     // loop count (0 once, -1 forever) and rate (1 normal). The stream id, or 0 when nothing plays.
-    virtual int PlayEffect(int id, float leftVolume, float rightVolume, int priority, int loop, float rate) = 0;
+    virtual int PlayEffect(int id, float leftVolume, float rightVolume, int priority, int loop,
+                           float rate) = 0;
     virtual void SetStreamVolume(int streamId, float leftVolume, float rightVolume) = 0;
     virtual void UnloadEffect(int id) = 0;
     virtual void ReleaseEffectPool() = 0;
@@ -169,23 +178,24 @@ class IAppPlatform {
 public:
     virtual ~IAppPlatform() = default;
     virtual void OpenURL(const std::string& url) = 0;
-    virtual std::string PlatformName() = 0;   // "Android", "Desktop", ...
+    virtual std::string PlatformName() = 0;  // "Android", "Desktop", ...
     virtual std::string SystemLanguage() = 0;
     virtual void MoveToBackground() = 0;
 };
 
 struct WebReply {
-    bool ok = false;        // transport succeeded
-    long status = 0;        // HTTP status
+    bool ok = false;  // transport succeeded
+    long status = 0;  // HTTP status
     std::string body;
-    std::string error;      // transport error text when !ok
+    std::string error;  // transport error text when !ok
 };
 
 class IWebClient {
 public:
     virtual ~IWebClient() = default;
     // POSTs the fields as an url-encoded form; `done` runs on the main thread.
-    virtual void PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+    virtual void PostForm(const std::string& url,
+                          const std::vector<std::pair<std::string, std::string>>& fields,
                           std::function<void(const WebReply&)> done) = 0;
 };
 

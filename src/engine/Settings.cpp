@@ -44,7 +44,8 @@ void Settings::Load(const std::string& shippedPath, const std::string& overrideP
     if (!overridePath.empty()) ReadFile(overridePath, false, Values());
 }
 
-bool Settings::Parse(const std::string& text, const std::string& source, std::map<std::string, std::string>& out) {
+bool Settings::Parse(const std::string& text, const std::string& source,
+                     std::map<std::string, std::string>& out) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Debug::Log(source + " is not a JSON object; ignoring it");

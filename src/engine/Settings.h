@@ -17,7 +17,8 @@ public:
 
     // Reads the text of a settings file (a flat JSON object of strings; keys starting with "_" are
     // notes) into `out`; false, with a log line naming `source`, when the text is not such an object.
-    static bool Parse(const std::string& text, const std::string& source, std::map<std::string, std::string>& out);
+    static bool Parse(const std::string& text, const std::string& source,
+                      std::map<std::string, std::string>& out);
 };
 
 }  // namespace engine

@@ -108,11 +108,15 @@ bool SchemaMatches(sqlite3* db, std::string& reason) {
         bool notNull;
         bool primaryKey;
     };
-    const Column expected[] = {{"key", "TEXT", false, true}, {"type", "TEXT", true, false}, {"value", "", true, false}};
+    const Column expected[] = {
+        {"key", "TEXT", false, true}, {"type", "TEXT", true, false}, {"value", "", true, false}};
     int n = 0;
     bool ok = true;
     while (sqlite3_step(st) == SQLITE_ROW) {
-        if (n >= 3) { ok = false; break; }
+        if (n >= 3) {
+            ok = false;
+            break;
+        }
         const Column& c = expected[n++];
         auto name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
         auto type = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
@@ -185,7 +189,8 @@ Attempt OpenDatabase(const std::string& path) {
         if (check.failure != Failure::None && NeedsRecovery(firstRc)) {
             int rc = Recover(path);
             if (rc == SQLITE_OK)
-                Debug::Log("Saved progress in " + path + ": SQLite finished the interrupted transaction of an "
+                Debug::Log("Saved progress in " + path +
+                           ": SQLite finished the interrupted transaction of an "
                            "earlier run");
             check = CheckExisting(path);
         }
@@ -251,7 +256,8 @@ std::string MoveAside(const std::string& path, std::string& reason) {
     std::error_code ec;
     std::string base = path + ".corrupt-" + UtcStamp();
     std::string target = base;
-    for (int n = 1; fs::exists(fs::symlink_status(target, ec)) || fs::exists(fs::symlink_status(target + "-wal", ec));
+    for (int n = 1;
+         fs::exists(fs::symlink_status(target, ec)) || fs::exists(fs::symlink_status(target + "-wal", ec));
          ++n)
         target = base + "-" + std::to_string(n);
     fs::rename(path, target, ec);
@@ -328,7 +334,8 @@ std::shared_ptr<KeyValueStore> SqliteStore::OpenStore(const std::string& dataDir
         const std::string path = (fs::path(dataDir) / kFileName).string();
         std::string reason;
         if (!DirectoryWritable(dataDir, reason))
-            return InMemory("Saved progress: the data directory " + dataDir + " cannot be written (" + reason + ")");
+            return InMemory("Saved progress: the data directory " + dataDir + " cannot be written (" +
+                            reason + ")");
 
         if (std::string odd = NotRegular(path); !odd.empty())
             return InMemory("Saved progress: " + odd + ", so it is left alone");
@@ -341,8 +348,8 @@ std::shared_ptr<KeyValueStore> SqliteStore::OpenStore(const std::string& dataDir
             if (moved.empty())
                 return InMemory("Saved progress in " + path + " cannot be read (" + a.reason +
                                 ") and cannot be moved aside (" + moveReason + ")");
-            movedNote = "Saved progress in " + path + " could not be read (" + a.reason + "); moved it aside as " +
-                        moved + " and started with empty progress";
+            movedNote = "Saved progress in " + path + " could not be read (" + a.reason +
+                        "); moved it aside as " + moved + " and started with empty progress";
             a = OpenDatabase(path);
             if (a.failure != Failure::None)
                 return InMemory(movedNote + ", but a new file cannot be made either (" + a.reason + ")");
@@ -376,7 +383,9 @@ std::shared_ptr<KeyValueStore> SqliteStore::OpenStore(const std::string& dataDir
     }
 }
 
-std::shared_ptr<KeyValueStore> OpenStore(const std::string& dataDir) { return SqliteStore::OpenStore(dataDir); }
+std::shared_ptr<KeyValueStore> OpenStore(const std::string& dataDir) {
+    return SqliteStore::OpenStore(dataDir);
+}
 
 SqliteStore::SqliteStore(sqlite3* db, std::unique_ptr<Statements> statements, std::string path)
     : db_(db), stmts_(std::move(statements)), path_(std::move(path)) {}
@@ -387,8 +396,8 @@ SqliteStore::~SqliteStore() {
         lockedThisFrame_ = false;
         sqlite3_busy_timeout(db_, kStartupBusyTimeoutMs);
         if (!Flush())
-            Debug::Log("Saved progress: " + std::to_string(pending_.size()) + " values could not be written to " +
-                       path_ + " before the game ended");
+            Debug::Log("Saved progress: " + std::to_string(pending_.size()) +
+                       " values could not be written to " + path_ + " before the game ended");
     }
     stmts_.reset();
     sqlite3_close_v2(db_);
@@ -416,7 +425,8 @@ int SqliteStore::GetInt(const std::string& key, int defaultValue) {
     switch (sqlite3_column_type(st, 1)) {
         case SQLITE_INTEGER: {
             sqlite3_int64 v = sqlite3_column_int64(st, 1);
-            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return defaultValue;
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                return defaultValue;
             return static_cast<int>(v);
         }
         case SQLITE_TEXT: {
@@ -507,7 +517,8 @@ bool SqliteStore::Flush() {
     }
     pending_.clear();
     if (writeFailing_)
-        Debug::Log("Saved progress: writing to " + path_ + " works again; the values kept in memory are saved");
+        Debug::Log("Saved progress: writing to " + path_ +
+                   " works again; the values kept in memory are saved");
     writeFailing_ = false;
     return true;
 }

@@ -7,9 +7,9 @@
 //
 // Integers are stored as INTEGER, strings as TEXT. Every write is its own committed transaction in a
 // write-ahead log, so a killed process keeps every write that returned. A write never waits more than
-// a few milliseconds for a lock held by another program: it stays pending and is retried each frame. A read of a key stored with
-// the other type returns the default. The store keeps no copy of the table: values written with the
-// sqlite3 shell while the game runs are seen by the next read.
+// a few milliseconds for a lock held by another program: it stays pending and is retried each frame. A read
+// of a key stored with the other type returns the default. The store keeps no copy of the table: values
+// written with the sqlite3 shell while the game runs are seen by the next read.
 #include <map>
 #include <memory>
 #include <mutex>
@@ -68,7 +68,7 @@ private:
     std::unique_ptr<Statements> stmts_;
     std::string path_;
     std::map<std::string, Pending> pending_;
-    bool writeFailing_ = false;  // one log line per run of failing writes
+    bool writeFailing_ = false;     // one log line per run of failing writes
     bool lockedThisFrame_ = false;  // a lock turned a write away; the next try is the next frame's
     bool readFailing_ = false;
 };

@@ -50,12 +50,15 @@ GameObject* Template::Build() const {
 
 GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation, Transform* parent) {
     if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) {
-        Debug::Log("Instantiate: \"" + t.name() + "\" was given a position that is not a number; using the origin");
+        Debug::Log("Instantiate: \"" + t.name() +
+                   "\" was given a position that is not a number; using the origin");
         position = Vector3::Zero();
     }
-    float norm = rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z + rotation.w * rotation.w;
+    float norm =
+        rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z + rotation.w * rotation.w;
     if (!std::isfinite(norm) || norm < 1e-6f) {
-        Debug::Log("Instantiate: \"" + t.name() + "\" was given a rotation that is not a rotation; using none");
+        Debug::Log("Instantiate: \"" + t.name() +
+                   "\" was given a rotation that is not a rotation; using none");
         rotation = Quaternion::Identity();
     }
     GameObject* root = t.Build();
@@ -67,7 +70,8 @@ GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation
     return root;
 }
 
-GameObject* Instantiate(const std::string& templateName, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Instantiate(const std::string& templateName, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
     return Instantiate(Template(templateName), position, rotation, parent);
 }
 

@@ -15,12 +15,15 @@ Rect RectTransform::WorldRect() const {
         if (auto* prt = p->gameObject()->GetComponent<RectTransform>()) parentRect = prt->WorldRect();
         parentScale = p->lossyScale();
     }
-    Vector2 aMin{parentRect.x + anchorMin.x * parentRect.width, parentRect.y + anchorMin.y * parentRect.height};
-    Vector2 aMax{parentRect.x + anchorMax.x * parentRect.width, parentRect.y + anchorMax.y * parentRect.height};
+    Vector2 aMin{parentRect.x + anchorMin.x * parentRect.width,
+                 parentRect.y + anchorMin.y * parentRect.height};
+    Vector2 aMax{parentRect.x + anchorMax.x * parentRect.width,
+                 parentRect.y + anchorMax.y * parentRect.height};
     Vector3 s = t->lossyScale();
     Vector2 size{(aMax.x - aMin.x) + sizeDelta.x * s.x, (aMax.y - aMin.y) + sizeDelta.y * s.y};
     Vector2 anchorRef{aMin.x + (aMax.x - aMin.x) * pivot.x, aMin.y + (aMax.y - aMin.y) * pivot.y};
-    Vector2 pivotPos{anchorRef.x + t->localPosition().x * parentScale.x, anchorRef.y + t->localPosition().y * parentScale.y};
+    Vector2 pivotPos{anchorRef.x + t->localPosition().x * parentScale.x,
+                     anchorRef.y + t->localPosition().y * parentScale.y};
     return {pivotPos.x - pivot.x * size.x, pivotPos.y - pivot.y * size.y, size.x, size.y};
 }
 
@@ -86,7 +89,8 @@ void UiEvents::BeforeUpdate() {
         Button* under = ButtonAt(in.pointer);
         Button* pressed = pressed_.get();
         pressed_ = nullptr;
-        if (pressed && pressed == under && pressed->interactable && pressed->gameObject()->activeInHierarchy())
+        if (pressed && pressed == under && pressed->interactable &&
+            pressed->gameObject()->activeInHierarchy())
             pressed->Press();
     }
 }

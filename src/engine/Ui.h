@@ -40,7 +40,10 @@ public:
 
     // The widget's rect in canvas units (scale of the transform chain applied to the size).
     Rect WorldRect() const;
-    void SetAnchors(Vector2 min, Vector2 max) { anchorMin = min; anchorMax = max; }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
     // Stretches over the whole parent rect.
     void Stretch() {
         anchorMin = {0, 0};
@@ -49,7 +52,17 @@ public:
     }
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class Text : public Component {
 public:
@@ -63,10 +76,10 @@ public:
 class Image : public Component {
 public:
     Color color = Color::White();
-    std::string sprite;        // sprite name; empty draws a plain rectangle
-    float fillAmount = 1.f;    // 0..1, filled from the left
+    std::string sprite;      // sprite name; empty draws a plain rectangle
+    float fillAmount = 1.f;  // 0..1, filled from the left
     bool raycastTarget = true;
-    bool filled = false;       // true: only fillAmount of the width is drawn
+    bool filled = false;  // true: only fillAmount of the width is drawn
 };
 
 class Shadow : public Component {

@@ -1,12 +1,12 @@
 #include "gameplay/BackgroundFollow.h"
 
-#include "levels/GameMapSetting.h"
-#include "services/SavedValues.h"
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Renderer.h"
+#include "levels/GameMapSetting.h"
 #include "levels/LevelNumber.h"
 #include "services/SavedKeys.h"
+#include "services/SavedValues.h"
 
 namespace vozi {
 
@@ -23,7 +23,8 @@ void BackgroundFollow::Start() {
 }
 
 void BackgroundFollow::Update() {
-    if (engine::GameObject* camera = mainCamera.get()) transform()->SetPosition(camera->transform()->position() + offset);
+    if (engine::GameObject* camera = mainCamera.get())
+        transform()->SetPosition(camera->transform()->position() + offset);
 }
 
 }  // namespace vozi

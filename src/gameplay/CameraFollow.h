@@ -13,9 +13,9 @@ class CameraFollow : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> vozi;  // scene setting: the ball
     engine::Vector3 offset{7.6f, -13.f, 7.6f};
-    float lerpRate = 5.f;                  // scene setting: share of the way closed per second
-    bool notFollow = false;                // the camera stands still (set by the ball)
-    bool gameFinish = false;               // the camera keeps its height (set by the ball)
+    float lerpRate = 5.f;     // scene setting: share of the way closed per second
+    bool notFollow = false;   // the camera stands still (set by the ball)
+    bool gameFinish = false;  // the camera keeps its height (set by the ball)
 
     void Start() override;
     void FixedUpdate() override;

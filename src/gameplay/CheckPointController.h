@@ -14,7 +14,7 @@ public:
     static constexpr float kGroundRay = 0.1f;
     static constexpr float kFallSpeed = 4.f;
 
-    int percent = -1;  // share of the level reached here, written by the track builder
+    int percent = -1;                        // share of the level reached here, written by the track builder
     engine::Ref<engine::GameObject> Digit1;  // tens digit (a sprite renderer)
     engine::Ref<engine::GameObject> Digit2;  // units digit (a sprite renderer)
     std::string Num_0, Num_1, Num_2, Num_3, Num_4, Num_5, Num_6, Num_7, Num_8, Num_9;  // digit sprites

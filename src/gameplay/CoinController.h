@@ -12,7 +12,7 @@ class CoinController : public engine::Behaviour {
 public:
     static constexpr int kMinLaunchSpeed = 14;  // launch speed 14..17 units per second upwards
     static constexpr int kMaxLaunchSpeed = 17;
-    static constexpr float kGoneBelow = -7.f;   // removed once falling faster than this
+    static constexpr float kGoneBelow = -7.f;  // removed once falling faster than this
 
     engine::Ref<engine::Rigidbody> rb;  // its own body
 

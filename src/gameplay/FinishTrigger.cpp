@@ -9,7 +9,8 @@ namespace vozi {
 void FinishTrigger::Start() { isPlatStartRotating = false; }
 
 void FinishTrigger::OnTriggerEnter(engine::Collider* other) {
-    if (isPlatStartRotating || !other || !other->gameObject() || !other->gameObject()->CompareTag("Vozi")) return;
+    if (isPlatStartRotating || !other || !other->gameObject() || !other->gameObject()->CompareTag("Vozi"))
+        return;
     engine::Transform* parent = transform()->parent();
     if (auto* body = parent ? parent->gameObject()->GetComponentInParent<engine::Rigidbody>() : nullptr)
         body->isKinematic = false;

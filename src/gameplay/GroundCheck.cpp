@@ -13,7 +13,8 @@ constexpr float kRestSpeed = 0.0001f;
 }  // namespace
 
 void HoldWithoutGravity(engine::GameObject* self) {
-    if (auto* body = self ? self->GetComponentInParent<engine::Rigidbody>() : nullptr) body->useGravity = false;
+    if (auto* body = self ? self->GetComponentInParent<engine::Rigidbody>() : nullptr)
+        body->useGravity = false;
 }
 
 bool FallWhenGroundGone(engine::GameObject* self, float rayLength, float fallSpeed) {
@@ -22,7 +23,8 @@ bool FallWhenGroundGone(engine::GameObject* self, float rayLength, float fallSpe
     // A body that moves (knocked away by the ball, or already falling) is left alone. The velocity
     // field is read rather than the body kind: a kinematic body given a fall speed is not at rest.
     if (!own || engine::Vector3::Dot(own->velocity, own->velocity) >= kRestSpeed * kRestSpeed) return false;
-    if (engine::Physics::Raycast(self->transform()->position(), engine::Vector3::Down(), rayLength)) return false;
+    if (engine::Physics::Raycast(self->transform()->position(), engine::Vector3::Down(), rayLength))
+        return false;
     own->velocity = {0, -fallSpeed, 0};
     if (auto* body = self->GetComponentInParent<engine::Rigidbody>()) body->useGravity = true;
     engine::Object::Destroy(self, kFallenLifeSeconds);

@@ -1,17 +1,16 @@
 #include "gameplay/StarController.h"
 
-#include "levels/GameMapSetting.h"
-#include "services/SavedValues.h"
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Physics.h"
 #include "engine/Services.h"
+#include "levels/GameMapSetting.h"
 #include "services/LogManager.h"
 #include "services/SavedKeys.h"
+#include "services/SavedValues.h"
 #include "ui/UiManager.h"
 
 namespace vozi {
-
 
 StarController::StarController() { RegisterMethod("DestroyStar", &StarController::DestroyStar); }
 
@@ -32,7 +31,8 @@ void StarController::Start() {
         return;
     }
     if (engine::GameObject* surface = StarSurface.get())
-        if (auto* renderer = surface->GetComponent<engine::MeshRenderer>()) renderer->material = *faces[starNum];
+        if (auto* renderer = surface->GetComponent<engine::MeshRenderer>())
+            renderer->material = *faces[starNum];
 }
 
 void StarController::OnTriggerEnter(engine::Collider* other) {

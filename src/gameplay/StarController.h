@@ -18,9 +18,9 @@ public:
     engine::Ref<engine::GameObject> StarSurface;  // the visible face, recoloured by the star's number
     engine::Ref<engine::GameObject> Star;         // the body that flies away when taken
     engine::Material Speed1, Speed2, Speed3;      // faces of the first, second and third star
-    int voziSpeedLevel = 0;  // "voziSpeedLevel" read when the star starts
-    int starNum = 0;         // stars already earned on this level
-    int levelNum = 0;        // "levelNum" read when the star starts
+    int voziSpeedLevel = 0;                       // "voziSpeedLevel" read when the star starts
+    int starNum = 0;                              // stars already earned on this level
+    int levelNum = 0;                             // "levelNum" read when the star starts
 
     StarController();
 

@@ -81,7 +81,8 @@ void TriggerChecker::OnTriggerExit(engine::Collider* other) {
     hasExit = true;
 
     // A moving platform stops where it is once the ball has left it.
-    if (engine::GameObject* platform = Platform(); platform && (platform->CompareTag("flyPlat") || platform->CompareTag("jumpPlat")))
+    if (engine::GameObject* platform = Platform();
+        platform && (platform->CompareTag("flyPlat") || platform->CompareTag("jumpPlat")))
         if (auto* flight = platform->GetComponent<FlyPlatform>()) flight->shouldStopMoving = true;
 
     Invoke("FallDown", kFallDelaySeconds);

@@ -22,14 +22,14 @@ public:
     static constexpr float kFallDelaySeconds = 0.12f;
     static constexpr float kFallenLifeSeconds = 2.f;
 
-    engine::Material StopOn;   // stop platform holding the ball
-    engine::Material StopOff;  // stop platform letting it roll
-    engine::Material JumpOn;   // jump platform lit by a tap
-    engine::Material JumpOff;  // jump platform at rest
-    bool isMagnetOn = false;   // the stop platform shows its holding look
+    engine::Material StopOn;            // stop platform holding the ball
+    engine::Material StopOff;           // stop platform letting it roll
+    engine::Material JumpOn;            // jump platform lit by a tap
+    engine::Material JumpOff;           // jump platform at rest
+    bool isMagnetOn = false;            // the stop platform shows its holding look
     engine::Ref<engine::Rigidbody> rb;  // the platform's body (nearest parent with one)
-    bool hasVozi = false;      // the ball is inside this trigger
-    bool hasExit = false;      // the ball has left once; later exits are ignored
+    bool hasVozi = false;               // the ball is inside this trigger
+    bool hasExit = false;               // the ball has left once; later exits are ignored
 
     TriggerChecker();
 

@@ -7,7 +7,9 @@
 namespace vozi {
 namespace {
 
-bool IsPerfectZone(const engine::Collider* c) { return c && c->gameObject() && c->gameObject()->CompareTag("Perfect"); }
+bool IsPerfectZone(const engine::Collider* c) {
+    return c && c->gameObject() && c->gameObject()->CompareTag("Perfect");
+}
 
 }  // namespace
 
@@ -16,13 +18,15 @@ void VoziCenterTrigger::Start() { Follow(); }
 void VoziCenterTrigger::Update() { Follow(); }
 
 void VoziCenterTrigger::Follow() {
-    if (engine::GameObject* ball = Vozi.get()) transform()->SetPosition(ball->transform()->position() + shift);
+    if (engine::GameObject* ball = Vozi.get())
+        transform()->SetPosition(ball->transform()->position() + shift);
 }
 
 void VoziCenterTrigger::ShowEffect() {
     engine::GameObject* ball = Vozi.get();
     if (!ball) return;
-    if (engine::GameObject* effect = engine::Instantiate(particle, ball->transform()->position() + engine::Vector3{-0.2f, 0.5f, -0.2f}))
+    if (engine::GameObject* effect = engine::Instantiate(
+            particle, ball->transform()->position() + engine::Vector3{-0.2f, 0.5f, -0.2f}))
         engine::Object::Destroy(effect, kEffectSeconds);
 }
 

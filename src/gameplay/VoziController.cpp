@@ -5,8 +5,6 @@
 
 #include "app/Energy.h"
 #include "app/GameManager.h"
-#include "levels/GameMapSetting.h"
-#include "services/SavedValues.h"
 #include "app/ScoreManager.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
@@ -19,9 +17,11 @@
 #include "engine/Ui.h"
 #include "gameplay/BallRules.h"
 #include "gameplay/CameraFollow.h"
+#include "levels/GameMapSetting.h"
 #include "levels/PlatformSpawner.h"
 #include "services/LogManager.h"
 #include "services/SavedKeys.h"
+#include "services/SavedValues.h"
 #include "services/SoundManager.h"
 #include "ui/LocalizationManager.h"
 #include "ui/UiManager.h"
@@ -88,7 +88,8 @@ void VoziController::ApplySpeedLevel(int sl) {
     const auto index = static_cast<size_t>(std::clamp(sl, 0, kMaxSpeedLevel));
     speed = speedLevelToSpeed[index];
     if (index < speedLevelToMaterial.size())
-        if (auto* renderer = GetComponent<engine::MeshRenderer>()) renderer->material = speedLevelToMaterial[index];
+        if (auto* renderer = GetComponent<engine::MeshRenderer>())
+            renderer->material = speedLevelToMaterial[index];
 }
 
 void VoziController::SetVoziSpeedFromClick(int sl) {
@@ -103,7 +104,8 @@ void VoziController::SetVoziSpeed(int sl) {
     ApplySpeedLevel(sl);
     if (UiManager* ui = UiManager::instance.get())
         if (engine::GameObject* label = ui->nowSpeed.get())
-            if (auto* text = label->GetComponent<engine::Text>()) text->text = GetString("speed") + ": " + std::to_string(sl);
+            if (auto* text = label->GetComponent<engine::Text>())
+                text->text = GetString("speed") + ": " + std::to_string(sl);
     SavedKeys::voziSpeedLevel.Set(sl);
     SavedKeys::lastVoziSpeedLevel.Set(levelNum, sl);
     SetVelocity({0, 8, 0});
@@ -185,7 +187,8 @@ void VoziController::HandleTap() {
 
 void VoziController::switchDirection() {
     isStop = false;
-    const std::string dir = PlatformSpawner::instance ? PlatformSpawner::instance->VoziContinueDir : std::string();
+    const std::string dir =
+        PlatformSpawner::instance ? PlatformSpawner::instance->VoziContinueDir : std::string();
     if (dir == "x") {
         SetVelocity({speed, 0, 0});
     } else if (dir == "z") {
@@ -331,7 +334,8 @@ void VoziController::OnTriggerEnter(engine::Collider* other) {
     if (tag == "ChangeSpeed") {
         GameManager* game = GameManager::instance.get();
         if (game && game->isEndlessMode && speedLevel <= 8) changeSpeed();
-        if (SavedKeys::levelPassStar.Get(levelNum) < speedLevel) SavedKeys::levelPassStar.Set(levelNum, speedLevel);
+        if (SavedKeys::levelPassStar.Get(levelNum) < speedLevel)
+            SavedKeys::levelPassStar.Set(levelNum, speedLevel);
         PlaySound("GotStarSound");
         engine::Services::Vibration().Vibrate(80);
     }
@@ -348,7 +352,8 @@ void VoziController::OnTriggerEnter(engine::Collider* other) {
         if (engine::Rigidbody* body = other->attachedRigidbody())
             body->velocity = v.x > v.z ? Vector3{10, up, 0} : Vector3{0, up, 10};
         if (tag == "Ruzivo") {
-            if (auto* animator = hit->GetComponentInChildren<engine::Animator>()) animator->Play("Flying Back Death");
+            if (auto* animator = hit->GetComponentInChildren<engine::Animator>())
+                animator->Play("Flying Back Death");
             if (ScoreManager* score = ScoreManager::instance.get()) score->incrementRuzivos(1);
         }
         engine::Object::Destroy(hit, 1.f);

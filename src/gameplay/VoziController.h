@@ -47,7 +47,7 @@ public:
     // Looks by speed level (scene settings); Speed8 and Speed9 are the endless-only levels.
     engine::Material Speed1, Speed2, Speed3, Speed4, Speed5, Speed6, Speed7, Speed8, Speed9;
     // Speed by speed level 0..9 (entry 0 repeats entry 1).
-    std::array<float, kMaxSpeedLevel + 1> speedLevelToSpeed{4.2f, 4.2f, 5.6f, 7.0f, 7.8f,
+    std::array<float, kMaxSpeedLevel + 1> speedLevelToSpeed{4.2f, 4.2f, 5.6f,  7.0f,  7.8f,
                                                             8.6f, 9.4f, 10.0f, 10.5f, 11.0f};
     std::vector<engine::Material> speedLevelToMaterial;  // filled when the scene starts
 

@@ -272,7 +272,8 @@ int SavedLevelNum(int defaultValue) {
     const int stored = SavedKeys::levelNum.GetOr(defaultValue);
     if (stored == defaultValue) return stored;
     const int playable = GameMapSetting::PlayableLevelNum(stored);
-    if (playable != stored) LogOncePerRun("Level " + std::to_string(stored) + " has no map, playing level 1 instead");
+    if (playable != stored)
+        LogOncePerRun("Level " + std::to_string(stored) + " has no map, playing level 1 instead");
     return playable;
 }
 

@@ -76,9 +76,9 @@ struct PlatformLetter {
     const char* name;
 };
 inline constexpr PlatformLetter kPlatformLetters[] = {
-    {'N', PlatformKind::Normal, "normal"},          {'B', PlatformKind::Blank, "blank"},
-    {'J', PlatformKind::Jump, "jump"},              {'I', PlatformKind::MovingJump, "moving jump"},
-    {'F', PlatformKind::Flying, "flying"},          {'S', PlatformKind::Stop, "stop"},
+    {'N', PlatformKind::Normal, "normal"}, {'B', PlatformKind::Blank, "blank"},
+    {'J', PlatformKind::Jump, "jump"},     {'I', PlatformKind::MovingJump, "moving jump"},
+    {'F', PlatformKind::Flying, "flying"}, {'S', PlatformKind::Stop, "stop"},
     {'Q', PlatformKind::Finish, "finish"},
 };
 struct ObjectLetter {
@@ -87,8 +87,9 @@ struct ObjectLetter {
     bool delayed;  // followed by a delay digit
 };
 inline constexpr ObjectLetter kObjectLetters[] = {
-    {'Z', ObjectKind::Zombie, false},  {'R', ObjectKind::Checkpoint, false}, {'P', ObjectKind::Checkpoint, true},
-    {'S', ObjectKind::SpeedUp, false}, {'D', ObjectKind::Diamond, false},    {'X', ObjectKind::Nothing, false},
+    {'Z', ObjectKind::Zombie, false},    {'R', ObjectKind::Checkpoint, false},
+    {'P', ObjectKind::Checkpoint, true}, {'S', ObjectKind::SpeedUp, false},
+    {'D', ObjectKind::Diamond, false},   {'X', ObjectKind::Nothing, false},
 };
 inline constexpr std::string_view kExitLetters = "CST";        // "_" + letter: turn, straight, crosswise
 inline constexpr std::string_view kTildeLetters = "WXQADUVS";  // "~" + letter: position and flight tokens

@@ -106,8 +106,8 @@ EntryScan ScanPlatformEntry(const std::string& entry) {
         } else if (c == '(' || c == '<' || c == '[') {
             const char close = c == '(' ? ')' : (c == '<' ? '>' : ']');
             const std::string group = entry.substr(i, 4);
-            const bool wellFormed = group.size() == 4 &&
-                                    In(kFalseKinds, group[1]) && In(kFalseFacings, group[2]) && group[3] == close;
+            const bool wellFormed = group.size() == 4 && In(kFalseKinds, group[1]) &&
+                                    In(kFalseFacings, group[2]) && group[3] == close;
             const std::string pair{c, close};
             if (!wellFormed) {
                 scan.problems.push_back("false-platform group " + Quote(group) + " in " + Quote(entry) +
@@ -716,10 +716,10 @@ std::vector<LintFailure> LintCatalogue(const GameMapSetting& setting) {
     if (setting.Level.size() != 17)
         out.Add("Level", -1, "has " + std::to_string(setting.Level.size()) + " entries, not 17");
     for (std::size_t n = 0; n < std::min<std::size_t>(setting.Level.size(), 17); ++n) {
-        const std::string want =
-            n == 0 ? "nullMap"
-                   : "gameMap0" + std::to_string(LevelNumber::World(static_cast<int>(n))) +
-                         std::to_string(LevelNumber::PositionInWorld(static_cast<int>(n)));
+        const std::string want = n == 0
+                                     ? "nullMap"
+                                     : "gameMap0" + std::to_string(LevelNumber::World(static_cast<int>(n))) +
+                                           std::to_string(LevelNumber::PositionInWorld(static_cast<int>(n)));
         const std::string actual = setting.NameOf(setting.Level[n]);
         if (actual != want)
             out.Add("Level", static_cast<int>(n),

@@ -201,7 +201,8 @@ constexpr CellText kGameMap044[] = {
     {"N_C(NS)XXXXX", "ZX"},  //  63
     {"S_S<BS>XXXXX", "ZX"},  //  64
     {"F_S~AXXXXXXX", "XX"},  //  65
-    {"F_S~VXXXXXXX", "XX"},  //  66  comes home just as the one before touches the track, then swings to the stop
+    {"F_S~VXXXXXXX",
+     "XX"},  //  66  comes home just as the one before touches the track, then swings to the stop
     {"S_C~WXXXXXXX", "ZX"},  //  67
     {"N_SXXXXXXXXX", "ZX"},  //  68
     {"S_CXXXXXXXXX", "ZX"},  //  69

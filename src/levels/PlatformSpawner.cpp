@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "services/SavedValues.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
@@ -13,6 +12,7 @@
 #include "levels/LevelNumber.h"
 #include "levels/MapCell.h"
 #include "services/SavedKeys.h"
+#include "services/SavedValues.h"
 
 namespace vozi {
 
@@ -46,8 +46,10 @@ constexpr const char* kStandingStates[] = {"Hip Hop Dancing", "Combo Punch", "Pi
 }  // namespace
 
 PlatformSpawner::PlatformSpawner()
-    : ChangeSpeedDistance(GameMapSetting::ChangeSpeedDistanceTable()),
-      PlatRandomArray{0, 1, 1, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0, 0, 1, 1, 0, 1, 1, 0, 1, 0, 1, 0} {}
+    : ChangeSpeedDistance(GameMapSetting::ChangeSpeedDistanceTable()), PlatRandomArray{0, 1, 1, 0, 1, 0,
+                                                                                       1, 0, 0, 1, 1, 0,
+                                                                                       0, 0, 1, 1, 0, 1,
+                                                                                       1, 0, 1, 0, 1, 0} {}
 
 Vector3 PlatformSpawner::dirToVec(const std::string& dir) {
     if (dir == "x") return {2, 0, 0};
@@ -99,7 +101,8 @@ void PlatformSpawner::Start() {
 int PlatformSpawner::platRand(int n) {
     if (isEndless) return engine::Random::Range(0, 2);
     int index = n + RandSeed;
-    while (index >= static_cast<int>(PlatRandomArray.size())) index -= static_cast<int>(PlatRandomArray.size());
+    while (index >= static_cast<int>(PlatRandomArray.size()))
+        index -= static_cast<int>(PlatRandomArray.size());
     const int value = PlatRandomArray[static_cast<std::size_t>(index)];
     engine::Debug::Log("Random " + std::to_string(value));
     return value;
@@ -173,10 +176,12 @@ void PlatformSpawner::SpawnNormalPlatform(const std::string& mapString, const st
         case PlatformKind::MovingJump: {
             // The side offset moves only the platform; the cell keeps its place for what follows.
             const Vector3 offset = dirToVec(op(P)) * static_cast<float>(cell.sideOffset);
-            laid = cell.kind == PlatformKind::MovingJump ? engine::Instantiate(jumpPlatform, p + offset, rotation)
-                                                         : engine::Instantiate(flyPlatform, p + offset);
+            laid = cell.kind == PlatformKind::MovingJump
+                       ? engine::Instantiate(jumpPlatform, p + offset, rotation)
+                       : engine::Instantiate(flyPlatform, p + offset);
             if (laid && onFlightLaid)
-                onFlightLaid(laid, FlightOrder{withDelay, cell.fliesAlongTrack ? P : op(P), FlightPhase(cell, flyCenterState)});
+                onFlightLaid(laid, FlightOrder{withDelay, cell.fliesAlongTrack ? P : op(P),
+                                               FlightPhase(cell, flyCenterState)});
             break;
         }
         case PlatformKind::Jump:
@@ -251,7 +256,8 @@ void PlatformSpawner::SpawnMapObject(const std::string& mapObjectString, Vector3
     const char kind = mapObjectString.empty() ? 'X' : mapObjectString.front();
     switch (kind) {
         case 'D':
-            if (GameObject* d = engine::Instantiate(diamond, {pos.x, pos.y + 1.3f, pos.z})) objects.emplace_back(d);
+            if (GameObject* d = engine::Instantiate(diamond, {pos.x, pos.y + 1.3f, pos.z}))
+                objects.emplace_back(d);
             break;
         case 'R':
         case 'P': {
@@ -261,7 +267,8 @@ void PlatformSpawner::SpawnMapObject(const std::string& mapObjectString, Vector3
                     onCheckPointLaid(cp, (mapIndex * 100 + 100) / static_cast<int>(platMap.size()));
                 objects.emplace_back(cp);
             }
-            if (respawnIndexList.empty() || respawnIndexList.back() < mapIndex) respawnIndexList.push_back(mapIndex);
+            if (respawnIndexList.empty() || respawnIndexList.back() < mapIndex)
+                respawnIndexList.push_back(mapIndex);
             respawnPosDic[mapIndex] = lastPos;
             respawnDelayDic[mapIndex] = kind == 'P' ? ReadObjectCell(mapObjectString).respawnDelay : 0;
             if (!isFirstRespawn) SpawnRuzivo(pos);
@@ -281,7 +288,8 @@ void PlatformSpawner::SpawnMapObject(const std::string& mapObjectString, Vector3
             if (row >= 0 && row < static_cast<int>(ChangeSpeedDistance.size()) && sl >= 0 &&
                 sl < static_cast<int>(ChangeSpeedDistance[static_cast<std::size_t>(row)].size()))
                 entry = &ChangeSpeedDistance[static_cast<std::size_t>(row)][static_cast<std::size_t>(sl)];
-            engine::Debug::Log("ChangeSpeedDistance " + (entry ? std::to_string(*entry) : std::string("none")));
+            engine::Debug::Log("ChangeSpeedDistance " +
+                               (entry ? std::to_string(*entry) : std::string("none")));
             if (entry && platNum >= *entry) {
                 *entry = 99999;  // this speed level gets no further trigger in this scene
                 engine::Instantiate(changeSpeedTrigger, {pos.x, pos.y + 1.05f, pos.z});
@@ -303,7 +311,9 @@ void PlatformSpawner::SpawnRuzivo(Vector3 pos) {
     if (a >= ruzivoProb) return;
     const int ruzivoTypeRand = engine::Random::Range(0, 6);
     const Vector3 at = Vector3{pos.x, pos.y + 0.6f, pos.z} + RuzivoPosShift(faceRand, ruzivoTypeRand);
-    const engine::Template& pose = ruzivoTypeRand <= 3 ? ruzivoStand : ruzivoTypeRand == 4 ? ruzivoKneel : ruzivoFloor;
+    const engine::Template& pose = ruzivoTypeRand <= 3   ? ruzivoStand
+                                   : ruzivoTypeRand == 4 ? ruzivoKneel
+                                                         : ruzivoFloor;
     GameObject* zombie = engine::Instantiate(pose, at);
     if (!zombie) return;
     zombie->transform()->Rotate({0, 90.f * static_cast<float>(faceRand), 0});
@@ -314,9 +324,11 @@ void PlatformSpawner::SpawnRuzivo(Vector3 pos) {
 }
 
 Vector3 PlatformSpawner::RuzivoPosShift(int faceRand, int ruzivoTypeRand) {
-    static constexpr Vector3 kStanding[] = {{-0.32f, 0, 0.32f}, {-0.32f, 0, -0.32f}, {0.32f, 0, -0.32f}, {0.32f, 0, 0.32f}};
+    static constexpr Vector3 kStanding[] = {
+        {-0.32f, 0, 0.32f}, {-0.32f, 0, -0.32f}, {0.32f, 0, -0.32f}, {0.32f, 0, 0.32f}};
     static constexpr Vector3 kKneeling[] = {{0, 0, -0.2f}, {-0.2f, 0, -0.3f}, {0, 0, 0.2f}, {0, 0, 0.2f}};
-    static constexpr Vector3 kOnTheFloor[] = {{0.3f, 0, -0.5f}, {-0.5f, 0, -0.3f}, {-0.3f, 0, 0.5f}, {0.5f, 0, 0.3f}};
+    static constexpr Vector3 kOnTheFloor[] = {
+        {0.3f, 0, -0.5f}, {-0.5f, 0, -0.3f}, {-0.3f, 0, 0.5f}, {0.5f, 0, 0.3f}};
     // A standing zombie takes a corner of its own, not its facing.
     if (ruzivoTypeRand >= 0 && ruzivoTypeRand <= 3) return kStanding[engine::Random::Range(0, 4)];
     if (faceRand < 0 || faceRand > 3) return Vector3::Zero();
@@ -342,7 +354,8 @@ Vector3 PlatformSpawner::GameReset() {
 
     if (indexOfRespawnIndex < 0) {
         lastPos = {0, 0, 2};
-        if (GameObject* start = engine::Instantiate(platformStart, Vector3::Zero())) platforms.emplace_back(start);
+        if (GameObject* start = engine::Instantiate(platformStart, Vector3::Zero()))
+            platforms.emplace_back(start);
         if (GameObject* first = engine::Instantiate(normalPlatform, {0, 0, 2})) platforms.emplace_back(first);
         hasPassedPlatsNum = 0;
         Progress(0.f);
@@ -382,9 +395,9 @@ void PlatformSpawner::Progress(float fraction) {
 }
 
 PlatformSpawner::State PlatformSpawner::CurrentState() const {
-    return State{mapIndex,  platNum,        levelNum,  preSpawnLength, ruzivoProb,        flyCenterState,
-                 RandSeed,  isEndless,      isFirstRespawn, skipBool,  lastPos,           placeDirection,
-                 firstNextDirection, forceNextDirection};
+    return State{mapIndex,       platNum,        levelNum,           preSpawnLength,    ruzivoProb,
+                 flyCenterState, RandSeed,       isEndless,          isFirstRespawn,    skipBool,
+                 lastPos,        placeDirection, firstNextDirection, forceNextDirection};
 }
 
 }  // namespace vozi

@@ -6,8 +6,8 @@
 // Besides the platform of a cell it lays the cell's object (zombie, checkpoint, speed trigger,
 // diamond) and the false platforms that stand where a wrong move would lead.
 #include <functional>
-#include <optional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,17 +27,17 @@ public:
     // Templates and scene objects, filled by the scene content.
     engine::Template normalPlatform;
     engine::Template blankPlatform;
-    engine::Template jumpPlatform;    // carries a FlyPlatform (moving jump cells switch it on)
-    engine::Template stopPlatform;    // carries a TriggerChecker in a child
-    engine::Template flyPlatform;     // carries a FlyPlatform
-    engine::Template platformStart;   // made at the origin when the track is rebuilt from the beginning
+    engine::Template jumpPlatform;   // carries a FlyPlatform (moving jump cells switch it on)
+    engine::Template stopPlatform;   // carries a TriggerChecker in a child
+    engine::Template flyPlatform;    // carries a FlyPlatform
+    engine::Template platformStart;  // made at the origin when the track is rebuilt from the beginning
     engine::Template platformFinish;
     engine::Template diamond;
     engine::Template ruzivoStand;
     engine::Template ruzivoFloor;
     engine::Template ruzivoKneel;
-    engine::Template checkPoint;      // carries a CheckPointController
-    engine::Template tapTrigger;      // the tap hints of level 1
+    engine::Template checkPoint;                     // carries a CheckPointController
+    engine::Template tapTrigger;                     // the tap hints of level 1
     engine::Ref<engine::GameObject> mPlatformStart;  // the scene's start platform at the origin
     engine::Ref<engine::GameObject> mNormalPlat;     // the scene's first platform at (0, 0, 2)
     engine::Template changeSpeedTrigger;
@@ -46,9 +46,9 @@ public:
     int indexOfRespawnIndex = -1;  // entry of the checkpoint list the ball passed last; -1 none
     int hasPassedPlatsNum = 0;     // platforms the ball has left, for the progress bar
     std::vector<std::vector<int>> ChangeSpeedDistance;  // speed-up spacing by world and speed level
-    const GameMap* gameMap = nullptr;  // the map being walked (shared, never changed)
-    std::string VoziContinueDir;   // direction of the ball's first tap after a rebuild
-    int spawnDelay = 0;            // milliseconds the ball needs for one track step
+    const GameMap* gameMap = nullptr;                   // the map being walked (shared, never changed)
+    std::string VoziContinueDir;                        // direction of the ball's first tap after a rebuild
+    int spawnDelay = 0;                                 // milliseconds the ball needs for one track step
 
     // What the track's own behaviours take from the spawner, told as each piece is laid; the scene
     // wires these to the flying platform, the stop platform's trigger, the checkpoint and the play
@@ -135,11 +135,11 @@ private:
 
     std::vector<int> PlatRandomArray;
     std::vector<engine::Ref<engine::GameObject>> platforms;  // laid since the last rebuild, false ones too
-    std::vector<engine::Ref<engine::GameObject>> objects;    // laid since the last rebuild, speed triggers not
-    std::vector<int> respawnIndexList;                       // checkpoint cells laid, ascending, each once
-    std::map<int, engine::Vector3> respawnPosDic;            // checkpoint cell -> its platform's position
-    std::map<int, std::string> respawnDirDic;                // checkpoint cell -> its placement direction
-    std::map<int, int> respawnDelayDic;                      // checkpoint cell -> rebuild delay in steps
+    std::vector<engine::Ref<engine::GameObject>> objects;  // laid since the last rebuild, speed triggers not
+    std::vector<int> respawnIndexList;                     // checkpoint cells laid, ascending, each once
+    std::map<int, engine::Vector3> respawnPosDic;          // checkpoint cell -> its platform's position
+    std::map<int, std::string> respawnDirDic;              // checkpoint cell -> its placement direction
+    std::map<int, int> respawnDelayDic;                    // checkpoint cell -> rebuild delay in steps
     std::vector<std::string> platMap;
     std::vector<std::string> objectMap;
     int preSpawnLength = 0;
@@ -155,7 +155,7 @@ private:
     bool isEndless = false;
     int RandSeed = 0;
     bool isFirstRespawn = false;
-    bool skipBool = true;     // arms the skip marker "JJ"
+    bool skipBool = true;  // arms the skip marker "JJ"
     // The false-platform queue: entry i of each list describes one false platform.
     std::vector<std::string> falsePlatType;
     std::vector<std::string> falsePlatFace;

@@ -30,7 +30,8 @@ GameSetup SetUpGame(const Options& options, const char* argv0,
         return setup;
     }
 
-    std::string logPath = options.logFile.empty() ? (fs::path(setup.dataDir) / "vozi.log").string() : options.logFile;
+    std::string logPath =
+        options.logFile.empty() ? (fs::path(setup.dataDir) / "vozi.log").string() : options.logFile;
     engine::Debug::OpenFile(logPath);
 
     engine::Resources::SetRoot(engine::Resources::DefaultRoot(argv0));
@@ -48,8 +49,8 @@ GameSetup SetUpGame(const Options& options, const char* argv0,
     if (customize) customize(config.services);
     config.clockStart = options.clockStart != 0 ? options.clockStart : engine::Clock::SystemLocalNow();
     config.simulatedClock = true;
-    engine::Debug::Log("Vozi starting: data " + setup.dataDir + ", seed " + std::to_string(config.seed) + ", store " +
-                       config.store->Describe());
+    engine::Debug::Log("Vozi starting: data " + setup.dataDir + ", seed " + std::to_string(config.seed) +
+                       ", store " + config.store->Describe());
     setup.seed = config.seed;
     setup.clockStart = config.clockStart;
     setup.engine = std::make_unique<engine::Engine>(std::move(config));

@@ -15,8 +15,8 @@ struct GameSetup {
     std::string dataDir;
     std::unique_ptr<engine::DataDirLock> lock;  // held for the whole run
     std::unique_ptr<engine::Engine> engine;
-    uint64_t seed = 0;        // the seed the run uses
-    int64_t clockStart = 0;   // the wall clock at the first frame
+    uint64_t seed = 0;       // the seed the run uses
+    int64_t clockStart = 0;  // the wall clock at the first frame
 };
 
 // Returns null engine (and prints why on standard error) when the run cannot start: another copy of

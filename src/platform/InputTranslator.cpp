@@ -65,7 +65,8 @@ void InputTranslator::BeforeFrame(engine::InputState& in) {
 }
 
 engine::Vector2 InputTranslator::FreeSpot() {
-    const engine::Vector2 candidates[] = {{360, 400}, {360, 640}, {120, 200}, {600, 200}, {360, 1000}, {60, 60}};
+    const engine::Vector2 candidates[] = {{360, 400}, {360, 640},  {120, 200},
+                                          {600, 200}, {360, 1000}, {60, 60}};
     for (auto p : candidates)
         if (!engine::UiEvents::ButtonAt(p)) return p;
     return candidates[0];

@@ -40,8 +40,8 @@ private:
         engine::Vector2 at;
     };
     std::deque<Event> queue_;
-    bool held_ = false;                 // a press is down, as the queue will have it
-    Source holder_ = Source::Pointer;   // what holds it
+    bool held_ = false;                // a press is down, as the queue will have it
+    Source holder_ = Source::Pointer;  // what holds it
     engine::Vector2 keySpot_;
 };
 

@@ -9,7 +9,8 @@ namespace vozi::platform {
 const char* Usage() {
     return "usage: vozi [--headless] [options]\n"
            "  --headless        run the game loop without a window, as fast as the CPU allows\n"
-           "  --data-dir DIR    saved progress, events and log (default $XDG_DATA_HOME/vozi or ~/.local/share/vozi)\n"
+           "  --data-dir DIR    saved progress, events and log (default $XDG_DATA_HOME/vozi or "
+           "~/.local/share/vozi)\n"
            "  --seed N          seed of the random generator (default: from the clock)\n"
            "  --scene N         first scene: 0 start-up (default), 1 stage select, 2 play\n"
            "  --script FILE     scripted input: 'at T tap|click NAME|back|clock ...|dump FILE|quit'\n"
@@ -17,7 +18,8 @@ const char* Usage() {
            "  --log FILE        engine log (default vozi.log in the data directory)\n"
            "  --window WxH      desktop window size (default 540x960; --size is the same)\n"
            "  --fullscreen      start in full screen (F11 toggles, M mutes)\n"
-           "  --frame-stats F   write frame times (median, 99th percentile), first-frame time and peak memory\n"
+           "  --frame-stats F   write frame times (median, 99th percentile), first-frame time and peak "
+           "memory\n"
            "  --record FILE     write the seed and every input with its frame (headless)\n"
            "  --replay FILE     play a recorded run back (headless)\n"
            "  --help            this text\n";
@@ -48,23 +50,35 @@ OptionsResult ParseOptions(int argc, char** argv) {
             o.help = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
-            if (o.dataDir.empty()) { r.error = "--data-dir needs a directory"; return r; }
+            if (o.dataDir.empty()) {
+                r.error = "--data-dir needs a directory";
+                return r;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return r;
             uint64_t s = 0;
-            if (!ParseWhole(v, s)) { r.error = "--seed needs a whole number, got '" + v + "'"; return r; }
+            if (!ParseWhole(v, s)) {
+                r.error = "--seed needs a whole number, got '" + v + "'";
+                return r;
+            }
             o.seed = s;
             o.seedGiven = true;
         } else if (a == "--scene") {
             if (!value(v)) return r;
-            if (v != "0" && v != "1" && v != "2") { r.error = "--scene must be 0, 1 or 2, got '" + v + "'"; return r; }
+            if (v != "0" && v != "1" && v != "2") {
+                r.error = "--scene must be 0, 1 or 2, got '" + v + "'";
+                return r;
+            }
             o.scene = v[0] - '0';
         } else if (a == "--script") {
             if (!value(o.script)) return r;
         } else if (a == "--max-seconds") {
             if (!value(v)) return r;
             double s = 0;
-            if (!ParseSeconds(v, s)) { r.error = "--max-seconds needs a number of seconds, got '" + v + "'"; return r; }
+            if (!ParseSeconds(v, s)) {
+                r.error = "--max-seconds needs a number of seconds, got '" + v + "'";
+                return r;
+            }
             o.maxSeconds = s;
         } else if (a == "--record") {
             if (!value(o.recordFile)) return r;
@@ -80,8 +94,8 @@ OptionsResult ParseOptions(int argc, char** argv) {
             if (!value(v)) return r;
             int w = 0, h = 0;
             const size_t x = v.find('x');
-            if (x == std::string::npos || !ParseWhole(v.substr(0, x), w) || !ParseWhole(v.substr(x + 1), h) || w < 64 ||
-                h < 64 || w > 8192 || h > 8192) {
+            if (x == std::string::npos || !ParseWhole(v.substr(0, x), w) || !ParseWhole(v.substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 8192 || h > 8192) {
                 r.error = a + " needs WIDTHxHEIGHT, got '" + v + "'";
                 return r;
             }

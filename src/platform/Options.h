@@ -19,9 +19,9 @@ struct Options {
     int width = 540, height = 960;  // desktop window
     bool fullscreen = false;
     std::string frameStatsFile;  // --frame-stats: frame times and peak memory of a window run, as JSON
-    std::string recordFile;   // --record: write seed, scene, clock start and every input by frame
-    std::string replayFile;   // --replay: play such a file back
-    int64_t clockStart = 0;   // wall clock at the start; 0 = the machine's local time
+    std::string recordFile;      // --record: write seed, scene, clock start and every input by frame
+    std::string replayFile;      // --replay: play such a file back
+    int64_t clockStart = 0;      // wall clock at the start; 0 = the machine's local time
 };
 
 struct OptionsResult {

@@ -49,24 +49,36 @@ bool ScriptDriver::BeforeFrame(engine::Engine& eng) {
                 break;
             case ScriptCommand::Kind::Click:
                 if (engine::Button* b = engine::UiEvents::FindButton(c.arg)) {
-                    if (auto* rt = b->GetComponent<engine::RectTransform>()) in.pointer = rt->WorldRect().center();
+                    if (auto* rt = b->GetComponent<engine::RectTransform>())
+                        in.pointer = rt->WorldRect().center();
                     in.pointerDown = in.pointerHeld = true;
                     releasePending_ = true;
                 } else {
-                    engine::Debug::Log("script line " + std::to_string(c.line) + ": no active button named " + c.arg);
+                    engine::Debug::Log("script line " + std::to_string(c.line) + ": no active button named " +
+                                       c.arg);
                 }
                 break;
-            case ScriptCommand::Kind::Back: in.backDown = true; break;
-            case ScriptCommand::Kind::ClockSet: eng.SetClock(c.seconds); break;
-            case ScriptCommand::Kind::ClockAdvance: eng.AdvanceClock(c.seconds); break;
-            case ScriptCommand::Kind::Dump: WriteDump(c.arg); break;
+            case ScriptCommand::Kind::Back:
+                in.backDown = true;
+                break;
+            case ScriptCommand::Kind::ClockSet:
+                eng.SetClock(c.seconds);
+                break;
+            case ScriptCommand::Kind::ClockAdvance:
+                eng.AdvanceClock(c.seconds);
+                break;
+            case ScriptCommand::Kind::Dump:
+                WriteDump(c.arg);
+                break;
             case ScriptCommand::Kind::Screenshot:
                 if (screenshot_)
                     screenshots_.push_back(c.arg);
                 else
-                    engine::Debug::Log("script line " + std::to_string(c.line) + ": screenshot needs a window; skipped");
+                    engine::Debug::Log("script line " + std::to_string(c.line) +
+                                       ": screenshot needs a window; skipped");
                 break;
-            case ScriptCommand::Kind::Quit: return false;
+            case ScriptCommand::Kind::Quit:
+                return false;
         }
     }
     return true;

@@ -64,7 +64,8 @@ void LogManager::LogNumEvent(const std::string& name, const std::string& paraNam
 
 void LogManager::LogEvent(const std::string& name, const std::string& paraName, int paraValue) {
     if (!ShouldSend()) return;
-    engine::Services::Analytics().LogEvent(name, {EventParameter::Text(paraName, NumberText(int64_t{paraValue}))});
+    engine::Services::Analytics().LogEvent(name,
+                                           {EventParameter::Text(paraName, NumberText(int64_t{paraValue}))});
 }
 
 void LogManager::LogEvent(const std::string& name, const std::string& paraName, int64_t paraValue) {
@@ -77,7 +78,8 @@ void LogManager::LogEvent(const std::string& name, const std::string& paraName, 
     engine::Services::Analytics().LogEvent(name, {EventParameter::Text(paraName, NumberText(paraValue))});
 }
 
-void LogManager::LogEvent(const std::string& name, const std::string& paraName, const std::string& paraValue) {
+void LogManager::LogEvent(const std::string& name, const std::string& paraName,
+                          const std::string& paraValue) {
     if (!ShouldSend()) return;
     engine::Services::Analytics().LogEvent(name, {EventParameter::Text(paraName, paraValue)});
 }
@@ -86,7 +88,8 @@ void LogManager::LogEvent(const std::string& name, const std::vector<std::pair<s
     if (!ShouldSend()) return;
     std::vector<EventParameter> params;
     params.reserve(dic.size());
-    for (const auto& [key, value] : dic) params.push_back(EventParameter::Text(key, NumberText(int64_t{value})));
+    for (const auto& [key, value] : dic)
+        params.push_back(EventParameter::Text(key, NumberText(int64_t{value})));
     engine::Services::Analytics().LogEvent(name, params);
 }
 

@@ -40,7 +40,7 @@ inline constexpr IntKey levelNum{"levelNum", 1};  // 0 at the score keeper, -1 a
 inline constexpr IntKey lastScene{"lastScene", 2};
 inline constexpr LevelIntKey levelPassStar{"levelPassStar", 0};  // -1 at the level buttons
 inline constexpr LevelIntKey highScore{"highScore", 0};
-inline constexpr IntKey starNum{"starNum", 0};  // -1 at the unlock test
+inline constexpr IntKey starNum{"starNum", 0};                // -1 at the unlock test
 inline constexpr IntKey voziSpeedLevel{"voziSpeedLevel", 1};  // 0 in the analytics record
 inline constexpr LevelIntKey lastVoziSpeedLevel{"lastVoziSpeedLevel", 1};
 inline constexpr IntKey gameTimes{"gameTimes", 0};

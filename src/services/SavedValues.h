@@ -24,7 +24,9 @@ int64_t SavedStampNotAfter(const std::string& key, int64_t now);
 
 // key = key + n, held at the ends of the int range instead of wrapping.
 void AddToSavedCounter(const std::string& key, int defaultValue, int n);
-inline void AddToSavedCounter(const SavedKeys::IntKey& key, int n) { AddToSavedCounter(key.name, key.readDefault, n); }
+inline void AddToSavedCounter(const SavedKeys::IntKey& key, int n) {
+    AddToSavedCounter(key.name, key.readDefault, n);
+}
 
 // Logs `line` once per run.
 void LogOncePerRun(const std::string& line);

@@ -53,9 +53,9 @@ void SoundManager::LoadSounds() {
 void SoundManager::ReleaseSounds() {
     if (!loaded_) return;
     engine::IAudioPlugin& audio = engine::Services::Audio();
-    for (int id : {BlinkSoundId, TurnEyeSoundId, RuzivoSoundFileId[0], RuzivoSoundFileId[1], RuzivoSoundFileId[2],
-                   VoziSwitchSoundId, VoziJumpSoundId, VoziStopSoundId, GameOverSoundId, GameFinishSoundId,
-                   GotStarSoundId, GotCoinSoundId, PianoC})
+    for (int id : {BlinkSoundId, TurnEyeSoundId, RuzivoSoundFileId[0], RuzivoSoundFileId[1],
+                   RuzivoSoundFileId[2], VoziSwitchSoundId, VoziJumpSoundId, VoziStopSoundId, GameOverSoundId,
+                   GameFinishSoundId, GotStarSoundId, GotCoinSoundId, PianoC})
         if (id > 0) audio.UnloadEffect(id);
     audio.ReleaseEffectPool();
     audio.ReleaseMusic();

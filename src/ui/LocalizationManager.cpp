@@ -46,7 +46,8 @@ LocalizationManager::LocalizationManager(const std::optional<std::string>& text)
     // Without a single text every label would be blank; showing the keys keeps the screens usable.
     if (dic.empty()) {
         showKeys = true;
-        engine::Debug::Log("Text table " + ENGLISH + (table ? " has no texts" : " is missing or cannot be read") +
+        engine::Debug::Log("Text table " + ENGLISH +
+                           (table ? " has no texts" : " is missing or cannot be read") +
                            ": labels show their keys instead");
     }
 }

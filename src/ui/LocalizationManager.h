@@ -39,7 +39,7 @@ private:
 
     static std::unique_ptr<LocalizationManager>& Instance();
     std::unordered_map<std::string, std::string> dic;  // key -> value as written in the asset
-    bool showKeys = false;  // the table gave no text at all
+    bool showKeys = false;                             // the table gave no text at all
 };
 
 }  // namespace vozi

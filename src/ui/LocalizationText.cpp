@@ -1,12 +1,12 @@
 #include "ui/LocalizationText.h"
 
-#include "levels/GameMapSetting.h"
-#include "services/SavedValues.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "levels/GameMapSetting.h"
 #include "levels/LevelNumber.h"
 #include "services/SavedKeys.h"
+#include "services/SavedValues.h"
 #include "ui/LocalizationManager.h"
 
 namespace vozi {

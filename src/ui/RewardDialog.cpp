@@ -37,7 +37,9 @@ void RewardDialog::Open(int64_t now) {
     Vibrate(60);
     const int64_t last = SavedStampNotAfter(SavedKeys::lastCloseRewardVideoTs.name, now);
     MediatedAdsManager* ads = MediatedAdsManager::instance.get();
-    const auto text = [this](const char* key) { return values_.getString ? values_.getString(key) : std::string(); };
+    const auto text = [this](const char* key) {
+        return values_.getString ? values_.getString(key) : std::string();
+    };
 
     if (ads && ads->IsRewardVideoLoaded()) {
         Label(parts_.videoBtnTxt, text("has_video"), kAdReady);

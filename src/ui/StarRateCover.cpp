@@ -23,7 +23,8 @@ void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
 }  // namespace
 
 StarRateCover::StarRateCover()
-    : googlePlayUrlStr(engine::Settings::Get("storeLink")), surveyUrlStr(engine::Settings::Get("surveyLink")) {}
+    : googlePlayUrlStr(engine::Settings::Get("storeLink")),
+      surveyUrlStr(engine::Settings::Get("surveyLink")) {}
 
 std::string StarRateCover::GetString(const std::string& key) const {
     return LocalizationManager::GetInstance().GetValue(key);

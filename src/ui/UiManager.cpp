@@ -3,11 +3,7 @@
 #include <algorithm>
 
 #include "ads/MediatedAdsManager.h"
-#include "levels/LevelNumber.h"
-#include "services/CommonUsage.h"
 #include "app/GameManager.h"
-#include "levels/GameMapSetting.h"
-#include "services/SavedValues.h"
 #include "app/ScoreManager.h"
 #include "engine/Animator.h"
 #include "engine/Input.h"
@@ -16,9 +12,13 @@
 #include "engine/Math.h"
 #include "engine/Services.h"
 #include "engine/Time.h"
+#include "levels/GameMapSetting.h"
+#include "levels/LevelNumber.h"
 #include "levels/PlatformSpawner.h"
+#include "services/CommonUsage.h"
 #include "services/LogManager.h"
 #include "services/SavedKeys.h"
+#include "services/SavedValues.h"
 #include "ui/LocalizationManager.h"
 #include "ui/RewardDialog.h"
 #include "ui/UiManagerParts.h"
@@ -48,7 +48,9 @@ void UiManager::Play(const ObjectRef& obj, const std::string& state) {
         if (auto* animator = g->GetComponent<engine::Animator>()) animator->Play(state);
 }
 
-std::string UiManager::GetString(const std::string& key) const { return LocalizationManager::GetInstance().GetValue(key); }
+std::string UiManager::GetString(const std::string& key) const {
+    return LocalizationManager::GetInstance().GetValue(key);
+}
 
 int UiManager::nextLevel(int num) { return LevelNumber::OpenedByStar(num); }
 
@@ -86,8 +88,8 @@ void UiManager::Start() {
     SetActive(VoziProgressView, false);
     SetActive(nowSpeed, !isEndlessMode);
     SetActive(voziChoosePanel, !isEndlessMode);
-    SetText(StartHighScore, GetString("highest_score") + ": " +
-                                std::to_string(SavedKeys::highScore.Get(levelNum)));
+    SetText(StartHighScore,
+            GetString("highest_score") + ": " + std::to_string(SavedKeys::highScore.Get(levelNum)));
     SetText(nowScore, "0");
     SetText(nowCoins, "x 0");
     SetActive(startBtn, true);
@@ -206,7 +208,8 @@ void UiManager::GameReset() {
 void UiManager::GameContinue() {
     isStart = true;
     SetActive(continuePanel, false);
-    if (ScoreManager* score = ScoreManager::instance.get()) SetText(nowLifeText, std::to_string(score->lifeNum));
+    if (ScoreManager* score = ScoreManager::instance.get())
+        SetText(nowLifeText, std::to_string(score->lifeNum));
     SetActive(VoziProgressView, !isEndlessMode);
     SetActive(nowLifeView, !isEndlessMode);
 }

@@ -1,14 +1,8 @@
 // UiManager: the energy meter with its refill timer, and the get-energy dialog.
-#include "ui/UiManager.h"
-
 #include <algorithm>
 
 #include "ads/MediatedAdsManager.h"
-#include "levels/LevelNumber.h"
-#include "services/CommonUsage.h"
 #include "app/GameManager.h"
-#include "levels/GameMapSetting.h"
-#include "services/SavedValues.h"
 #include "app/ScoreManager.h"
 #include "engine/Animator.h"
 #include "engine/Input.h"
@@ -17,11 +11,16 @@
 #include "engine/Math.h"
 #include "engine/Services.h"
 #include "engine/Time.h"
+#include "levels/GameMapSetting.h"
+#include "levels/LevelNumber.h"
 #include "levels/PlatformSpawner.h"
+#include "services/CommonUsage.h"
 #include "services/LogManager.h"
 #include "services/SavedKeys.h"
+#include "services/SavedValues.h"
 #include "ui/LocalizationManager.h"
 #include "ui/RewardDialog.h"
+#include "ui/UiManager.h"
 #include "ui/UiManagerParts.h"
 
 namespace vozi {
@@ -84,7 +83,6 @@ void UiManager::AddEnergy(int n) {
     energy_.Add(n);
     RefreshEnergyViewAndStartNtnTxt();
 }
-
 
 // ---- the get-energy dialog --------------------------------------------------------------------
 

@@ -1,14 +1,8 @@
 // UiManager: the level-finish presentation and its star display.
-#include "ui/UiManager.h"
-
 #include <algorithm>
 
 #include "ads/MediatedAdsManager.h"
-#include "levels/LevelNumber.h"
-#include "services/CommonUsage.h"
 #include "app/GameManager.h"
-#include "levels/GameMapSetting.h"
-#include "services/SavedValues.h"
 #include "app/ScoreManager.h"
 #include "engine/Animator.h"
 #include "engine/Input.h"
@@ -17,11 +11,16 @@
 #include "engine/Math.h"
 #include "engine/Services.h"
 #include "engine/Time.h"
+#include "levels/GameMapSetting.h"
+#include "levels/LevelNumber.h"
 #include "levels/PlatformSpawner.h"
+#include "services/CommonUsage.h"
 #include "services/LogManager.h"
 #include "services/SavedKeys.h"
+#include "services/SavedValues.h"
 #include "ui/LocalizationManager.h"
 #include "ui/RewardDialog.h"
+#include "ui/UiManager.h"
 #include "ui/UiManagerParts.h"
 
 namespace vozi {
@@ -51,9 +50,9 @@ void UiManager::GameFinish() {
     engine::Debug::Log("LevelNum " + std::to_string(levelNum));
     engine::Debug::Log("HighScore2 " + std::to_string(high));
 
-    for (const ObjectRef* row : {&gameFinishScoreBg, &gameFinishBonusScoreBg, &gameFinishLifeBonusScoreBg,
-                                 &gameFinishTotalScoreBg, &gameFinishHighScoreBg, &gameFinishRuzivosView,
-                                 &gameFinishTicketView, &RaffleBtn2})
+    for (const ObjectRef* row :
+         {&gameFinishScoreBg, &gameFinishBonusScoreBg, &gameFinishLifeBonusScoreBg, &gameFinishTotalScoreBg,
+          &gameFinishHighScoreBg, &gameFinishRuzivosView, &gameFinishTicketView, &RaffleBtn2})
         SetActive(*row, false);
     ResetRaffleBtnTicketsNum();
     MoveGameFinishRewardView("GAME_FINISH");
@@ -119,7 +118,8 @@ void UiManager::GameFinishShow4() {
 }
 
 void UiManager::skipGameFinishShowAnimator() {
-    static const char* const kSteps[] = {"GameFinishShow1", "GameFinishShow2", "GameFinishShow3", "GameFinishShow4"};
+    static const char* const kSteps[] = {"GameFinishShow1", "GameFinishShow2", "GameFinishShow3",
+                                         "GameFinishShow4"};
     if (GameFinishShowState < 0 || GameFinishShowState > 3) return;
     const std::string step = kSteps[GameFinishShowState];
     CancelInvoke(step);
@@ -127,21 +127,23 @@ void UiManager::skipGameFinishShowAnimator() {
 }
 
 void UiManager::MoveGameFinishRewardView(const std::string& pos) {
-    SetLocalPosition(gameFinishRuzivosView, pos == "GAME_OVER" ? engine::Vector3{0, -42, 0} : engine::Vector3{-21, -95, 0});
+    SetLocalPosition(gameFinishRuzivosView,
+                     pos == "GAME_OVER" ? engine::Vector3{0, -42, 0} : engine::Vector3{-21, -95, 0});
 }
 
 void UiManager::SetStarNum() {
     const bool endless = LevelNumber::IsEndless(levelNum);
     SetActive(startPanelEndlessTxt, endless);
     SetActive(nowPanelEndlessTxt, endless);
-    for (const ObjectRef* star : {&startPanelStar1, &startPanelStar2, &startPanelStar3, &nowPanelStar1, &nowPanelStar2,
-                                  &nowPanelStar3})
+    for (const ObjectRef* star : {&startPanelStar1, &startPanelStar2, &startPanelStar3, &nowPanelStar1,
+                                  &nowPanelStar2, &nowPanelStar3})
         SetActive(*star, !LevelNumber::IsEndless(levelNum));
     if (endless) return;
 
     starNum = SavedKeys::levelPassStar.Get(levelNum);
     if (const int next = nextLevel(levelNum); next > 0) {
-        if (starNum > 0 && SavedKeys::levelPassStar.GetOr(next, -1) < 0) SavedKeys::levelPassStar.Set(next, 0);
+        if (starNum > 0 && SavedKeys::levelPassStar.GetOr(next, -1) < 0)
+            SavedKeys::levelPassStar.Set(next, 0);
     }
     const bool developer = CommonUsage::isDeveloper();
     if (starNum < 3) {

@@ -47,28 +47,33 @@ TEST(AdsManagerTest, InitialisationLoadsThePluginsAndRequestsBothFormatsWithoutT
     m.manager->InitAllAds();
     const std::string video = MediatedAdsManager::RewardedVideoUnitId();
     const std::string inter = MediatedAdsManager::InterstitialUnitId();
-    EXPECT_EQ(m.ads->calls, (std::vector<std::string>{"plugins video " + video, "request video",
-                                                       "plugins interstitial " + inter, "request interstitial"}));
+    EXPECT_EQ(m.ads->calls,
+              (std::vector<std::string>{"plugins video " + video, "request video",
+                                        "plugins interstitial " + inter, "request interstitial"}));
     ASSERT_EQ(m.ads->videoRequests.size(), 1u);
     const engine::RewardedVideoRequest& r = m.ads->videoRequests[0].second;
     EXPECT_EQ(m.ads->videoRequests[0].first, video);
     EXPECT_EQ(r.latitude, 99999);
     EXPECT_EQ(r.longitude, 99999);
-    EXPECT_TRUE(r.mediationSettings.empty() && r.keywords.empty() && r.userDataKeywords.empty() && r.customerId.empty());
+    EXPECT_TRUE(r.mediationSettings.empty() && r.keywords.empty() && r.userDataKeywords.empty() &&
+                r.customerId.empty());
     ASSERT_EQ(m.ads->interstitialRequests.size(), 1u);
     EXPECT_TRUE(m.ads->interstitialRequests[0].second.keywords.empty());
     EXPECT_TRUE(m.ads->interstitialRequests[0].second.userDataKeywords.empty());
     const auto& lines = log.Lines();
-    auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("QQQ") != std::string::npos; });
+    auto first = std::find_if(lines.begin(), lines.end(),
+                              [](const std::string& l) { return l.find("QQQ") != std::string::npos; });
     ASSERT_NE(first, lines.end());
     EXPECT_NE(first->find("QQQ InitInterstitial"), std::string::npos);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("QQQ") != std::string::npos; }), 3);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("QQQ") != std::string::npos; }),
+              3);
     // Every notification reaches a handler.
     const engine::AdEvents& e = m.ads->events;
     EXPECT_TRUE(e.onRewardedVideoLoaded && e.onRewardedVideoFailed && e.onRewardedVideoFailedToPlay &&
                 e.onRewardedVideoClosed && e.onRewardedVideoReceivedReward && e.onInterstitialLoaded &&
-                e.onInterstitialFailed && e.onInterstitialDismissed && e.onInterstitialExpired && e.onInterstitialShown &&
-                e.onInterstitialClicked);
+                e.onInterstitialFailed && e.onInterstitialDismissed && e.onInterstitialExpired &&
+                e.onInterstitialShown && e.onInterstitialClicked);
 }
 
 TEST(AdsManagerTest, ThePlaySceneInitialisesTheAdsOnceForTheRun) {
@@ -84,9 +89,9 @@ TEST(AdsManagerTest, ThePlaySceneInitialisesTheAdsOnceForTheRun) {
 
 struct CloseCase {
     const char* action;
-    bool coverHidden;       // 0.35 s after the close
-    int scene;              // the scene load that follows, -1 none
-    const char* event;      // the analytics event of the follow-up, "" none
+    bool coverHidden;   // 0.35 s after the close
+    int scene;          // the scene load that follows, -1 none
+    const char* event;  // the analytics event of the follow-up, "" none
 };
 
 class AdsCloseActionTest : public testing::TestWithParam<std::tuple<CloseCase, bool>> {};
@@ -125,12 +130,15 @@ TEST_P(AdsCloseActionTest, EachCloseActionRunsItsFollowUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, AdsCloseActionTest,
-    testing::Combine(testing::Values(CloseCase{"NONE", true, -1, ""}, CloseCase{"GET_ENERGY_IN_GAME", true, -1, ""},
-                                     CloseCase{"", true, -1, ""}, CloseCase{"next", true, -1, ""},  // unmatched: the default
-                                     CloseCase{"GET_ENERGY", false, -1, ""}, CloseCase{"RESUME", true, -1, "GameContinue"},
-                                     CloseCase{"TRY_AGAIN", true, 2, "TryAgain"}, CloseCase{"TRY_FASTER", true, 2, "TryFaster"},
-                                     CloseCase{"NEXT", true, 2, "NextStage"}, CloseCase{"BACK", true, 1, "BackToMenu"}),
-                     testing::Bool()),
+    testing::Combine(
+        testing::Values(CloseCase{"NONE", true, -1, ""}, CloseCase{"GET_ENERGY_IN_GAME", true, -1, ""},
+                        CloseCase{"", true, -1, ""},
+                        CloseCase{"next", true, -1, ""},  // unmatched: the default
+                        CloseCase{"GET_ENERGY", false, -1, ""}, CloseCase{"RESUME", true, -1, "GameContinue"},
+                        CloseCase{"TRY_AGAIN", true, 2, "TryAgain"},
+                        CloseCase{"TRY_FASTER", true, 2, "TryFaster"},
+                        CloseCase{"NEXT", true, 2, "NextStage"}, CloseCase{"BACK", true, 1, "BackToMenu"}),
+        testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<CloseCase, bool>>& info) {
         std::string name = std::get<0>(info.param).action;
         if (name.empty()) name = "empty";
@@ -184,8 +192,8 @@ TEST_P(AdsRewardTest, WithNoVideoTheRewardOfTheCallFromCodeIsGrantedAtOnce) {
 
 // "STAGE_SELECT" rewards the stage-select screen, which is not this scene.
 INSTANTIATE_TEST_SUITE_P(Codes, AdsRewardTest,
-                         testing::Values(RewardCase{"GAME", 9}, RewardCase{"STAGE_SELECT", 1}, RewardCase{"", 1},
-                                         RewardCase{"game", 1}));
+                         testing::Values(RewardCase{"GAME", 9}, RewardCase{"STAGE_SELECT", 1},
+                                         RewardCase{"", 1}, RewardCase{"game", 1}));
 
 TEST(AdsManagerTest, AShownVideoRewardsOnlyThroughItsNotification) {
     PlayWorld w({{"levelNum", 2}, {"energyNum", 1}});
@@ -241,8 +249,9 @@ TEST(AdsManagerTest, NotificationsAreWrittenToTheLog) {
     e.onInterstitialExpired(unit);
     e.onInterstitialShown(unit);
     e.onInterstitialClicked(unit);
-    for (const char* line : {"OnRewardedVideoLoadedEvent", "OnRewardedVideoFailedEvent NO_FILL", "OnRewardedVideoFailedToPlayEvent E2",
-                             "OnInterstitialLoadedEvent", "OnInterstitialFailedEvent NO_FILL", "OnInterstitialExpiredEvent",
+    for (const char* line : {"OnRewardedVideoLoadedEvent", "OnRewardedVideoFailedEvent NO_FILL",
+                             "OnRewardedVideoFailedToPlayEvent E2", "OnInterstitialLoadedEvent",
+                             "OnInterstitialFailedEvent NO_FILL", "OnInterstitialExpiredEvent",
                              "OnInterstitialShownEvent", "OnInterstitialClickedEvent"})
         EXPECT_TRUE(log.Contains(line)) << line;
     EXPECT_EQ(w.eng->pendingScene(), -1);  // none of them does anything more

@@ -1,9 +1,10 @@
 // Energy on the play screen: spending, the refill timer with its countdown text, and rewards.
+#include "app/Energy.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "app/Energy.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -107,11 +108,14 @@ TEST_P(EnergySpendTest, StartingAnAttemptTakesOneUnit) {
     EXPECT_EQ(w.Ui()->EnergyNumTxt->text, std::to_string(c.energyAfter) + " / 9");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Meters, EnergySpendTest,
-    testing::Values(SpendCase{"full", 9, false, 8, true, false}, SpendCase{"five", 5, false, 4, false, false},
-                    SpendCase{"last", 1, false, 0, false, true}, SpendCase{"developer", 5, true, 5, false, false}),
-    [](const testing::TestParamInfo<SpendCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Meters, EnergySpendTest,
+                         testing::Values(SpendCase{"full", 9, false, 8, true, false},
+                                         SpendCase{"five", 5, false, 4, false, false},
+                                         SpendCase{"last", 1, false, 0, false, true},
+                                         SpendCase{"developer", 5, true, 5, false, false}),
+                         [](const testing::TestParamInfo<SpendCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(EnergySpendTest, TheLastUnitTurnsTheStartTextToOutOfEnergy) {
     PlayWorld w({{"levelNum", 1}, {"energyNum", 1}});

@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, AddLevelNumTest,
                                          AdvanceCase{4, 5}, AdvanceCase{7, 9}, AdvanceCase{14, 15},
                                          AdvanceCase{15, std::nullopt}, AdvanceCase{16, std::nullopt},
                                          // A saved level with no map is played, and finished, as level 1.
-                                         AdvanceCase{900, 2}, AdvanceCase{901, 2}, AdvanceCase{1000, std::nullopt}));
+                                         AdvanceCase{900, 2}, AdvanceCase{901, 2},
+                                         AdvanceCase{1000, std::nullopt}));
 
 TEST(GameManagerTest, EndlessModeIsTheEndlessLevelsAndALevelWithNoMapIsLevelOne) {
     EXPECT_FALSE(PlayWorld({{"levelNum", 16}}).Game()->isEndlessMode);
@@ -67,8 +68,8 @@ TEST_P(TryFasterTest, RaisesTheLevelsStartSpeedUpToThree) {
 
 // 0 reads like a missing key (the ball writes the key as soon as the level opens).
 INSTANTIATE_TEST_SUITE_P(Levels, TryFasterTest,
-                         testing::Values(FasterCase{0, 1}, FasterCase{1, 2}, FasterCase{2, 3}, FasterCase{3, 3},
-                                         FasterCase{5, 5}));
+                         testing::Values(FasterCase{0, 1}, FasterCase{1, 2}, FasterCase{2, 3},
+                                         FasterCase{3, 3}, FasterCase{5, 5}));
 
 TEST(GameManagerTest, TheCountdownActsAfter566SecondsUnlessCancelled) {
     PlayWorld w({{"levelNum", 2}});

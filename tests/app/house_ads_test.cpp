@@ -235,8 +235,8 @@ TEST_P(AdPauseTest, AFullScreenAdPausesTheGameUntilItCloses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSdksBothFormats, AdPauseTest,
-                         testing::Values(AdCase{"mediated", false}, AdCase{"mediated", true}, AdCase{"direct", false},
-                                         AdCase{"direct", true}));
+                         testing::Values(AdCase{"mediated", false}, AdCase{"mediated", true},
+                                         AdCase{"direct", false}, AdCase{"direct", true}));
 
 // With fill on, the game-over interstitial holds the whole game: ten seconds under it change
 // nothing, and once it is closed the game-over panel has its full countdown still to run, the
@@ -273,7 +273,8 @@ TEST(HouseAdsTest, TheGameOverInterstitialHoldsTheGameOverPanel) {
     EXPECT_FALSE(HouseAds::Shown("HouseAd"));
     EXPECT_FALSE(w.eng->paused());
     EXPECT_TRUE(ui->gameFinishPanel->activeInHierarchy());
-    EXPECT_EQ(ui->tryAgainCountDownView->transform()->Find("Bar")->localScale(), bar) << "the countdown has not moved";
+    EXPECT_EQ(ui->tryAgainCountDownView->transform()->Find("Bar")->localScale(), bar)
+        << "the countdown has not moved";
     EXPECT_NEAR(ball->position().x, fell.x, 1e-3f);
     EXPECT_NEAR(ball->position().z, fell.z, 1e-3f);
     EXPECT_EQ(w.store->GetInt("energyNum", -1), energyAfterStart);

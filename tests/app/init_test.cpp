@@ -1,10 +1,11 @@
 // Start-up: the services in order, the first-run seed, the scene last left.
+#include "app/Init.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
-#include "app/Init.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -52,9 +53,14 @@ TEST_F(InitTest, FirstRunSeedsProgressAndOpensThePlayScene) {
 }
 
 TEST_F(InitTest, StoredValuesOtherThanMinusOneAreKept) {
-    struct Case { const char* key; int stored; int expect; };
+    struct Case {
+        const char* key;
+        int stored;
+        int expect;
+    };
     const Case cases[] = {
-        {"zombiesNum", 0, 0}, {"levelNum", -1, 1}, {"ticketsNum", -1, 1}, {"levelNum", 7, 7}, {"ticketsNum", 0, 0},
+        {"zombiesNum", 0, 0}, {"levelNum", -1, 1},  {"ticketsNum", -1, 1},
+        {"levelNum", 7, 7},   {"ticketsNum", 0, 0},
     };
     for (const auto& c : cases) {
         store = std::make_shared<MemoryStore>();
@@ -67,7 +73,10 @@ TEST_F(InitTest, StoredValuesOtherThanMinusOneAreKept) {
 }
 
 TEST_F(InitTest, OpensTheSceneLastLeftAndFallsBackToPlayOnAnUnknownOne) {
-    struct Case { int lastScene; int expect; };
+    struct Case {
+        int lastScene;
+        int expect;
+    };
     for (const Case c : {Case{1, 1}, Case{2, 2}, Case{0, 2}, Case{42, 2}}) {
         store = std::make_shared<MemoryStore>();
         store->SetInt("lastScene", c.lastScene);

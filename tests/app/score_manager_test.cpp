@@ -22,7 +22,10 @@ class RecordScoreTest : public testing::TestWithParam<RecordCase> {};
 
 TEST_P(RecordScoreTest, TheEndOfAnAttemptAddsTheBonusesAndTheBalances) {
     const RecordCase c = GetParam();
-    PlayWorld w({{"levelNum", c.levelNum}, {"ticketsNum", 2}, {"zombiesNum", 20}, {"highScore" + std::to_string(c.levelNum), 200}});
+    PlayWorld w({{"levelNum", c.levelNum},
+                 {"ticketsNum", 2},
+                 {"zombiesNum", 20},
+                 {"highScore" + std::to_string(c.levelNum), 200}});
     vozi::ScoreManager* s = w.Score();
     w.store->SetInt("voziSpeedLevel", c.speedLevel);
     s->score = c.score;

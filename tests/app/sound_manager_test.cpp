@@ -37,16 +37,18 @@ TEST_P(SoundEffectTest, EachNamePlaysItsFileOnceAtItsVolume) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, SoundEffectTest,
-    testing::Values(EffectCase{"TurnEyeSound", "TurnEye.wav", 0.1f}, EffectCase{"BlinkSound", "Blink.wav", 1.f},
-                    EffectCase{"RuzivoSound0", "Ahh.wav", 0.1f}, EffectCase{"RuzivoSound1", "JorAhh1.wav", 0.1f},
-                    EffectCase{"RuzivoSound2", "JorAiyo1.wav", 0.1f}, EffectCase{"VoziJumpSound", "VoziJump.wav", 1.f},
-                    EffectCase{"VoziStopSound", "VoziStop.wav", 1.f}, EffectCase{"VoziSwitchSound", "VoziSwitch.wav", 1.f},
-                    EffectCase{"GameOverSound", "GameOver.wav", 1.f}, EffectCase{"GameFinishSound", "GameFinish.wav", 1.f},
-                    EffectCase{"GotStarSound", "GotStar.wav", 1.f}, EffectCase{"GotCoinSound", "GotCoin.wav", 1.f},
-                    EffectCase{"PianoC", "PianoC.mp3", 1.f},
-                    // Names match exactly: another letter case, a slot without a sound, the music.
-                    EffectCase{"gotcoinsound", "", 0}, EffectCase{"RUZIVOSOUND2", "", 0}, EffectCase{"RuzivoSound3", "", 0},
-                    EffectCase{"Bgm", "", 0}, EffectCase{"", "", 0}),
+    testing::Values(
+        EffectCase{"TurnEyeSound", "TurnEye.wav", 0.1f}, EffectCase{"BlinkSound", "Blink.wav", 1.f},
+        EffectCase{"RuzivoSound0", "Ahh.wav", 0.1f}, EffectCase{"RuzivoSound1", "JorAhh1.wav", 0.1f},
+        EffectCase{"RuzivoSound2", "JorAiyo1.wav", 0.1f}, EffectCase{"VoziJumpSound", "VoziJump.wav", 1.f},
+        EffectCase{"VoziStopSound", "VoziStop.wav", 1.f},
+        EffectCase{"VoziSwitchSound", "VoziSwitch.wav", 1.f},
+        EffectCase{"GameOverSound", "GameOver.wav", 1.f},
+        EffectCase{"GameFinishSound", "GameFinish.wav", 1.f}, EffectCase{"GotStarSound", "GotStar.wav", 1.f},
+        EffectCase{"GotCoinSound", "GotCoin.wav", 1.f}, EffectCase{"PianoC", "PianoC.mp3", 1.f},
+        // Names match exactly: another letter case, a slot without a sound, the music.
+        EffectCase{"gotcoinsound", "", 0}, EffectCase{"RUZIVOSOUND2", "", 0},
+        EffectCase{"RuzivoSound3", "", 0}, EffectCase{"Bgm", "", 0}, EffectCase{"", "", 0}),
     [](const testing::TestParamInfo<EffectCase>& info) {
         std::string n = info.param.name;
         return n.empty() ? std::string("empty") : n;
@@ -55,9 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SoundManagerTest, EverythingIsLoadedOnceIntoAPoolOfSixteen) {
     PlayWorld w({{"levelNum", 2}});
     EXPECT_EQ(w.audio->poolSize, 16);
-    EXPECT_EQ(w.audio->loaded, (std::vector<std::string>{"Blink.wav", "TurnEye.wav", "Ahh.wav", "JorAhh1.wav", "JorAiyo1.wav",
-                                                          "VoziSwitch.wav", "VoziJump.wav", "VoziStop.wav", "GameOver.wav",
-                                                          "GameFinish.wav", "GotStar.wav", "GotCoin.wav", "PianoC.mp3"}));
+    EXPECT_EQ(w.audio->loaded,
+              (std::vector<std::string>{"Blink.wav", "TurnEye.wav", "Ahh.wav", "JorAhh1.wav", "JorAiyo1.wav",
+                                        "VoziSwitch.wav", "VoziJump.wav", "VoziStop.wav", "GameOver.wav",
+                                        "GameFinish.wav", "GotStar.wav", "GotCoin.wav", "PianoC.mp3"}));
     EXPECT_EQ(w.audio->musicCalls, std::vector<std::string>{"load Bgm.wav"});
     engine::Ref<SoundManager> first(SoundManager::instance.get());
     w.Game()->TryAgain();  // the next scene's copy removes itself and loads nothing

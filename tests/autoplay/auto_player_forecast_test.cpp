@@ -109,8 +109,9 @@ TEST_F(FlightForecastTest, FollowsThePlatformFromEveryMomentOfItsCycle) {
             GameObject* platform = Lay(phase, 0, phase % 2 ? "x" : "z");
             FlightWatch watch(platform);
             for (int i = 0; i < waited; ++i) Frame(watch);
-            ExpectForecastHolds(watch, platform, 240,
-                                "phase " + std::to_string(phase) + ", forecast after " + std::to_string(waited) + " frames");
+            ExpectForecastHolds(
+                watch, platform, 240,
+                "phase " + std::to_string(phase) + ", forecast after " + std::to_string(waited) + " frames");
         }
     }
 }

@@ -46,7 +46,8 @@ TEST(AutoPlayerTest, AReplayThatLeavesTheTurnsOutFallsAtTheFirstOneAndNamesIt) {
     options.maxSeconds = 20;
     AutoPlayResult fell;
     for (std::size_t n = 1; n <= played.presses.size() && fell.cellIndex < 0; ++n) {
-        const std::vector<RecordedPress> first(played.presses.begin(), played.presses.begin() + static_cast<long>(n));
+        const std::vector<RecordedPress> first(played.presses.begin(),
+                                               played.presses.begin() + static_cast<long>(n));
         fell = ReplayPresses(options, first);
         if (fell.what.rfind("still playing", 0) == 0) fell.cellIndex = -1;  // not started yet
     }

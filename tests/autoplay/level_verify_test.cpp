@@ -36,8 +36,8 @@ TEST_P(CatalogueTest, IsPlayedThroughForEverySeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CatalogueTest,
-                         ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1000, 2000, 3000,
-                                           4000),
+                         ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1000, 2000,
+                                           3000, 4000),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return (info.param >= 1000 ? "Endless" : "Level") + std::to_string(info.param);
                          });
@@ -62,7 +62,8 @@ TEST(VoziLevelsVerifyTest, ToolPrintsALinePerSpeedAndExitsByTheResult) {
     ASSERT_EQ(std::system((tool.string() + " verify 1 --seeds 1 > " + out.string()).c_str()), 0);
     const std::string text = ReadText(out);
     for (int speed = 1; speed <= 3; ++speed)
-        EXPECT_NE(text.find("level 1 speed " + std::to_string(speed) + ": pass, 1 seed"), std::string::npos) << text;
+        EXPECT_NE(text.find("level 1 speed " + std::to_string(speed) + ": pass, 1 seed"), std::string::npos)
+            << text;
     // On two jobs the same lines come out, in the same order (the summary's wall time aside).
     const std::filesystem::path out2 = std::filesystem::temp_directory_path() / "vozi_verify_test_jobs.txt";
     ASSERT_EQ(std::system((tool.string() + " verify 1 --seeds 1 --jobs 2 > " + out2.string()).c_str()), 0);

@@ -1,10 +1,9 @@
 // The designer's top view of a laid track (vozi-levels print).
-#include "autoplay/TrackPrint.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "autoplay/TrackPrint.h"
 #include "content/TrackTemplates.h"
 
 namespace vozi::autoplay {
@@ -40,11 +39,13 @@ TEST_F(TrackPrintTest, MarksFalsePlatformsEndlessMapsAndALevelWithNoMap) {
     const std::string level10 = PrintTrack(10, 3);
     EXPECT_NE(level10.find("false platforms: 2"), std::string::npos) << level10;
     EXPECT_NE(level10.find('b'), std::string::npos);
-    EXPECT_EQ(level10.substr(0, level10.find("legend:")).find('!'), std::string::npos) << "no two pieces on one spot";
+    EXPECT_EQ(level10.substr(0, level10.find("legend:")).find('!'), std::string::npos)
+        << "no two pieces on one spot";
 
     const std::string endless = PrintTrack(2000, 1);
     EXPECT_NE(endless.find("maps: eMap02_07 "), std::string::npos) << endless;
-    EXPECT_NE(endless.find(std::to_string(kEndlessPrintCells) + " cells laid of an endless run"), std::string::npos);
+    EXPECT_NE(endless.find(std::to_string(kEndlessPrintCells) + " cells laid of an endless run"),
+              std::string::npos);
 
     const std::string missing = PrintTrack(17, 1);
     EXPECT_EQ(missing.rfind("note: Level 17 has no map", 0), 0u) << missing;

@@ -37,7 +37,8 @@ struct BareScreen {
         eng = std::make_unique<engine::Engine>(std::move(config));
         eng->store().SetInt("isLogEnable", 1);
         eng->store().SetInt("energyNum", energy);
-        auto* manager = engine::GameObject::Create("MediatedAdsManager")->AddComponent<vozi::MediatedAdsManager>();
+        auto* manager =
+            engine::GameObject::Create("MediatedAdsManager")->AddComponent<vozi::MediatedAdsManager>();
         eng->FlushAwake();
         manager->InitAllAds();
 
@@ -107,8 +108,8 @@ TEST(RewardDialogViewTest, TheScreensValuesDecideEventsCodesAndHowEnergyIsGrante
     ASSERT_TRUE(s.Press("GetEnergyVideoBtn"));  // only an interstitial: it is shown, the meter fills at once
     EXPECT_EQ(s.steps, (std::vector<std::string>{"dim", "close", "add 9"}));
     EXPECT_EQ(s.Manager().CloseInterstitialAction, "GET_ENERGY");
-    EXPECT_EQ(s.Sent(), (std::vector<std::string>{"DialogRewardShow energyNum=3_", "ClickGetVideo hasRewardVideo=2_",
-                                                   "InterstitialShow"}));
+    EXPECT_EQ(s.Sent(), (std::vector<std::string>{"DialogRewardShow energyNum=3_",
+                                                  "ClickGetVideo hasRewardVideo=2_", "InterstitialShow"}));
     EXPECT_EQ(s.vibration->calls, (std::vector<int>{60, 60}));
 }
 

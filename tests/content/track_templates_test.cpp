@@ -1,7 +1,5 @@
 // The track templates: the tags the ball and the triggers read, solid platforms 2 units apart, and a
 // finish platform whose triggers lead an arriving ball to its centre.
-#include "content/TrackTemplates.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/TrackTemplates.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
@@ -53,7 +52,8 @@ TEST_F(TrackTemplatesTest, PlatformsAreSolidCellsWithATaggedTriggerAbove) {
         ASSERT_NE(rb, nullptr);
         EXPECT_TRUE(rb->isKinematic);
         EXPECT_FALSE(rb->useGravity);
-        EXPECT_NE(p->GetComponent<engine::MeshRenderer>(), nullptr) << "the trigger's parent carries the look";
+        EXPECT_NE(p->GetComponent<engine::MeshRenderer>(), nullptr)
+            << "the trigger's parent carries the look";
 
         auto* checker = p->GetComponentInChildren<TriggerChecker>();
         ASSERT_NE(checker, nullptr);
@@ -87,7 +87,8 @@ TEST_F(TrackTemplatesTest, TheBallFindsEachLaidPlatformUnderItAndTheBlankOneCarr
     }
     auto blank = engine::Physics::Raycast({2, 1, 0}, Vector3::Down(), 30);
     ASSERT_TRUE(blank.has_value());
-    for (const char* tag : {"normalPlat", "jumpPlat", "stopPlat", "flyPlat"}) EXPECT_NE(blank->gameObject->tag, tag);
+    for (const char* tag : {"normalPlat", "jumpPlat", "stopPlat", "flyPlat"})
+        EXPECT_NE(blank->gameObject->tag, tag);
     // Platforms laid edge to edge do not reach into each other's triggers.
     eng.RunFor(0.1);
     EXPECT_EQ(eng.Ensure<engine::PhysicsWorld>().OverlapCount(), 0);
@@ -108,12 +109,13 @@ std::vector<Box> TriggersOf(GameObject* root) {
 }
 
 // The first trigger a ball of `radius` touches moving from `from` along `dir`, within `reach` units.
-std::optional<std::pair<std::string, Vector3>> FirstTouched(const std::vector<Box>& boxes, Vector3 from, Vector3 dir,
-                                                            float radius, float reach) {
+std::optional<std::pair<std::string, Vector3>> FirstTouched(const std::vector<Box>& boxes, Vector3 from,
+                                                            Vector3 dir, float radius, float reach) {
     for (float t = 0; t <= reach; t += 0.01f) {
         const Vector3 at = from + dir * t;
         for (const Box& b : boxes)
-            if (std::fabs(at.x - b.center.x) < b.half.x + radius && std::fabs(at.y - b.center.y) < b.half.y + radius &&
+            if (std::fabs(at.x - b.center.x) < b.half.x + radius &&
+                std::fabs(at.y - b.center.y) < b.half.y + radius &&
                 std::fabs(at.z - b.center.z) < b.half.z + radius)
                 return std::make_pair(b.tag, at);
     }
@@ -138,7 +140,8 @@ TEST_F(TrackTemplatesTest, TheFinishTriggersLeadAnArrivingBallToTheCentre) {
         const char* side;
         Vector3 steered;  // the ball's velocity set by that side trigger
     };
-    const Case cases[] = {{{0, 0, 1}, "RightFinishTrigger", {2, 0, -2}}, {{1, 0, 0}, "LeftFinishTrigger", {-2, 0, 2}}};
+    const Case cases[] = {{{0, 0, 1}, "RightFinishTrigger", {2, 0, -2}},
+                          {{1, 0, 0}, "LeftFinishTrigger", {-2, 0, 2}}};
     for (const Case& c : cases) {
         for (float radius : {0.3f, 0.5f}) {
             SCOPED_TRACE(std::string(c.side) + " radius " + std::to_string(radius));
@@ -146,8 +149,8 @@ TEST_F(TrackTemplatesTest, TheFinishTriggersLeadAnArrivingBallToTheCentre) {
             auto side = FirstTouched(triggers, start, c.arriving, radius, 14);
             ASSERT_TRUE(side.has_value());
             EXPECT_EQ(side->first, c.side);
-            auto centre = FirstTouched(triggers, side->second + c.steered.Normalized() * 0.6f, c.steered.Normalized(),
-                                       radius, 10);
+            auto centre = FirstTouched(triggers, side->second + c.steered.Normalized() * 0.6f,
+                                       c.steered.Normalized(), radius, 10);
             ASSERT_TRUE(centre.has_value());
             EXPECT_EQ(centre->first, "FinishTrigger");
             EXPECT_LT(std::fabs(centre->second.x - 4), kFinishHalfSize) << "still on the platform";
@@ -168,7 +171,9 @@ TEST_F(TrackTemplatesTest, PropsCarryTheTagsAndPartsTheBallAndTheSpawnerUse) {
     };
     const Case cases[] = {
         {kCheckPoint, "CheckPoint", {}},
-        {kRuzivoStand, "Ruzivo", {"Hip Hop Dancing", "Combo Punch", "Pistol", "Looking Around", "Flying Back Death"}},
+        {kRuzivoStand,
+         "Ruzivo",
+         {"Hip Hop Dancing", "Combo Punch", "Pistol", "Looking Around", "Flying Back Death"}},
         {kRuzivoKneel, "Ruzivo", {"Flying Back Death"}},
         {kRuzivoFloor, "Ruzivo", {"Flying Back Death"}},
         {kDiamond, "Diamond", {}},
@@ -184,7 +189,8 @@ TEST_F(TrackTemplatesTest, PropsCarryTheTagsAndPartsTheBallAndTheSpawnerUse) {
         for (auto& comp : g->components())
             if (auto* col = dynamic_cast<engine::Collider*>(comp.get())) trigger = trigger || col->isTrigger;
         EXPECT_TRUE(trigger) << "the ball meets it through a trigger on the tagged object";
-        for (const auto& state : c.states) EXPECT_TRUE(g->GetComponent<engine::Animator>()->HasState(state)) << state;
+        for (const auto& state : c.states)
+            EXPECT_TRUE(g->GetComponent<engine::Animator>()->HasState(state)) << state;
         engine::Object::Destroy(g);
     }
 
@@ -204,17 +210,20 @@ TEST_F(TrackTemplatesTest, PropsCarryTheTagsAndPartsTheBallAndTheSpawnerUse) {
 
 TEST_F(TrackTemplatesTest, TheRegistryAndTheSpawnerGetEveryTemplate) {
     RegisterTrackTemplates();
-    for (const char* name : {kNormalPlatform, kBlankPlatform, kJumpPlatform, kStopPlatform, kFlyPlatform, kPlatformStart,
-                             kPlatformFinish, kDiamond, kRuzivoStand, kRuzivoFloor, kRuzivoKneel, kCheckPoint, kTapTrigger,
-                             kChangeSpeedTrigger})
+    for (const char* name : {kNormalPlatform, kBlankPlatform, kJumpPlatform, kStopPlatform, kFlyPlatform,
+                             kPlatformStart, kPlatformFinish, kDiamond, kRuzivoStand, kRuzivoFloor,
+                             kRuzivoKneel, kCheckPoint, kTapTrigger, kChangeSpeedTrigger})
         EXPECT_TRUE(engine::Template::Has(name)) << name;
     EXPECT_FALSE(TrackTemplate("nothing").IsSet());
 
     PlatformSpawner* spawner = BuildTrack();
     const engine::Template* fields[] = {
-        &spawner->normalPlatform, &spawner->blankPlatform, &spawner->jumpPlatform, &spawner->stopPlatform,
-        &spawner->flyPlatform,    &spawner->platformStart, &spawner->platformFinish, &spawner->diamond,
-        &spawner->ruzivoStand,    &spawner->ruzivoFloor,  &spawner->ruzivoKneel,    &spawner->checkPoint,
+        &spawner->normalPlatform, &spawner->blankPlatform,
+        &spawner->jumpPlatform,   &spawner->stopPlatform,
+        &spawner->flyPlatform,    &spawner->platformStart,
+        &spawner->platformFinish, &spawner->diamond,
+        &spawner->ruzivoStand,    &spawner->ruzivoFloor,
+        &spawner->ruzivoKneel,    &spawner->checkPoint,
         &spawner->tapTrigger,     &spawner->changeSpeedTrigger,
     };
     for (const auto* t : fields) EXPECT_TRUE(t->IsSet()) << t->name();

@@ -78,7 +78,8 @@ protected:
 };
 
 float Spread(const std::vector<Pose>& poses, float (*of)(const Pose&)) {
-    auto [lo, hi] = std::minmax_element(poses.begin(), poses.end(), [&](const Pose& a, const Pose& b) { return of(a) < of(b); });
+    auto [lo, hi] = std::minmax_element(poses.begin(), poses.end(),
+                                        [&](const Pose& a, const Pose& b) { return of(a) < of(b); });
     return of(*hi) - of(*lo);
 }
 float Yaw(const Pose& p) { return std::atan2(p.headFront.x, p.headFront.z) * 57.2958f; }
@@ -92,28 +93,38 @@ TEST_F(ZombieLooksTest, EachStandingStateMovesTheFigureItsOwnWay) {
         {"Hip Hop Dancing",
          [](const std::vector<Pose>& poses) {
              EXPECT_GT(Spread(poses, [](const Pose& p) { return p.bodyY; }), 0.05f) << "bounces";
-             EXPECT_GT(Spread(poses, [](const Pose& p) { return p.handL.y; }), 0.4f) << "throws the arms up and down";
-             EXPECT_TRUE(std::any_of(poses.begin(), poses.end(), [](const Pose& p) { return p.handL.y > p.head.y; }))
-                 << "a hand goes over the head";
+             EXPECT_GT(Spread(poses, [](const Pose& p) { return p.handL.y; }), 0.4f)
+                 << "throws the arms up and down";
+             EXPECT_TRUE(std::any_of(poses.begin(), poses.end(), [](const Pose& p) {
+                 return p.handL.y > p.head.y;
+             })) << "a hand goes over the head";
          }},
         {"Combo Punch",
          [](const std::vector<Pose>& poses) {
              // Each fist in turn reaches straight out in front at shoulder height.
              auto out = [](Vector3 hand) { return hand.z > 0.4f && std::fabs(hand.y - 0.8f) < 0.12f; };
-             EXPECT_TRUE(std::any_of(poses.begin(), poses.end(), [&](const Pose& p) { return out(p.handL) && !out(p.handR); }));
-             EXPECT_TRUE(std::any_of(poses.begin(), poses.end(), [&](const Pose& p) { return out(p.handR) && !out(p.handL); }));
+             EXPECT_TRUE(std::any_of(poses.begin(), poses.end(),
+                                     [&](const Pose& p) { return out(p.handL) && !out(p.handR); }));
+             EXPECT_TRUE(std::any_of(poses.begin(), poses.end(),
+                                     [&](const Pose& p) { return out(p.handR) && !out(p.handL); }));
          }},
         {"Pistol",
          [](const std::vector<Pose>& poses) {
-             EXPECT_TRUE(std::all_of(poses.begin(), poses.end(), [](const Pose& p) { return p.pistol; })) << "holds a pistol";
-             EXPECT_TRUE(std::all_of(poses.begin(), poses.end(), [](const Pose& p) { return p.handR.z > 0.3f; })) << "aims it ahead";
-             EXPECT_TRUE(std::all_of(poses.begin(), poses.end(), [](const Pose& p) { return p.handL.z < 0.15f; })) << "the other arm hangs";
+             EXPECT_TRUE(std::all_of(poses.begin(), poses.end(), [](const Pose& p) { return p.pistol; }))
+                 << "holds a pistol";
+             EXPECT_TRUE(std::all_of(poses.begin(), poses.end(), [](const Pose& p) {
+                 return p.handR.z > 0.3f;
+             })) << "aims it ahead";
+             EXPECT_TRUE(std::all_of(poses.begin(), poses.end(), [](const Pose& p) {
+                 return p.handL.z < 0.15f;
+             })) << "the other arm hangs";
          }},
         {"Looking Around",
          [](const std::vector<Pose>& poses) {
              EXPECT_GT(Spread(poses, Yaw), 100.f) << "the head turns from side to side";
-             EXPECT_TRUE(std::all_of(poses.begin(), poses.end(), [](const Pose& p) { return p.handL.z < 0.2f && p.handR.z < 0.2f; }))
-                 << "arms at rest";
+             EXPECT_TRUE(std::all_of(poses.begin(), poses.end(), [](const Pose& p) {
+                 return p.handL.z < 0.2f && p.handR.z < 0.2f;
+             })) << "arms at rest";
          }},
     };
     for (const Case& c : cases) {

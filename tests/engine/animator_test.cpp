@@ -1,8 +1,9 @@
+#include "engine/Animator.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
@@ -64,7 +65,7 @@ TEST_F(AnimatorTest, TracksMoveTheirTargetsOverTimeAndHoldTheEnd) {
     EXPECT_NEAR(panel->GetComponent<Image>()->color.g, 0.5f, 1e-4f);
     EXPECT_NEAR(label->GetComponent<Text>()->color.a, 0.5f, 1e-4f);
     EXPECT_EQ(label->GetComponent<Text>()->color.r, 0.f);  // alpha leaves the rest alone
-    EXPECT_FALSE(badge->activeSelf());  // the active flag steps, it does not blend
+    EXPECT_FALSE(badge->activeSelf());                     // the active flag steps, it does not blend
 
     engine.Frame(kStep);
     EXPECT_TRUE(badge->activeSelf());

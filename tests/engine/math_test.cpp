@@ -1,11 +1,15 @@
-#include <gtest/gtest.h>
-
 #include "engine/Math.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
 TEST(Math, EulerRoundTripsAndRotatesVectors) {
-    struct Case { Vector3 euler; Vector3 v; Vector3 expect; };
+    struct Case {
+        Vector3 euler;
+        Vector3 v;
+        Vector3 expect;
+    };
     const Case cases[] = {
         {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},
         {{0, -90, 0}, {0, 0, 1}, {-1, 0, 0}},

@@ -41,8 +41,8 @@ struct ObjectsTest : ::testing::Test {
 TEST_F(ObjectsTest, HooksRunInTheDocumentedFrameOrder) {
     MakeProbe("p");
     eng.Frame(0.02f);
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.FixedUpdate", "p.Update",
-                                                 "p.LateUpdate"}));
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.FixedUpdate",
+                                                 "p.Update", "p.LateUpdate"}));
     gEvents.clear();
     eng.Frame(0.01f);  // less than a fixed step: no FixedUpdate this frame
     EXPECT_EQ(gEvents, (std::vector<std::string>{"p.Update", "p.LateUpdate"}));
@@ -63,7 +63,8 @@ TEST_F(ObjectsTest, AwakeWaitsUntilFieldsAreSetAndUntilTheObjectIsActive) {
     gEvents.clear();
     hidden->SetActive(false);
     eng.Frame(0.01f);
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"h.OnDisable", "renamed.Start", "renamed.Update", "renamed.LateUpdate"}));
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"h.OnDisable", "renamed.Start", "renamed.Update",
+                                                 "renamed.LateUpdate"}));
 }
 
 TEST_F(ObjectsTest, HandlesReadNullOnceTheDestroyIsCarriedOutAtTheEndOfTheFrame) {
@@ -136,14 +137,36 @@ TEST_F(ObjectsTest, WorldPoseFollowsEveryChangeUpTheChain) {
         std::function<void()> change;
     };
     const Step steps[] = {
-        {"top moved", [&] { top->transform()->SetLocalPosition({5, 0, 0}); }},
-        {"top turned", [&] { top->transform()->SetLocalEulerAngles({0, 90, 0}); }},
-        {"mid scaled", [&] { mid->transform()->SetLocalScale({2, 1, 1}); }},
-        {"mid moved by one component", [&] { mid->transform()->SetLocalPosition(mid->transform()->localPosition() + Vector3{1, 0, 0}); }},
-        {"leaf moved", [&] { t->SetLocalPosition({1, 0, 0}); }},
+        {"top moved",
+         [&] {
+             top->transform()->SetLocalPosition({5, 0, 0});
+         }},
+        {"top turned",
+         [&] {
+             top->transform()->SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"mid scaled",
+         [&] {
+             mid->transform()->SetLocalScale({2, 1, 1});
+         }},
+        {"mid moved by one component",
+         [&] {
+             mid->transform()->SetLocalPosition(mid->transform()->localPosition() + Vector3{1, 0, 0});
+         }},
+        {"leaf moved",
+         [&] {
+             t->SetLocalPosition({1, 0, 0});
+         }},
         {"mid put under another object", [&] { mid->transform()->SetParent(other->transform(), false); }},
-        {"the new parent moved", [&] { other->transform()->SetLocalPosition({0, 0, -3}); }},
-        {"a signed zero", [&] { other->transform()->SetLocalPosition({0, 0, 0}); other->transform()->SetLocalPosition({0, 0, -0.f}); }},
+        {"the new parent moved",
+         [&] {
+             other->transform()->SetLocalPosition({0, 0, -3});
+         }},
+        {"a signed zero",
+         [&] {
+             other->transform()->SetLocalPosition({0, 0, 0});
+             other->transform()->SetLocalPosition({0, 0, -0.f});
+         }},
     };
     uint64_t version = t->poseVersion();
     for (const auto& s : steps) {
@@ -257,7 +280,11 @@ TEST(Random, SameSeedSameNumbersAndTheUpperEndIsExcluded) {
 }
 
 TEST(Clock, LocalTimeCountsAsUtcAndParsesStrictly) {
-    struct Case { const char* text; bool ok; int64_t seconds; };
+    struct Case {
+        const char* text;
+        bool ok;
+        int64_t seconds;
+    };
     const Case cases[] = {
         {"1970-01-01T00:00:00", true, 0},
         {"2026-12-22T23:59:59", true, 1797983999},

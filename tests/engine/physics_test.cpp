@@ -1,3 +1,5 @@
+#include "engine/Physics.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,7 +10,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/Physics.h"
 #include "engine/Random.h"
 
 using namespace engine;
@@ -62,9 +63,9 @@ GameObject* TriggerBox(const std::string& name, Vector3 pos, Vector3 size, Trans
 TEST(PhysicsSeam, BallKeepsSpeedAndHeightAcrossTouchingBoxes) {
     struct Case {
         const char* name;
-        Vector3 axis;       // direction of travel
-        bool kinematic;     // platforms with a kinematic body, or plain static colliders
-        float yaw;          // platforms turned about the vertical axis
+        Vector3 axis;    // direction of travel
+        bool kinematic;  // platforms with a kinematic body, or plain static colliders
+        float yaw;       // platforms turned about the vertical axis
         int boxes;
     };
     const Case cases[] = {
@@ -151,7 +152,8 @@ TEST(PhysicsTriggers, EnterAndExitFireOncePerOverlapForBothObjects) {
     // The body's object hears its trigger child's contacts too (the ball only touches the trigger:
     // it rolls above the platform box).
     EXPECT_EQ(onPlat->events, seenByTrigger);
-    EXPECT_EQ(onBall->events, (std::vector<std::string>{"enter:trig", "exit:trig", "enter:trig", "exit:trig"}));
+    EXPECT_EQ(onBall->events,
+              (std::vector<std::string>{"enter:trig", "exit:trig", "enter:trig", "exit:trig"}));
     EXPECT_EQ(e.Ensure<PhysicsWorld>().OverlapCount(), 0);
 }
 
@@ -244,10 +246,18 @@ TEST(PhysicsTriggers, AnOverlapEndsWithoutMessagesWhenAColliderLeavesPlay) {
 
         Ref<TriggerLog> trigLog(onTrig), ballLog(onBall);
         switch (c.how) {
-            case End::DestroyTrigger: Object::Destroy(trig); break;
-            case End::DestroyBall: Object::Destroy(ball); break;
-            case End::DeactivateTrigger: trig->SetActive(false); break;
-            case End::DisableCollider: trig->GetComponent<Collider>()->enabled = false; break;
+            case End::DestroyTrigger:
+                Object::Destroy(trig);
+                break;
+            case End::DestroyBall:
+                Object::Destroy(ball);
+                break;
+            case End::DeactivateTrigger:
+                trig->SetActive(false);
+                break;
+            case End::DisableCollider:
+                trig->GetComponent<Collider>()->enabled = false;
+                break;
         }
         e.RunFor(0.1, kFrame);
         if (ballLog) {
@@ -265,9 +275,15 @@ TEST(PhysicsTriggers, AnOverlapEndsWithoutMessagesWhenAColliderLeavesPlay) {
                 trigLog = again->AddComponent<TriggerLog>();
                 break;
             }
-            case End::DestroyBall: ballLog = Ball({0, 1, 0}, false)->AddComponent<TriggerLog>(); break;
-            case End::DeactivateTrigger: trig->SetActive(true); break;
-            case End::DisableCollider: trig->GetComponent<Collider>()->enabled = true; break;
+            case End::DestroyBall:
+                ballLog = Ball({0, 1, 0}, false)->AddComponent<TriggerLog>();
+                break;
+            case End::DeactivateTrigger:
+                trig->SetActive(true);
+                break;
+            case End::DisableCollider:
+                trig->GetComponent<Collider>()->enabled = true;
+                break;
         }
         e.RunFor(0.1, kFrame);
         ASSERT_TRUE(trigLog && ballLog);
@@ -342,19 +358,45 @@ TEST(PhysicsRaycast, SeesEveryKindOfChangeMadeSinceTheLastRay) {
     };
     const Case cases[] = {
         {"nothing changed", [](GameObject*, GameObject*) {}, kHitWithBody},
-        {"holder moved away", [](GameObject* h, GameObject*) { h->transform()->SetLocalPosition({10, 0, 0}); }, kMiss},
-        {"holder turned", [](GameObject* h, GameObject*) { h->transform()->SetLocalEulerAngles({0, 0, 90}); }, kMiss},
-        {"holder scaled", [](GameObject* h, GameObject*) { h->transform()->SetLocalScale({0.1f, 1, 1}); }, kMiss},
-        {"platform moved", [](GameObject*, GameObject* p) { p->transform()->SetLocalPosition({1, 0, 9}); }, kMiss},
+        {"holder moved away",
+         [](GameObject* h, GameObject*) {
+             h->transform()->SetLocalPosition({10, 0, 0});
+         },
+         kMiss},
+        {"holder turned",
+         [](GameObject* h, GameObject*) {
+             h->transform()->SetLocalEulerAngles({0, 0, 90});
+         },
+         kMiss},
+        {"holder scaled",
+         [](GameObject* h, GameObject*) {
+             h->transform()->SetLocalScale({0.1f, 1, 1});
+         },
+         kMiss},
+        {"platform moved",
+         [](GameObject*, GameObject* p) {
+             p->transform()->SetLocalPosition({1, 0, 9});
+         },
+         kMiss},
         {"holder deactivated", [](GameObject* h, GameObject*) { h->SetActive(false); }, kMiss},
-        {"collider disabled", [](GameObject*, GameObject* p) { p->GetComponent<BoxCollider>()->enabled = false; }, kMiss},
-        {"collider made a trigger", [](GameObject*, GameObject* p) { p->GetComponent<BoxCollider>()->isTrigger = true; }, kMiss},
-        {"collider shrunk", [](GameObject*, GameObject* p) { p->GetComponent<BoxCollider>()->size = {0.2f, 1, 0.2f}; }, kMiss},
-        {"centre shifted", [](GameObject*, GameObject* p) { p->GetComponent<BoxCollider>()->center = {3, 0, 0}; }, kMiss},
-        {"platform taken off its holder", [](GameObject*, GameObject* p) { p->transform()->SetParent(nullptr, false); },
-         kHitWithoutBody},
-        {"holder's body made dynamic", [](GameObject* h, GameObject*) { h->GetComponent<Rigidbody>()->isKinematic = false; },
-         kHitWithBody},
+        {"collider disabled",
+         [](GameObject*, GameObject* p) { p->GetComponent<BoxCollider>()->enabled = false; }, kMiss},
+        {"collider made a trigger",
+         [](GameObject*, GameObject* p) { p->GetComponent<BoxCollider>()->isTrigger = true; }, kMiss},
+        {"collider shrunk",
+         [](GameObject*, GameObject* p) {
+             p->GetComponent<BoxCollider>()->size = {0.2f, 1, 0.2f};
+         },
+         kMiss},
+        {"centre shifted",
+         [](GameObject*, GameObject* p) {
+             p->GetComponent<BoxCollider>()->center = {3, 0, 0};
+         },
+         kMiss},
+        {"platform taken off its holder",
+         [](GameObject*, GameObject* p) { p->transform()->SetParent(nullptr, false); }, kHitWithoutBody},
+        {"holder's body made dynamic",
+         [](GameObject* h, GameObject*) { h->GetComponent<Rigidbody>()->isKinematic = false; }, kHitWithBody},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -535,7 +577,8 @@ std::vector<uint32_t> Trajectory(uint64_t seed) {
     Engine e(std::move(config));
     std::vector<GameObject*> plats;
     for (int i = 0; i < 30; ++i) {
-        Vector3 pos = i % 2 ? Vector3{2.f * (i / 2 + 1), 0, 2.f * (i / 2)} : Vector3{2.f * (i / 2), 0, 2.f * (i / 2)};
+        Vector3 pos =
+            i % 2 ? Vector3{2.f * (i / 2 + 1), 0, 2.f * (i / 2)} : Vector3{2.f * (i / 2), 0, 2.f * (i / 2)};
         plats.push_back(Platform("p" + std::to_string(i), pos));
         TriggerBox("t" + std::to_string(i), {0, 1, 0}, {2, 1, 2}, plats.back()->transform());
     }

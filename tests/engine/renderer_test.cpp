@@ -1,10 +1,11 @@
+#include "engine/Renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/Renderer.h"
 
 using namespace engine;
 

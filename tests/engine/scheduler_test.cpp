@@ -23,8 +23,14 @@ public:
     }
     void A() { Record("A"); }
     void B() { Record("B"); }
-    void CancelA() { Record("CancelA"); CancelInvoke("A"); }
-    void Again() { Record("Again"); Invoke("A", 0); }
+    void CancelA() {
+        Record("CancelA");
+        CancelInvoke("A");
+    }
+    void Again() {
+        Record("Again");
+        Invoke("A", 0);
+    }
     void Record(const std::string& s) {
         if (calls) calls->push_back(s);
         times.push_back(Time::time());

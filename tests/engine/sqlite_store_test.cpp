@@ -2,6 +2,7 @@
 // files, directories that cannot be written, failing writes, a writer killed mid-way, and the data
 // directory rules.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -9,8 +10,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,9 +28,9 @@
 
 #include "engine/DataDir.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "engine/SqliteStore.h"
-#include "engine/Resources.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -188,7 +187,8 @@ TEST_F(SqliteStoreTest, ValuesOfBothTypesRoundTripAndSurviveReopening) {
 
     // Integers are INTEGER and strings TEXT in the file, so the shell shows them as they are.
     Sql sql(DbPath());
-    EXPECT_EQ(sql.One("SELECT type, typeof(value), value FROM prefs WHERE key = ?1", "min"), "int|integer|-2147483648");
+    EXPECT_EQ(sql.One("SELECT type, typeof(value), value FROM prefs WHERE key = ?1", "min"),
+              "int|integer|-2147483648");
     EXPECT_EQ(sql.One("SELECT type, typeof(value) FROM prefs WHERE key = ?1", "digits"), "string|text");
     EXPECT_EQ(sql.One("SELECT type, typeof(value) FROM prefs WHERE key = ?1", "empty"), "string|text");
     EXPECT_EQ(sql.One("PRAGMA journal_mode"), "wal");
@@ -213,22 +213,18 @@ TEST_F(SqliteStoreTest, AMissingKeyOrAValueOfTheOtherTypeReadsAsTheDefault) {
 
 TEST_F(SqliteStoreTest, KeysThatLookLikeSqlAreStoredLiterally) {
     const std::vector<std::string> keys = {
-        "'; DROP TABLE prefs; --",
-        "x') ; DELETE FROM prefs; --",
-        "a\"b",
-        "%",
-        "_",
-        "",
-        "levelPassStar1000",
+        "'; DROP TABLE prefs; --", "x') ; DELETE FROM prefs; --", "a\"b", "%", "_", "", "levelPassStar1000",
         "levelPassStar100",  // a prefix of another key
     };
     auto store = Open();
     for (size_t i = 0; i < keys.size(); ++i) store->SetInt(keys[i], static_cast<int>(i) + 10);
-    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store->GetInt(keys[i], -1), static_cast<int>(i) + 10) << keys[i];
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(store->GetInt(keys[i], -1), static_cast<int>(i) + 10) << keys[i];
 
     Sql sql(DbPath());
     auto rows = sql.Rows("SELECT key FROM prefs");
-    EXPECT_EQ(std::set<std::string>(rows.begin(), rows.end()), std::set<std::string>(keys.begin(), keys.end()));
+    EXPECT_EQ(std::set<std::string>(rows.begin(), rows.end()),
+              std::set<std::string>(keys.begin(), keys.end()));
 }
 
 TEST_F(SqliteStoreTest, RowsTypedInTheSqliteShellAreReadByTheStore) {
@@ -274,7 +270,8 @@ TEST_F(SqliteStoreTest, RowsTypedInTheSqliteShellAreReadByTheStore) {
     char* err = nullptr;
     sqlite3* raw = nullptr;
     sqlite3_open(DbPath().c_str(), &raw);
-    EXPECT_NE(sqlite3_exec(raw, "INSERT INTO prefs VALUES('k','float',1.5)", nullptr, nullptr, &err), SQLITE_OK);
+    EXPECT_NE(sqlite3_exec(raw, "INSERT INTO prefs VALUES('k','float',1.5)", nullptr, nullptr, &err),
+              SQLITE_OK);
     sqlite3_free(err);
     sqlite3_close(raw);
 }
@@ -314,8 +311,9 @@ TEST_F(SqliteStoreTest, ADamagedFileIsMovedAsideAndAnEmptyStoreStarts) {
              {
                  Sql sql(p);
                  sql.Exec(kDocumentedSchema);
-                 sql.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-                          "INSERT INTO prefs SELECT 'key' || i, 'string', printf('%.200c', 'x') FROM n;");
+                 sql.Exec(
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                     "INSERT INTO prefs SELECT 'key' || i, 'string', printf('%.200c', 'x') FROM n;");
              }
              std::string bytes = ReadFile(p);
              bytes.replace(4096 * 3, 4096 * 4, RandomBytes(4096 * 4, 5));
@@ -345,7 +343,8 @@ TEST_F(SqliteStoreTest, ADamagedFileIsMovedAsideAndAnEmptyStoreStarts) {
         EXPECT_TRUE(ReadFile(moved) == original) << "the file moved aside differs from the damaged one";
         EXPECT_NE(log.Lines()[0].find(moved.filename().string()), std::string::npos);
         if (c.withSideFiles) {
-            EXPECT_TRUE(ReadFile(moved.string() + "-wal") == originalWal) << "the -wal file moved aside differs";
+            EXPECT_TRUE(ReadFile(moved.string() + "-wal") == originalWal)
+                << "the -wal file moved aside differs";
             EXPECT_TRUE(fs::exists(moved.string() + "-shm"));
         }
 
@@ -442,8 +441,9 @@ TEST_F(SqliteStoreTest, AFailingWriteKeepsTheValueForTheRunAndIsSavedWhenWriting
     store->SetInt("levelNum", 2);
     Sql sql(DbPath());
     // Another program makes every write fail, as a full disk would.
-    sql.Exec("CREATE TRIGGER noInsert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'disk is full'); END;"
-             "CREATE TRIGGER noUpdate BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'disk is full'); END;");
+    sql.Exec(
+        "CREATE TRIGGER noInsert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'disk is full'); END;"
+        "CREATE TRIGGER noUpdate BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'disk is full'); END;");
 
     LogCapture log;
     store->SetInt("levelNum", 3);
@@ -516,7 +516,8 @@ TEST_F(SqliteStoreTest, AWriterKilledMidWayLosesNoWriteThatReturned) {
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended on its own, status " << status;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer ended on its own, status " << status;
     ASSERT_TRUE(inOrder);
     ASSERT_GE(last + 1, kReportsBeforeKill);
 
@@ -598,7 +599,7 @@ TEST_F(SqliteStoreTest, ProgressThatCannotBeOpenedNowStaysInPlaceAndTheRunSaysIt
         const char* name;
         std::function<void(const fs::path&)> spoil;  // done after the progress is saved
         std::function<void(const fs::path&)> mend;   // undone before the file is compared
-        rlim_t spareHandles;                          // 0: no limit on file handles
+        rlim_t spareHandles;                         // 0: no limit on file handles
     };
     const auto none = [](const fs::path&) {};
     const Case cases[] = {
@@ -626,7 +627,8 @@ TEST_F(SqliteStoreTest, ProgressThatCannotBeOpenedNowStaysInPlaceAndTheRunSaysIt
                 // The lowest free descriptor, plus the handles to spare.
                 int probe = open("/dev/null", O_RDONLY);
                 close(probe);
-                rlimit lim{static_cast<rlim_t>(probe) + c.spareHandles, static_cast<rlim_t>(probe) + c.spareHandles};
+                rlimit lim{static_cast<rlim_t>(probe) + c.spareHandles,
+                           static_cast<rlim_t>(probe) + c.spareHandles};
                 setrlimit(RLIMIT_NOFILE, &lim);
             }
             auto store = SqliteStore::OpenStore(caseDir.path.string());
@@ -685,13 +687,15 @@ TEST_F(SqliteStoreTest, ANamedPipeOrDirectoryInPlaceOfAFileIsRefusedWithoutHangi
         std::function<bool(const fs::path&)> make;  // false: could not be made here
     };
     const Case cases[] = {
-        {"progress.db is a named pipe", [](const fs::path& d) { return mkfifo((d / "progress.db").c_str(), 0600) == 0; }},
+        {"progress.db is a named pipe",
+         [](const fs::path& d) { return mkfifo((d / "progress.db").c_str(), 0600) == 0; }},
         {"progress.db-wal is a named pipe",
          [](const fs::path& d) {
              SqliteStore::OpenStore(d.string())->SetInt("levelNum", 3);
              return mkfifo((d / "progress.db-wal").c_str(), 0600) == 0;
          }},
-        {"progress.db is a directory", [](const fs::path& d) { return fs::create_directory(d / "progress.db"); }},
+        {"progress.db is a directory",
+         [](const fs::path& d) { return fs::create_directory(d / "progress.db"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -763,7 +767,8 @@ TEST(DataDirTest, TheOverrideThenXdgDataHomeThenHomeAndTheDirectoryIsCreated) {
         {"override wins", root + "/cli/dir", root + "/xdg", root + "/home", root + "/cli/dir"},
         {"XDG_DATA_HOME", "", root + "/xdg", root + "/home", root + "/xdg/vozi"},
         {"empty XDG_DATA_HOME", "", "", root + "/home", root + "/home/.local/share/vozi"},
-        {"relative XDG_DATA_HOME is ignored", "", "relative/xdg", root + "/home2", root + "/home2/.local/share/vozi"},
+        {"relative XDG_DATA_HOME is ignored", "", "relative/xdg", root + "/home2",
+         root + "/home2/.local/share/vozi"},
         {"no XDG_DATA_HOME", "", std::nullopt, root + "/home3", root + "/home3/.local/share/vozi"},
     };
     for (const Case& c : cases) {

@@ -1,3 +1,5 @@
+#include "engine/Template.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Renderer.h"
-#include "engine/Template.h"
 
 using namespace engine;
 
@@ -96,7 +97,8 @@ TEST_F(TemplateTest, UnknownOrEmptyTemplatesGiveNullAndALogLine) {
     const Case cases[] = {
         {"unknown name", Template("no.such"), "no.such"},
         {"unset field", Template(), "not set"},
-        {"builder that makes nothing", Template("empty", [] { return static_cast<GameObject*>(nullptr); }), "empty"},
+        {"builder that makes nothing", Template("empty", [] { return static_cast<GameObject*>(nullptr); }),
+         "empty"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

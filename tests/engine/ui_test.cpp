@@ -1,3 +1,5 @@
+#include "engine/Ui.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "engine/Ui.h"
 
 using namespace engine;
 
@@ -91,7 +92,8 @@ TEST_F(UiTest, ClicksThatDoNothing) {
     };
     const Case cases[] = {
         {"inactive button", [](Button* b) { b->gameObject()->SetActive(false); }, kOnStart, kOnStart},
-        {"inactive canvas", [](Button* b) { b->transform()->parent()->gameObject()->SetActive(false); }, kOnStart, kOnStart},
+        {"inactive canvas", [](Button* b) { b->transform()->parent()->gameObject()->SetActive(false); },
+         kOnStart, kOnStart},
         {"not interactable", [](Button* b) { b->interactable = false; }, kOnStart, kOnStart},
         {"released over another button", [](Button*) {}, kOnStart, kOnOther},
         {"released off every button", [](Button*) {}, kOnStart, {50, 1200}},

@@ -34,8 +34,12 @@ public:
 class FakeMediatedAds : public engine::IMediatedAdSdk {
 public:
     void SetEvents(engine::AdEvents e) override { events = std::move(e); }
-    void LoadRewardedVideoPlugins(const std::vector<std::string>& units) override { calls.push_back("plugins video " + Join(units)); }
-    void LoadInterstitialPlugins(const std::vector<std::string>& units) override { calls.push_back("plugins interstitial " + Join(units)); }
+    void LoadRewardedVideoPlugins(const std::vector<std::string>& units) override {
+        calls.push_back("plugins video " + Join(units));
+    }
+    void LoadInterstitialPlugins(const std::vector<std::string>& units) override {
+        calls.push_back("plugins interstitial " + Join(units));
+    }
     void RequestRewardedVideo(const std::string& unit, const engine::RewardedVideoRequest& r) override {
         calls.push_back("request video");
         videoRequests.push_back({unit, r});

@@ -110,11 +110,20 @@ TEST(BackdropTest, ShowsThePictureOfTheWorldBeingPlayed) {
         const char* picture;
     };
     const Case cases[] = {
-        {1, "bg_red"},          {4, "bg_red"},         {5, "bg_star_sky"},   {9, "bg_forest"},
-        {16, "bg_jellyfish"},   {1000, "bg_red"},      {2000, "bg_star_sky"}, {4000, "bg_jellyfish"},
+        {1, "bg_red"},
+        {4, "bg_red"},
+        {5, "bg_star_sky"},
+        {9, "bg_forest"},
+        {16, "bg_jellyfish"},
+        {1000, "bg_red"},
+        {2000, "bg_star_sky"},
+        {4000, "bg_jellyfish"},
         {-100, "bg_red"},
         // A saved level with no map is level 1, backdrop and all.
-        {17, "bg_red"},         {5000, "bg_red"},      {-20, "bg_red"},       {0, "bg_red"},
+        {17, "bg_red"},
+        {5000, "bg_red"},
+        {-20, "bg_red"},
+        {0, "bg_red"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levelNum);
@@ -218,7 +227,8 @@ TEST(CameraViewTest, SixCellsAheadAlongEitherAxisAndTheBallLow) {
         // The far corners of the sixth cell ahead, on the platforms' top.
         const engine::Vector3 cell = ball + axis * 12.f + engine::Vector3{0, -0.5f, 0};
         const engine::Vector3 side = axis.x > 0 ? engine::Vector3{0, 0, 1} : engine::Vector3{1, 0, 0};
-        for (float s : {-1.f, 1.f}) EXPECT_TRUE(cam->InView(cell + axis + side * s, 0.f)) << axis.x << " " << s;
+        for (float s : {-1.f, 1.f})
+            EXPECT_TRUE(cam->InView(cell + axis + side * s, 0.f)) << axis.x << " " << s;
     }
     // Where the ball is on the screen: below the middle.
     const engine::Vector3 p = cam->transform()->rotation().Inverse() * (ball - cam->transform()->position());

@@ -91,7 +91,8 @@ TEST_F(FlightTest, EveryStartPhaseRunsTheCycleAndStartsWhereThatPhaseBegins) {
             for (const Stretch& s : Cycle(phase, 7.0)) {
                 local.eng->RunFor(begun + (s.begin + s.end) / 2 - local.eng->time(), kFrame);
                 const Vector3 across = At(f) - kHome;
-                EXPECT_EQ(std::string(axis) == "x" ? across.z : across.x, 0.f) << "it flies along its axis only";
+                EXPECT_EQ(std::string(axis) == "x" ? across.z : across.x, 0.f)
+                    << "it flies along its axis only";
                 EXPECT_EQ(across.y, 0.f);
                 if (s.pause) {
                     EXPECT_EQ(Reach(f), s.to) << "pausing at " << s.begin;

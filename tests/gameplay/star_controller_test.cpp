@@ -33,7 +33,9 @@ struct StarWorld : TrackWorld {
         body = star->Star;
         Frames(1);
     }
-    std::string Face() const { return star->StarSurface->GetComponent<engine::MeshRenderer>()->material.name; }
+    std::string Face() const {
+        return star->StarSurface->GetComponent<engine::MeshRenderer>()->material.name;
+    }
 
     GameObject* root;
     StarController* star;
@@ -78,10 +80,8 @@ TEST(StarTest, TakingItRecordsTheStarAndRaisesTheNextStartSpeed) {
         int totalAfter;
     };
     const Case cases[] = {
-        {"the first star", 0, 1, 5, 2, 6},
-        {"the second star", 1, 2, 0, 3, 1},
-        {"the third star", 2, 3, 4, -100, 5},
-        {"a total stored as -1 stays", 0, 1, -1, 2, -1},
+        {"the first star", 0, 1, 5, 2, 6},        {"the second star", 1, 2, 0, 3, 1},
+        {"the third star", 2, 3, 4, -100, 5},     {"a total stored as -1 stays", 0, 1, -1, 2, -1},
         {"no total saved yet", 0, 1, -100, 2, 1},
     };
     for (const Case& c : cases) {

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "engine/Animator.h"
 #include "engine/Log.h"
@@ -35,7 +35,9 @@ using vozi::TriggerChecker;
 namespace content = vozi::content;
 
 TriggerChecker* CheckerOf(GameObject* platform) { return platform->GetComponentInChildren<TriggerChecker>(); }
-std::string LookOf(GameObject* platform) { return platform->GetComponent<engine::MeshRenderer>()->material.name; }
+std::string LookOf(GameObject* platform) {
+    return platform->GetComponent<engine::MeshRenderer>()->material.name;
+}
 
 // ---- the platform trigger while the ball is on it ------------------------------------------------
 
@@ -184,7 +186,7 @@ TEST_F(PlatformExitTest, AnythingButTheBallLeavingChangesNothing) {
 TEST_F(PlatformExitTest, TheProgressIsSentOnlyForAPassedCountWithinTheLevelsPlatforms) {
     struct Case {
         const char* name;
-        int cells;        // length of the map's platform list
+        int cells;  // length of the map's platform list
         int passedBefore;
         bool sent;
     };
@@ -208,7 +210,9 @@ TEST_F(PlatformExitTest, TheProgressIsSentOnlyForAPassedCountWithinTheLevelsPlat
         CheckerOf(platform)->OnTriggerExit(Ball());
         EXPECT_EQ(w.Spawner()->hasPassedPlatsNum, c.passedBefore + 1);
         if (c.sent) {
-            EXPECT_FLOAT_EQ(Marker(), static_cast<float>(c.passedBefore + 1) / static_cast<float>(c.cells) * 150.f - 75.f);
+            EXPECT_FLOAT_EQ(
+                Marker(),
+                static_cast<float>(c.passedBefore + 1) / static_cast<float>(c.cells) * 150.f - 75.f);
         } else {
             EXPECT_EQ(Marker(), 999.f);
         }
@@ -234,7 +238,9 @@ TEST_F(PlatformExitTest, AMovingPlatformStopsOnceTheBallHasLeftIt) {
 
 // ---- checkpoints and zombies -----------------------------------------------------------------------
 
-std::string SpriteOf(const engine::Ref<GameObject>& digit) { return digit->GetComponent<engine::SpriteRenderer>()->sprite; }
+std::string SpriteOf(const engine::Ref<GameObject>& digit) {
+    return digit->GetComponent<engine::SpriteRenderer>()->sprite;
+}
 
 TEST(CheckPointTest, ShowsTwoDigitsOnlyForZeroToNinetyNine) {
     struct Case {
@@ -243,8 +249,14 @@ TEST(CheckPointTest, ShowsTwoDigitsOnlyForZeroToNinetyNine) {
         const char* units;
     };
     const Case cases[] = {
-        {45, "digit_4", "digit_5"}, {20, "digit_2", "digit_0"}, {7, "digit_0", "digit_7"}, {0, "digit_0", "digit_0"},
-        {99, "digit_9", "digit_9"}, {100, "", ""},               {250, "", ""},               {-1, "", ""},
+        {45, "digit_4", "digit_5"},
+        {20, "digit_2", "digit_0"},
+        {7, "digit_0", "digit_7"},
+        {0, "digit_0", "digit_0"},
+        {99, "digit_9", "digit_9"},
+        {100, "", ""},
+        {250, "", ""},
+        {-1, "", ""},
         {-45, "", ""},
     };
     TrackWorld w;
@@ -350,7 +362,8 @@ TEST(CoinTest, FliesUpAtFourteenToSeventeenWithOneOfSixSpins) {
         spins.insert(coin->GetComponent<engine::Animator>()->currentState());
     }
     EXPECT_EQ(speeds, (std::set<float>{14, 15, 16, 17}));
-    EXPECT_EQ(spins, (std::set<std::string>{"CoinSpin1", "CoinSpin2", "CoinSpin3", "CoinSpin4", "CoinSpin5", "CoinSpin6"}));
+    EXPECT_EQ(spins, (std::set<std::string>{"CoinSpin1", "CoinSpin2", "CoinSpin3", "CoinSpin4", "CoinSpin5",
+                                            "CoinSpin6"}));
 }
 
 TEST(CoinTest, IsGoneOnceItFallsFasterThanSeven) {
@@ -441,7 +454,8 @@ TEST(FinishTest, TheLevelsStarStandsOverTheFinishCell) {
     for (auto* t : finish->transform()->children())
         if (t->gameObject()->CompareTag("Star")) star = t->gameObject();
     ASSERT_NE(star, nullptr);
-    EXPECT_EQ(finish->transform()->GetChild(0)->gameObject()->name, "Banner") << "the banner stays the first child";
+    EXPECT_EQ(finish->transform()->GetChild(0)->gameObject()->name, "Banner")
+        << "the banner stays the first child";
     auto* sphere = star->GetComponent<engine::SphereCollider>();
     ASSERT_NE(sphere, nullptr);
     EXPECT_TRUE(sphere->isTrigger);
@@ -524,7 +538,8 @@ TEST(TrackGrowthTest, EveryPlatformTheBallLeavesLaysOneMoreCellAndFallsAway) {
     EXPECT_EQ(w.Score()->lifeNum, 3) << "the pilot should not fall";
     EXPECT_EQ(spawner->CurrentState().mapIndex, 10) << "the whole level was laid";
     EXPECT_EQ(spawner->hasPassedPlatsNum, 11);
-    EXPECT_FLOAT_EQ(w.Ui()->VoziProgressIndicator->transform()->localPosition().x, 75.f) << "the bar at its end";
+    EXPECT_FLOAT_EQ(w.Ui()->VoziProgressIndicator->transform()->localPosition().x, 75.f)
+        << "the bar at its end";
     const int score = w.Score()->score;
     EXPECT_GE(score, 110);
     EXPECT_EQ((score - 110) % 4, 0) << "10 a platform, and 4 for any \"Perfect\" pass";

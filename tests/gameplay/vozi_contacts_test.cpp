@@ -106,10 +106,10 @@ TEST_P(VoziSpeedTriggerTest, SpeedsUpOnlyInEndlessPlayAndRecordsTheStar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, VoziSpeedTriggerTest,
-                         testing::Values(SpeedTriggerCase{2, 2, 2, 5.6f},       // a normal level keeps its speed
-                                         SpeedTriggerCase{2000, 1, 2, 5.6f},    // endless: one level up
-                                         SpeedTriggerCase{2000, 7, 8, 10.5f},   // beyond the normal range
-                                         SpeedTriggerCase{2000, 8, 9, 11.0f},   // the last raise
+                         testing::Values(SpeedTriggerCase{2, 2, 2, 5.6f},  // a normal level keeps its speed
+                                         SpeedTriggerCase{2000, 1, 2, 5.6f},     // endless: one level up
+                                         SpeedTriggerCase{2000, 7, 8, 10.5f},    // beyond the normal range
+                                         SpeedTriggerCase{2000, 8, 9, 11.0f},    // the last raise
                                          SpeedTriggerCase{2000, 9, 9, 11.0f}));  // no raise past 9
 
 TEST(VoziSpeedTriggerTest, TheStarRecordIsNeverLowered) {
@@ -164,15 +164,19 @@ TEST_P(VoziFinishTest, TheFinishEndsTheAttemptOnceAndTheBallCelebratesAtTheCentr
     w.Run(0.2 - scenarios::kFrame / 2);
     for (int jump : order) {
         if (jump == 7) v->happyJumpNum = 7;
-        ASSERT_TRUE(w.RunUntil([&] { return std::abs(v->rb->velocity.y - 11.f) < 1e-4f; }, 1.0)) << "jump " << jump;
-        EXPECT_FLOAT_EQ(v->rb->velocity.x, 1.3f * v->happyJumpX[static_cast<size_t>(jump)]) << "jump " << jump;
-        EXPECT_FLOAT_EQ(v->rb->velocity.z, 1.3f * v->happyJumpZ[static_cast<size_t>(jump)]) << "jump " << jump;
+        ASSERT_TRUE(w.RunUntil([&] { return std::abs(v->rb->velocity.y - 11.f) < 1e-4f; }, 1.0))
+            << "jump " << jump;
+        EXPECT_FLOAT_EQ(v->rb->velocity.x, 1.3f * v->happyJumpX[static_cast<size_t>(jump)])
+            << "jump " << jump;
+        EXPECT_FLOAT_EQ(v->rb->velocity.z, 1.3f * v->happyJumpZ[static_cast<size_t>(jump)])
+            << "jump " << jump;
         w.Frames(1);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Triggers, VoziFinishTest,
-                         testing::Values(FinishCase{"FinishTrigger", {}}, FinishCase{"LeftFinishTrigger", {-2, 0, 2}},
+                         testing::Values(FinishCase{"FinishTrigger", {}},
+                                         FinishCase{"LeftFinishTrigger", {-2, 0, 2}},
                                          FinishCase{"RightFinishTrigger", {2, 0, -2}}));
 
 // Leaving a jump platform's trigger ends a jump only for a ball that is down on the track: a ball

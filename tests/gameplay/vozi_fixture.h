@@ -29,13 +29,15 @@ public:
 
     // Lays a track template at (x, 0, z); `turned` puts it 90 degrees about the vertical axis.
     engine::GameObject* Lay(const char* kind, float x, float z, bool turned = false) {
-        return engine::Instantiate(vozi::content::TrackTemplate(kind), {x, 0, z},
-                                   turned ? engine::Quaternion::Euler(0, 90, 0) : engine::Quaternion::Identity());
+        return engine::Instantiate(
+            vozi::content::TrackTemplate(kind), {x, 0, z},
+            turned ? engine::Quaternion::Euler(0, 90, 0) : engine::Quaternion::Identity());
     }
     // A row of normal platforms along x (or z) from `from` for `count` cells.
     void Row(float x, float z, int count, bool alongX) {
         for (int i = 0; i < count; ++i)
-            Lay(vozi::content::kNormalPlatform, x + (alongX ? 2.f * static_cast<float>(i) : 0), z + (alongX ? 0 : 2.f * static_cast<float>(i)));
+            Lay(vozi::content::kNormalPlatform, x + (alongX ? 2.f * static_cast<float>(i) : 0),
+                z + (alongX ? 0 : 2.f * static_cast<float>(i)));
     }
     // Puts the ball resting on a platform at (x, 0, z), rolling at `velocity`.
     void Put(float x, float z, engine::Vector3 velocity) {

@@ -42,12 +42,13 @@ TEST_P(VoziSpeedLevelTest, TheLevelOpensAtItsSavedSpeedLevelWithAHop) {
     EXPECT_EQ(w.audio->PlayedFiles(), std::vector<std::string>{"VoziSwitch.wav"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, VoziSpeedLevelTest,
-                         testing::Values(SpeedCase{std::nullopt, 1, 4.2f, "Speed1"}, SpeedCase{2, 2, 5.6f, "Speed2"},
-                                         SpeedCase{3, 3, 7.0f, "Speed3"}, SpeedCase{7, 7, 10.0f, "Speed7"},
-                                         // Above 7 is endless play only; a damaged saved level is held to 1..7.
-                                         SpeedCase{8, 7, 10.0f, "Speed7"}, SpeedCase{9, 7, 10.0f, "Speed7"},
-                                         SpeedCase{42, 7, 10.0f, "Speed7"}, SpeedCase{-3, 1, 4.2f, "Speed1"}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, VoziSpeedLevelTest,
+    testing::Values(SpeedCase{std::nullopt, 1, 4.2f, "Speed1"}, SpeedCase{2, 2, 5.6f, "Speed2"},
+                    SpeedCase{3, 3, 7.0f, "Speed3"}, SpeedCase{7, 7, 10.0f, "Speed7"},
+                    // Above 7 is endless play only; a damaged saved level is held to 1..7.
+                    SpeedCase{8, 7, 10.0f, "Speed7"}, SpeedCase{9, 7, 10.0f, "Speed7"},
+                    SpeedCase{42, 7, 10.0f, "Speed7"}, SpeedCase{-3, 1, 4.2f, "Speed1"}));
 
 TEST(VoziSpeedTest, TheSpeedButtonsSetTheLevelAndReportTheClick) {
     scenarios::PlayWorld w({{"levelNum", 6}, {"levelPassStar6", 2}});
@@ -75,12 +76,12 @@ TEST_P(VoziSpeedHoldTest, OnlyTheLeadingAxisIsBroughtBackToSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Velocities, VoziSpeedHoldTest,
-                         testing::Values(HoldCase{{7, 0, 0.05f}, {7.8f, 0, 0.05f}},   // along x
-                                         HoldCase{{0.05f, 2, 7}, {0.05f, 2, 7.8f}},   // along z, vertical kept
-                                         HoldCase{{9, -3, 0}, {7.8f, -3, 0}},         // too fast is slowed too
+                         testing::Values(HoldCase{{7, 0, 0.05f}, {7.8f, 0, 0.05f}},  // along x
+                                         HoldCase{{0.05f, 2, 7}, {0.05f, 2, 7.8f}},  // along z, vertical kept
+                                         HoldCase{{9, -3, 0}, {7.8f, -3, 0}},        // too fast is slowed too
                                          HoldCase{{0.05f, 0, 0.1f}, {0.05f, 0, 0.1f}},  // within the margins
-                                         HoldCase{{3, 0, 2.95f}, {3, 0, 2.95f}},      // neither axis leads
-                                         HoldCase{{0, 0, 0}, {0, 0, 0}}));           // a still ball
+                                         HoldCase{{3, 0, 2.95f}, {3, 0, 2.95f}},        // neither axis leads
+                                         HoldCase{{0, 0, 0}, {0, 0, 0}}));              // a still ball
 
 TEST(VoziSpeedHoldTest, IsOffUntilTheAttemptStarts) {
     scenarios::PlayWorld w({{"levelNum", 2}});

@@ -1,11 +1,10 @@
 // The level catalogue: level numbers to maps, the endless lists, and the maps that are fixed content.
-#include "levels/GameMapSetting.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "levels/GameMapSetting.h"
 
 namespace vozi {
 namespace {

@@ -17,15 +17,27 @@ TEST(LevelNumberTest, RulesOfEveryLevel) {
         int openedByStar;  // -1: none
     };
     const Case cases[] = {
-        {1, false, 1, 1, 2, 2},     {2, false, 1, 2, 3, 3},      {3, false, 1, 3, 5, 5},
-        {4, false, 1, 4, 5, -1},    {5, false, 2, 1, 6, 6},      {7, false, 2, 3, 9, 9},
-        {8, false, 2, 4, 9, -1},    {11, false, 3, 3, 13, 13},   {12, false, 3, 4, 13, -1},
-        {13, false, 4, 1, 14, 14},  {14, false, 4, 2, 15, 15},   {15, false, 4, 3, 0, 17},
-        {16, false, 4, 4, 0, -1},   {1000, true, 1, 4, 0, -1},   {2000, true, 2, 4, 0, -1},
-        {3000, true, 3, 4, 0, -1},  {4000, true, 4, 4, 0, -1},
+        {1, false, 1, 1, 2, 2},
+        {2, false, 1, 2, 3, 3},
+        {3, false, 1, 3, 5, 5},
+        {4, false, 1, 4, 5, -1},
+        {5, false, 2, 1, 6, 6},
+        {7, false, 2, 3, 9, 9},
+        {8, false, 2, 4, 9, -1},
+        {11, false, 3, 3, 13, 13},
+        {12, false, 3, 4, 13, -1},
+        {13, false, 4, 1, 14, 14},
+        {14, false, 4, 2, 15, 15},
+        {15, false, 4, 3, 0, 17},
+        {16, false, 4, 4, 0, -1},
+        {1000, true, 1, 4, 0, -1},
+        {2000, true, 2, 4, 0, -1},
+        {3000, true, 3, 4, 0, -1},
+        {4000, true, 4, 4, 0, -1},
         // Never stored by the game, but the edges of the rules: 900 is still normal for the game
         // flow and has no endless maps, 901 is endless for the flow and the screens.
-        {900, false, 225, 4, 901, -1}, {901, true, 226, 1, 0, -1},
+        {900, false, 225, 4, 901, -1},
+        {901, true, 226, 1, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));

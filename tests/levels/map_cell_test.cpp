@@ -1,9 +1,8 @@
 // Reading cells of the map notation: kinds, exits, rotation, positions, flight phases, decoys, objects.
-#include "levels/MapCell.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "levels/MapCell.h"
 
 namespace vozi {
 namespace {

@@ -1,11 +1,11 @@
 // The map lint: the real catalogue passes, and each kind of broken map is named with its index and rule.
-#include "levels/MapLint.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+
+#include "levels/MapLint.h"
 
 namespace vozi {
 namespace {

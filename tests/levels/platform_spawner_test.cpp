@@ -1,7 +1,5 @@
 // The track builder: the walk over a map, the laying of each kind of cell, false platforms, objects,
 // the checkpoint tables and the rebuild after a fall, on the real catalogue and track templates.
-#include "levels/PlatformSpawner.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +18,7 @@
 #include "gameplay/CheckPointController.h"
 #include "gameplay/FlyPlatform.h"
 #include "levels/GameMapSetting.h"
+#include "levels/PlatformSpawner.h"
 
 namespace vozi {
 namespace {
@@ -131,9 +130,9 @@ TEST_F(PlatformSpawnerTest, LevelOneLaysTheSameTrackEveryTime) {
         EXPECT_EQ(scene.LayToTheEnd(), 7);
 
         const std::vector<Laid> expected = {
-            {"normalPlatform", {0, 0, 4}},  {"normalPlatform", {2, 0, 4}},  {"normalPlatform", {4, 0, 4}},
-            {"normalPlatform", {6, 0, 4}},  {"normalPlatform", {8, 0, 4}},  {"normalPlatform", {10, 0, 4}},
-            {"normalPlatform", {12, 0, 4}}, {"normalPlatform", {12, 0, 6}}, {"normalPlatform", {12, 0, 8}},
+            {"normalPlatform", {0, 0, 4}},   {"normalPlatform", {2, 0, 4}},  {"normalPlatform", {4, 0, 4}},
+            {"normalPlatform", {6, 0, 4}},   {"normalPlatform", {8, 0, 4}},  {"normalPlatform", {10, 0, 4}},
+            {"normalPlatform", {12, 0, 4}},  {"normalPlatform", {12, 0, 6}}, {"normalPlatform", {12, 0, 8}},
             {"platformFinish", {16, 0, 14}},
         };
         EXPECT_EQ(scene.PlatformsFrom(0), expected);
@@ -146,7 +145,8 @@ TEST_F(PlatformSpawnerTest, LevelOneLaysTheSameTrackEveryTime) {
 
         std::vector<std::pair<Vector3, int>> checkpoints;
         for (GameObject* c : scene.ObjectsNamed("checkPoint"))
-            checkpoints.emplace_back(c->transform()->position(), c->GetComponent<CheckPointController>()->percent);
+            checkpoints.emplace_back(c->transform()->position(),
+                                     c->GetComponent<CheckPointController>()->percent);
         ASSERT_EQ(checkpoints.size(), 2u);
         ExpectNear(checkpoints[0].first, {2 - 0.7f, 0.53f, 4 - 0.73f}, "checkpoint of cell 1");
         ExpectNear(checkpoints[1].first, {10 - 0.7f, 0.53f, 4 - 0.73f}, "checkpoint of cell 5");
@@ -169,14 +169,14 @@ TEST_F(PlatformSpawnerTest, LevelOneLaysTheSameTrackEveryTime) {
 // One cell laid from a given entry, entered along a given direction.
 struct CellCase {
     const char* entry;
-    const char* along;              // placement direction P
-    const char* platform;           // template of the platform laid
-    Vector3 cellStep;               // cell position minus the previous reference position
-    Vector3 platformOffset;         // platform position minus the cell position
+    const char* along;       // placement direction P
+    const char* platform;    // template of the platform laid
+    Vector3 cellStep;        // cell position minus the previous reference position
+    Vector3 platformOffset;  // platform position minus the cell position
     bool turned;
-    const char* exit;               // nullptr: drawn from the direction source
+    const char* exit;                                      // nullptr: drawn from the direction source
     std::optional<std::string> flightAxis = std::nullopt;  // set for flying and moving jump platforms
-    int phaseFromBase = -1;         // forced flight phase minus the base (mod 8); -1 none
+    int phaseFromBase = -1;  // forced flight phase minus the base (mod 8); -1 none
 };
 
 TEST_F(PlatformSpawnerTest, LaysEachKindOfCellWithItsPlaceTurnAndFlight) {
@@ -255,7 +255,8 @@ TEST_F(PlatformSpawnerTest, StopPlatformsDrawANewFlightPhaseUnlessCrosswiseOrMar
         drawn.insert(s.CurrentState().flyCenterState);
         // Flying platforms after it use the new base.
         s.SpawnNormalPlatform("F_S~UXXXXXXX", "XX", 0);
-        EXPECT_EQ(s.Platforms().back()->GetComponent<FlyPlatform>()->forceState, s.CurrentState().flyCenterState);
+        EXPECT_EQ(s.Platforms().back()->GetComponent<FlyPlatform>()->forceState,
+                  s.CurrentState().flyCenterState);
     }
     EXPECT_GT(drawn.size(), 1u);
     for (int phase : drawn) EXPECT_TRUE(phase >= 0 && phase <= 7) << phase;
@@ -270,7 +271,8 @@ TEST_F(PlatformSpawnerTest, ASkipMarkerCostsOneRequest) {
         s.SpawnNormalPlatform("N_SXXXXXXXJJ", "ZX", 0);
         EXPECT_EQ(s.Platforms().size(), laid) << "the first request lays nothing";
         EXPECT_EQ(s.CurrentState().platNum, before.platNum);
-        EXPECT_EQ(s.CurrentState().mapIndex, before.mapIndex - 1) << "the caller's step leaves it on the cell";
+        EXPECT_EQ(s.CurrentState().mapIndex, before.mapIndex - 1)
+            << "the caller's step leaves it on the cell";
         s.SpawnNormalPlatform("N_SXXXXXXXJJ", "ZX", 0);
         EXPECT_EQ(s.Platforms().size(), laid + 1) << "the next one lays it";
         EXPECT_EQ(s.CurrentState().platNum, before.platNum + 1);
@@ -358,7 +360,8 @@ TEST_F(PlatformSpawnerTest, ARebuildFromACheckpointLaysTheSameCellsAtTheSamePlac
             EXPECT_EQ(cell.platform, original.at(cell.index).platform) << "cell " << cell.index;
             ExpectNear(cell.position, original.at(cell.index).position, "cell " + std::to_string(cell.index));
         }
-        EXPECT_EQ(s.RespawnIndexList(), (std::vector<int>{4, 14, 23})) << "a rebuilt checkpoint is not listed twice";
+        EXPECT_EQ(s.RespawnIndexList(), (std::vector<int>{4, 14, 23}))
+            << "a rebuilt checkpoint is not listed twice";
         for (const auto& old : oldTrack) EXPECT_FALSE(old) << "the old track is destroyed";
         EXPECT_EQ(scene.ObjectsNamed("checkPoint").size(), 1u);
 
@@ -419,8 +422,8 @@ TEST_F(PlatformSpawnerTest, ADelayedCheckpointDelaysTheFlyingPlatformsOfLaterReb
     scene.LayToTheEnd();
     s.spawnDelay = 300;
     struct Case {
-        int checkpoint;                  // entry of the checkpoint list
-        std::map<int, int> blockTimes;   // flying cells rebuilt -> start delay
+        int checkpoint;                 // entry of the checkpoint list
+        std::map<int, int> blockTimes;  // flying cells rebuilt -> start delay
     };
     // Cell 4 is "RX": no delays. Cell 14 is "P3": rebuilt steps 0 to 3 (cells 14 to 17) start at
     // once, step 4 (cell 18) waits one spawnDelay.
@@ -448,7 +451,7 @@ struct FalseCase {
         const char* platform;
         Vector3 offset;  // from the cell position
         bool turned;
-        int withCell;    // laid together with this many cells later
+        int withCell;  // laid together with this many cells later
     };
     std::vector<Expected> expected;
     std::size_t queued;  // entries the cell adds to the queue
@@ -458,10 +461,16 @@ TEST_F(PlatformSpawnerTest, FalsePlatformsAreLaidWhenTheTrackFrontReachesThem) {
     const FalseCase cases[] = {
         {"N_S(BS)XXXXX", "z", {{"blankPlatform", {2, 0, 0}, false, 1}}, 1},
         {"J_C[JS]XXXXX", "z", {{"jumpPlatform", {0, 0, 4}, false, 2}}, 1},
-        {"S_T(SS)[SS]X", "z", {{"stopPlatform", {2, 0, 0}, true, 1}, {"stopPlatform", {4, 0, 0}, true, 2}}, 2},
+        {"S_T(SS)[SS]X",
+         "z",
+         {{"stopPlatform", {2, 0, 0}, true, 1}, {"stopPlatform", {4, 0, 0}, true, 2}},
+         2},
         {"N_S<BC>XXXXX", "z", {{"blankPlatform", {-2, 0, 0}, false, 1}}, 1},
         {"N_S(JC)XXXXX", "x", {{"jumpPlatform", {0, 0, 2}, true, 1}}, 1},
-        {"N_S(NS)<JS>X", "x", {{"normalPlatform", {0, 0, 2}, false, 1}, {"jumpPlatform", {0, 0, -2}, false, 1}}, 2},
+        {"N_S(NS)<JS>X",
+         "x",
+         {{"normalPlatform", {0, 0, 2}, false, 1}, {"jumpPlatform", {0, 0, -2}, false, 1}},
+         2},
         // A group naming no kind is queued and dropped when reached, laying nothing.
         {"N_S(XS)XXXXX", "z", {}, 1},
     };
@@ -500,7 +509,10 @@ TEST_F(PlatformSpawnerTest, CellObjectsFollowTheObjectEntry) {
         Vector3 offset;    // from the cell position; the checkpoint's height is absolute
     };
     const Case cases[] = {
-        {"ZX", "ruzivo", {0, 0.6f, 0}}, {"DX", "diamond", {0, 1.3f, 0}}, {"XX", "", {}}, {"QX", "", {}},
+        {"ZX", "ruzivo", {0, 0.6f, 0}},
+        {"DX", "diamond", {0, 1.3f, 0}},
+        {"XX", "", {}},
+        {"QX", "", {}},
         {"", "", {}},
     };
     for (const Case& c : cases) {
@@ -535,8 +547,10 @@ TEST_F(PlatformSpawnerTest, StandingZombiesPlayTheirPoseAndFaceAQuarterTurn) {
         const float quarter = std::fmod(std::fabs(euler.y) + 0.01f, 90.f);
         EXPECT_LT(quarter, 0.1f) << euler.y;
         auto* animator = o->GetComponent<engine::Animator>();
-        if (o->name == "ruzivoStand") states.insert(animator->currentState());
-        else EXPECT_EQ(animator->currentState(), "") << o->name << " plays nothing";
+        if (o->name == "ruzivoStand")
+            states.insert(animator->currentState());
+        else
+            EXPECT_EQ(animator->currentState(), "") << o->name << " plays nothing";
     }
     EXPECT_EQ(names, (std::set<std::string>{"ruzivoStand", "ruzivoKneel", "ruzivoFloor"}));
     EXPECT_EQ(states, (std::set<std::string>{"Hip Hop Dancing", "Combo Punch", "Pistol", "Looking Around"}));
@@ -564,7 +578,8 @@ TEST_F(PlatformSpawnerTest, WorldTwoEndlessOpensWithItsFirstMapAndSpacesItsSpeed
         const bool madeOne = triggers.size() > triggersSeen;
         triggersSeen = triggers.size();
         if (madeOne)
-            ExpectNear(triggers.back()->transform()->position(), cell.position + Vector3{0, 1.05f, 0}, "speed trigger");
+            ExpectNear(triggers.back()->transform()->position(), cell.position + Vector3{0, 1.05f, 0},
+                       "speed trigger");
         if (cell.objectEntry.empty() || cell.objectEntry[0] != 'S') {
             EXPECT_FALSE(madeOne);
             return;
@@ -586,27 +601,29 @@ TEST_F(PlatformSpawnerTest, WorldTwoEndlessOpensWithItsFirstMapAndSpacesItsSpeed
     for (const SpeedPoint& p : points) {
         const int due = p.speedLevel == 1 ? 60 : 120;
         const bool firstDue = p.platNum >= due && triggers == p.speedLevel - 1;
-        EXPECT_EQ(p.trigger, firstDue) << "speed-up point at platNum " << p.platNum << ", speed level " << p.speedLevel;
+        EXPECT_EQ(p.trigger, firstDue)
+            << "speed-up point at platNum " << p.platNum << ", speed level " << p.speedLevel;
         triggers += p.trigger;
     }
     EXPECT_EQ(triggers, 2);
     EXPECT_EQ(s.ChangeSpeedDistance[2][1], 99999);
     EXPECT_EQ(s.ChangeSpeedDistance[2][2], 99999);
     EXPECT_EQ(s.ChangeSpeedDistance[2][3], 190) << "later speed levels keep their spacing";
-    for (const auto& o : s.Objects()) EXPECT_FALSE(o && o->tag == "ChangeSpeed") << "speed triggers are not track objects";
+    for (const auto& o : s.Objects())
+        EXPECT_FALSE(o && o->tag == "ChangeSpeed") << "speed triggers are not track objects";
 }
 
 TEST_F(PlatformSpawnerTest, ASpeedUpPointLaysItsTriggerOnceTheTrackIsLongEnough) {
     struct Case {
         int levelNum;
         int speedLevel;
-        int due;  // laid cells the trigger needs; 0: the spacing table has no entry
+        int due;          // laid cells the trigger needs; 0: the spacing table has no entry
         int readsAs = 0;  // the speed level the spawner uses, when not the stored one
     };
     // Speed levels 8 and 9 have no column in the spacing table, normal levels no row: there a
     // speed-up point stays a zombie chance. A stored level below 1 is read as 1.
-    const Case cases[] = {{1000, 1, 40}, {2000, 1, 60}, {3000, 3, 120}, {4000, 7, 510},
-                          {3000, 8, 0},  {3000, 9, 0},  {3000, -1, 30, 1},  {13, 1, 0}};
+    const Case cases[] = {{1000, 1, 40}, {2000, 1, 60}, {3000, 3, 120},    {4000, 7, 510},
+                          {3000, 8, 0},  {3000, 9, 0},  {3000, -1, 30, 1}, {13, 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.levelNum) + " at speed level " + std::to_string(c.speedLevel));
         PlayScene scene(c.levelNum);
@@ -620,11 +637,13 @@ TEST_F(PlatformSpawnerTest, ASpeedUpPointLaysItsTriggerOnceTheTrackIsLongEnough)
             const int platNum = s.CurrentState().platNum + 1;
             // Speed-up points on the two cells before the due one, the due one and the one after.
             s.SpawnNormalPlatform("N_SXXXXXXXXX", platNum >= lastCell - 2 ? "SX" : "XX", 0);
-            if (GameObject::FindGameObjectsWithTag("ChangeSpeed").size() > before) triggeredAt.push_back(platNum);
+            if (GameObject::FindGameObjectsWithTag("ChangeSpeed").size() > before)
+                triggeredAt.push_back(platNum);
         }
         EXPECT_EQ(triggeredAt, c.due ? std::vector<int>{c.due} : std::vector<int>{});
         EXPECT_TRUE(log.Contains("voziSpeedLevel " + std::to_string(c.readsAs ? c.readsAs : c.speedLevel)));
-        EXPECT_TRUE(log.Contains(c.due ? "ChangeSpeedDistance " + std::to_string(c.due) : "ChangeSpeedDistance none"));
+        EXPECT_TRUE(log.Contains(c.due ? "ChangeSpeedDistance " + std::to_string(c.due)
+                                       : "ChangeSpeedDistance none"));
     }
 }
 
@@ -635,7 +654,8 @@ TEST_F(PlatformSpawnerTest, AnEndlessRunKeepsItsFirstMapsNumbersAndJoinsMapsEdge
         PlatformSpawner& s = *scene.spawner;
         EXPECT_EQ(s.CurrentState().preSpawnLength, 4);
         EXPECT_EQ(s.CurrentState().ruzivoProb, 5);
-        const std::set<const GameMap*> otherNumbers = {&catalogue.eMap02_05, &catalogue.eMap02_08, &catalogue.eMap02_09};
+        const std::set<const GameMap*> otherNumbers = {&catalogue.eMap02_05, &catalogue.eMap02_08,
+                                                       &catalogue.eMap02_09};
         int guard = 0;
         while (!otherNumbers.count(s.gameMap) && ++guard < 5000) s.SpawnPlatforms();
         ASSERT_TRUE(otherNumbers.count(s.gameMap)) << "world 4 draws a world 2 map sooner or later";
@@ -653,7 +673,8 @@ TEST_F(PlatformSpawnerTest, AnEndlessRunKeepsItsFirstMapsNumbersAndJoinsMapsEdge
         ASSERT_EQ(scene.cells.size(), 44u);
         for (std::size_t i = 0; i < scene.cells.size(); ++i) {
             EXPECT_EQ(scene.cells[i].index, static_cast<int>(i % 4));
-            const Vector3 step = scene.cells[i].position - (i == 0 ? Vector3{0, 0, 2} : scene.cells[i - 1].position);
+            const Vector3 step =
+                scene.cells[i].position - (i == 0 ? Vector3{0, 0, 2} : scene.cells[i - 1].position);
             EXPECT_TRUE(step == (Vector3{2, 0, 0}) || step == (Vector3{0, 0, 2})) << "cell " << i;
         }
     }

@@ -36,7 +36,8 @@ inline bool ReadPng(const std::filesystem::path& path, PngImage& out) {
     out.height = static_cast<int>(png_get_image_height(png, info));
     out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
     std::vector<png_bytep> rows(static_cast<size_t>(out.height));
-    for (int y = 0; y < out.height; ++y) rows[static_cast<size_t>(y)] = &out.rgba[static_cast<size_t>(y) * out.width * 4];
+    for (int y = 0; y < out.height; ++y)
+        rows[static_cast<size_t>(y)] = &out.rgba[static_cast<size_t>(y) * out.width * 4];
     png_read_image(png, rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(f);

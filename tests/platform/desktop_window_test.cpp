@@ -29,9 +29,9 @@ TEST(DesktopWindow, StartsDrawsAndTakesAScriptedScreenshot) {
     fs::create_directories(dir);
     fs::path shot = dir / "shot.png";
     std::ofstream(dir / "s.txt") << "at 1 screenshot " << shot.string() << "\nat 1.2 quit\n";
-    std::string cmd = "DISPLAY=:" + std::to_string(display) + " " + VOZI_BINARY + " --data-dir " + dir.string() +
-                      " --size 360x640 --script " + (dir / "s.txt").string() + " > " + (dir / "out.txt").string() +
-                      " 2>&1";
+    std::string cmd = "DISPLAY=:" + std::to_string(display) + " " + VOZI_BINARY + " --data-dir " +
+                      dir.string() + " --size 360x640 --script " + (dir / "s.txt").string() + " > " +
+                      (dir / "out.txt").string() + " 2>&1";
     int status = std::system(cmd.c_str());
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);
@@ -95,34 +95,41 @@ TEST(DesktopWindow, AKeyboardAloneStartsTurnsAndContinuesAfterAFall) {
     const fs::path log = dir / "vozi.log";
     pid_t game = fork();
     if (game == 0) {
-        const std::string cmd = "exec env " + env + VOZI_BINARY + " --data-dir " + dir.string() + " --size 360x640 --max-seconds 120 > " +
-                                (dir / "out.txt").string() + " 2>&1";
+        const std::string cmd = "exec env " + env + VOZI_BINARY + " --data-dir " + dir.string() +
+                                " --size 360x640 --max-seconds 120 > " + (dir / "out.txt").string() + " 2>&1";
         execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     auto key = [&](const char* name) {
-        return std::system((env + "xdotool search --sync --name '^Vozi$' windowfocus --sync key " + name + " > /dev/null 2>&1").c_str()) == 0;
+        return std::system((env + "xdotool search --sync --name '^Vozi$' windowfocus --sync key " + name +
+                            " > /dev/null 2>&1")
+                               .c_str()) == 0;
     };
     const std::string passed = "normalPlat : Vozi";
     bool started = false, turned = false, continued = false;
     int beforeContinue = 0;
-    if (WaitFor([&] { return CountLines(log, "DIFFICULT") > 0; }, 30) && key("Return") && (usleep(300000), key("Return"))) {
+    if (WaitFor([&] { return CountLines(log, "DIFFICULT") > 0; }, 30) && key("Return") &&
+        (usleep(300000), key("Return"))) {
         started = WaitFor([&] { return CountLines(dir / "events.jsonl", "\"GameStart\"") > 0; }, 10);
         // Off the two start cells and onto the corner: turn there.
         if (started && WaitFor([&] { return CountLines(log, passed) >= 2; }, 10) && key("space"))
-            turned = WaitFor([&] { return CountLines(log, passed) >= 7; }, 10);  // along the row beyond the corner
+            turned =
+                WaitFor([&] { return CountLines(log, passed) >= 7; }, 10);  // along the row beyond the corner
         if (turned) {
             // Untouched at the next corner the ball rolls off; it is put back and waits, nothing passes.
             int last = -1;
-            WaitFor([&] {
-                const int now = CountLines(log, passed);
-                const bool still = now == last;
-                last = now;
-                if (!still) usleep(1500000);
-                return still;
-            }, 20);
+            WaitFor(
+                [&] {
+                    const int now = CountLines(log, passed);
+                    const bool still = now == last;
+                    last = now;
+                    if (!still) usleep(1500000);
+                    return still;
+                },
+                20);
             beforeContinue = CountLines(log, passed);
-            continued = key("Return") && WaitFor([&] { return CountLines(log, passed) > beforeContinue; }, 10);
+            continued =
+                key("Return") && WaitFor([&] { return CountLines(log, passed) > beforeContinue; }, 10);
         }
     }
     kill(game, SIGTERM);

@@ -1,7 +1,7 @@
 // The vozi program run headless, as a player's machine or CI runs it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -48,7 +48,8 @@ std::optional<long long> ReadInt(const fs::path& db, const std::string& key) {
     std::optional<long long> out;
     if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ? AND type = 'int'", -1, &st, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ? AND type = 'int'", -1, &st,
+                               nullptr) == SQLITE_OK) {
             sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
             if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int64(st, 0);
         }
@@ -68,8 +69,8 @@ void Exec(const fs::path& db, const std::string& sql) {
 struct HeadlessRun : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("vozi-run-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("vozi-run-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -134,7 +135,10 @@ TEST_F(HeadlessRun, BadOptionsAndBadScriptsStopBeforeTheRun) {
     std::ofstream(dir / "far-clock.replay") << "vozi-replay 1\nseed 1\nclock 9223372036854775807\n";
     std::ofstream(dir / "far-frame-clock.replay")
         << "vozi-replay 1\nseed 1\nclock 1797983999\nframe 3 clock -9223372036854775808\n";
-    struct Case { std::string args; std::string message; };
+    struct Case {
+        std::string args;
+        std::string message;
+    };
     const Case cases[] = {
         {"--headless --seed banana", "--seed needs a whole number"},
         {"--headless --scene 5", "--scene must be 0, 1 or 2"},
@@ -195,8 +199,8 @@ TEST_F(HeadlessRun, ARunThatCannotSaveSaysSoOnStandardErrorAndOnTheStartPanel) {
     const fs::path dump = dir / "start.json";
     std::ofstream(dir / "s.txt") << "at 1 dump " << dump.string() << "\nat 1.1 quit\n";
     // No --log: the only word the player gets is on standard error and on screen.
-    auto r = RunVozi("--headless --data-dir " + (dir / "plain-file" / "vozi").string() + " --scene 2 --script " +
-                     (dir / "s.txt").string());
+    auto r = RunVozi("--headless --data-dir " + (dir / "plain-file" / "vozi").string() +
+                     " --scene 2 --script " + (dir / "s.txt").string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("progress will not be saved this time"), std::string::npos) << r.output;
     auto j = nlohmann::json::parse(ReadFile(dump), nullptr, false);
@@ -217,8 +221,9 @@ TEST_F(HeadlessRun, NamedPipesInTheDataDirectoryNeverHoldUpTheRun) {
     // Where the game keeps its files, named pipes instead: each is refused, none is opened.
     for (const char* name : {"progress.db", "settings.json", "vozi.log", "events.jsonl", "vozi.lock"})
         ASSERT_EQ(mkfifo((dir / name).c_str(), 0600), 0) << name;
-    auto r = RunVozi("timeout 20 " + std::string(VOZI_BINARY) + " --headless " + DataDir() + " --max-seconds 1 --seed 3",
-                     /*withBinary=*/false);
+    auto r = RunVozi(
+        "timeout 20 " + std::string(VOZI_BINARY) + " --headless " + DataDir() + " --max-seconds 1 --seed 3",
+        /*withBinary=*/false);
     EXPECT_EQ(r.exitCode, 0) << r.output;  // 124 when it hung
     EXPECT_NE(r.output.find("progress will not be saved this time"), std::string::npos) << r.output;
     for (const char* name : {"progress.db", "settings.json", "vozi.log", "events.jsonl"})
@@ -227,8 +232,8 @@ TEST_F(HeadlessRun, NamedPipesInTheDataDirectoryNeverHoldUpTheRun) {
 
 TEST_F(HeadlessRun, AScriptCanSetTheClockDumpTheSceneAndQuit) {
     fs::path dump = dir / "state.json";
-    std::ofstream(dir / "s.txt") << "at 0 clock 2026-12-24T08:30:00\nat 0.5 clock +60\nat 1 dump " << dump.string()
-                                 << "\nat 1.5 quit\nat 9 tap\n";
+    std::ofstream(dir / "s.txt") << "at 0 clock 2026-12-24T08:30:00\nat 0.5 clock +60\nat 1 dump "
+                                 << dump.string() << "\nat 1.5 quit\nat 9 tap\n";
     auto r = RunVozi("--headless " + DataDir() + " --scene 0 --script " + (dir / "s.txt").string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto j = nlohmann::json::parse(ReadFile(dump), nullptr, false);
@@ -267,8 +272,8 @@ TEST_F(HeadlessRun, AReplayReachesTheSameStateAsTheRecordedRun) {
     std::ofstream(dir / "play.txt") << "at 1.5 tap\nat 2 back\nat 2.5 clock 2026-12-24T08:30:00\nat 3 tap\n"
                                     << "at 4 dump " << (a / "dump.json").string() << "\nat 4.05 quit\n";
     std::ofstream(dir / "watch.txt") << "at 4 dump " << (b / "dump.json").string() << "\nat 4.05 quit\n";
-    auto rec = RunVozi("--headless --data-dir " + a.string() + " --seed 99 --record " + (dir / "rec.txt").string() +
-                       " --script " + (dir / "play.txt").string());
+    auto rec = RunVozi("--headless --data-dir " + a.string() + " --seed 99 --record " +
+                       (dir / "rec.txt").string() + " --script " + (dir / "play.txt").string());
     ASSERT_EQ(rec.exitCode, 0) << rec.output;
     std::string recording = ReadFile(dir / "rec.txt");
     EXPECT_NE(recording.find("seed 99"), std::string::npos);

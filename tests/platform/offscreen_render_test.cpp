@@ -69,7 +69,9 @@ int CountNear(const PngImage& img, int r, int g, int b, int tolerance) {
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             const unsigned char* p = img.at(x, y);
-            if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance) ++n;
+            if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+                std::abs(p[2] - b) <= tolerance)
+                ++n;
         }
     return n;
 }
@@ -78,10 +80,12 @@ TEST_F(OffscreenRenderTest, ManyIdenticalShapesTakeOneDrawCallEach) {
     Camera({0, 0, 0}, 2.f);
     for (int i = 0; i < 300; ++i) {
         GameObject* g = GameObject::Create("Box");
-        g->transform()->SetLocalPosition({2.f * static_cast<float>(i % 20 - 10), 0, 2.f * static_cast<float>(i / 20 - 7)});
+        g->transform()->SetLocalPosition(
+            {2.f * static_cast<float>(i % 20 - 10), 0, 2.f * static_cast<float>(i / 20 - 7)});
         g->transform()->SetLocalScale({2, 1, 2});
         auto* r = g->AddComponent<engine::MeshRenderer>();
-        r->material = engine::Material("Plain", i % 2 ? Color::Bytes(220, 40, 40) : Color::Bytes(40, 40, 220));
+        r->material =
+            engine::Material("Plain", i % 2 ? Color::Bytes(220, 40, 40) : Color::Bytes(40, 40, 220));
     }
     for (int i = 0; i < 20; ++i) {
         GameObject* g = GameObject::Create("Ball");
@@ -118,7 +122,8 @@ TEST_F(OffscreenRenderTest, TheWorldsBackdropFillsTheViewBehindTheTrack) {
         EXPECT_EQ(CountNear(worlds.back(), 10, 10, 10, 2), 0) << picture;
         // The platform stands in front of it, in the middle of the view.
         const unsigned char* middle = worlds.back().at(kW / 2, kH / 2);
-        EXPECT_GT(middle[0] + middle[1] + middle[2], 450) << picture << ": the light platform is drawn over the picture";
+        EXPECT_GT(middle[0] + middle[1] + middle[2], 450)
+            << picture << ": the light platform is drawn over the picture";
     }
     // Each world looks different: the average colour of the top half differs.
     auto mean = [](const PngImage& img) {
@@ -132,7 +137,8 @@ TEST_F(OffscreenRenderTest, TheWorldsBackdropFillsTheViewBehindTheTrack) {
     for (size_t a = 0; a < worlds.size(); ++a)
         for (size_t b = a + 1; b < worlds.size(); ++b) {
             auto ma = mean(worlds[a]), mb = mean(worlds[b]);
-            EXPECT_GT(std::fabs(ma[0] - mb[0]) + std::fabs(ma[1] - mb[1]) + std::fabs(ma[2] - mb[2]), 30) << a << " vs " << b;
+            EXPECT_GT(std::fabs(ma[0] - mb[0]) + std::fabs(ma[1] - mb[1]) + std::fabs(ma[2] - mb[2]), 30)
+                << a << " vs " << b;
         }
 }
 
@@ -143,7 +149,8 @@ TEST_F(OffscreenRenderTest, EveryZombieStateDrawsADifferentFigure) {
     ASSERT_NE(zombie, nullptr);
     // Turned to face the camera.
     zombie->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 225, 0));
-    const char* states[] = {"Hip Hop Dancing", "Combo Punch", "Pistol", "Looking Around", "Flying Back Death"};
+    const char* states[] = {"Hip Hop Dancing", "Combo Punch", "Pistol", "Looking Around",
+                            "Flying Back Death"};
     std::vector<PngImage> shots;
     for (const char* state : states) {
         zombie->GetComponent<engine::Animator>()->Play(state);
@@ -153,12 +160,16 @@ TEST_F(OffscreenRenderTest, EveryZombieStateDrawsADifferentFigure) {
     auto differing = [](const PngImage& a, const PngImage& b) {
         int n = 0;
         for (size_t i = 0; i < a.rgba.size(); i += 4)
-            if (std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) + std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 60) ++n;
+            if (std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+                    std::abs(a.rgba[i + 2] - b.rgba[i + 2]) >
+                60)
+                ++n;
         return n;
     };
     for (size_t a = 0; a < shots.size(); ++a)
         for (size_t b = a + 1; b < shots.size(); ++b)
-            EXPECT_GT(differing(shots[a], shots[b]), 150) << states[a] << " and " << states[b] << " look alike";
+            EXPECT_GT(differing(shots[a], shots[b]), 150)
+                << states[a] << " and " << states[b] << " look alike";
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ TEST(ScenePicturesTest, EveryPictureOfThePlaySceneIsPainted) {
         scenarios::PlayWorld w({{"levelNum", level}});
         std::set<std::string> asked;
         for (const auto& o : w.eng->objects()) {
-            if (auto* image = o->GetComponent<engine::Image>(); image && !image->sprite.empty()) asked.insert(image->sprite);
+            if (auto* image = o->GetComponent<engine::Image>(); image && !image->sprite.empty())
+                asked.insert(image->sprite);
             if (auto* sprite = o->GetComponent<engine::SpriteRenderer>(); sprite && !sprite->sprite.empty())
                 asked.insert(sprite->sprite);
         }

@@ -49,9 +49,10 @@ struct Box {
     int x0, y0, x1, y1;
 };
 Box Around(const json& object, float width, float height) {
-    const float cx = (360.f + object["position"][0].get<float>()) / 2, cy = (640.f - object["position"][1].get<float>()) / 2;
-    return {static_cast<int>(cx - width / 4), static_cast<int>(cy - height / 4), static_cast<int>(cx + width / 4),
-            static_cast<int>(cy + height / 4)};
+    const float cx = (360.f + object["position"][0].get<float>()) / 2,
+                cy = (640.f - object["position"][1].get<float>()) / 2;
+    return {static_cast<int>(cx - width / 4), static_cast<int>(cy - height / 4),
+            static_cast<int>(cx + width / 4), static_cast<int>(cy + height / 4)};
 }
 
 // Share of the box's pixels within `tolerance` of the colour (0-1 channels, as the dump writes them).
@@ -61,7 +62,8 @@ double ShareOf(const PngImage& img, Box b, const json& colour, int tolerance = 4
         for (int x = std::max(0, b.x0); x < std::min(img.width, b.x1); ++x, ++all) {
             const unsigned char* p = img.at(x, y);
             bool near = true;
-            for (int k = 0; k < 3; ++k) near = near && std::abs(p[k] - std::lround(colour[k].get<double>() * 255)) <= tolerance;
+            for (int k = 0; k < 3; ++k)
+                near = near && std::abs(p[k] - std::lround(colour[k].get<double>() * 255)) <= tolerance;
             hits += near;
         }
     return all ? static_cast<double>(hits) / all : 0;
@@ -103,7 +105,8 @@ void ExpectNotBlank(const Shot& s, const std::string& what) {
     int most = 0;
     for (auto& [c, n] : counts) most = std::max(most, n);
     EXPECT_GT(counts.size(), 60u) << what << " (t = " << s.at << "): hardly any shades";
-    EXPECT_LT(most, s.img.width * s.img.height / 4 * 0.7) << what << " (t = " << s.at << "): one colour covers it";
+    EXPECT_LT(most, s.img.width * s.img.height / 4 * 0.7)
+        << what << " (t = " << s.at << "): one colour covers it";
 }
 
 // Text of a label shows where the label stands: some pixels of its colour, far from all of them.
@@ -129,19 +132,22 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the game headless with `commands` (a script) plus a picture and a dump at each of `times`.
-    std::vector<Shot> Play(const std::string& commands, const std::vector<double>& times, const std::string& replay = {}) {
+    std::vector<Shot> Play(const std::string& commands, const std::vector<double>& times,
+                           const std::string& replay = {}) {
         std::ostringstream script;
         script << commands;
         for (size_t i = 0; i < times.size(); ++i) {
-            script << "at " << times[i] << " screenshot " << (dir / ("s" + std::to_string(i) + ".png")).string() << "\n";
-            script << "at " << times[i] << " dump " << (dir / ("s" + std::to_string(i) + ".json")).string() << "\n";
+            script << "at " << times[i] << " screenshot "
+                   << (dir / ("s" + std::to_string(i) + ".png")).string() << "\n";
+            script << "at " << times[i] << " dump " << (dir / ("s" + std::to_string(i) + ".json")).string()
+                   << "\n";
         }
         script << "at " << times.back() + 0.1 << " quit\n";
         std::ofstream(dir / "script.txt") << script.str();
-        std::string cmd = std::string(VOZI_BINARY) + " --headless --seed 1 --window " + std::to_string(kW) + "x" +
-                          std::to_string(kH) + " --data-dir " + (dir / "data").string() + " --script " +
-                          (dir / "script.txt").string() + (replay.empty() ? "" : " --replay " + replay) + " > " +
-                          (dir / "out.txt").string() + " 2>&1";
+        std::string cmd = std::string(VOZI_BINARY) + " --headless --seed 1 --window " + std::to_string(kW) +
+                          "x" + std::to_string(kH) + " --data-dir " + (dir / "data").string() + " --script " +
+                          (dir / "script.txt").string() + (replay.empty() ? "" : " --replay " + replay) +
+                          " > " + (dir / "out.txt").string() + " 2>&1";
         int status = std::system(cmd.c_str());
         EXPECT_EQ(status, 0) << std::ifstream(dir / "out.txt").rdbuf();
         std::vector<Shot> shots;
@@ -150,7 +156,8 @@ protected:
             s.at = times[i];
             const std::string stem = (dir / ("s" + std::to_string(i))).string();
             if (!vozi::testing::ReadPng(stem + ".png", s.img)) {
-                ADD_FAILURE() << "no picture at t = " << times[i] << "; log:\n" << std::ifstream(dir / "data" / "vozi.log").rdbuf();
+                ADD_FAILURE() << "no picture at t = " << times[i] << "; log:\n"
+                              << std::ifstream(dir / "data" / "vozi.log").rdbuf();
                 return {};
             }
             EXPECT_EQ(s.img.width, kW);
@@ -208,7 +215,8 @@ TEST_F(ScreenshotSessionTest, StartTurnFallGameOverAndGoingOnShowTheInterface) {
     ExpectTextAt(*over, "gameFinishTitle", 500, 90);
     for (const char* control : {"tryAgainBtn", "resumeBtn"}) {
         ASSERT_TRUE(over->Has(control)) << control;
-        EXPECT_GT(LightSpread(over->img, Around(*over->Object(control), 124, 124)), 15) << control << ": a symbol and a name on it";
+        EXPECT_GT(LightSpread(over->img, Around(*over->Object(control), 124, 124)), 15)
+            << control << ": a symbol and a name on it";
     }
 
     // The same session again (it repeats exactly), this time pressing the resume control: the panel
@@ -221,7 +229,8 @@ TEST_F(ScreenshotSessionTest, StartTurnFallGameOverAndGoingOnShowTheInterface) {
     ExpectNotBlank(onAgain, "going on");
     EXPECT_FALSE(onAgain.Has("tryAgainBtn"));
     EXPECT_GT(BallHeight(onAgain), 0.5f);
-    EXPECT_GT(MeanLight(onAgain.img, {0, 0, kW, kH}), MeanLight(after[0].img, {0, 0, kW, kH}) + 10) << "no longer darkened";
+    EXPECT_GT(MeanLight(onAgain.img, {0, 0, kW, kH}), MeanLight(after[0].img, {0, 0, kW, kH}) + 10)
+        << "no longer darkened";
 }
 
 TEST_F(ScreenshotSessionTest, TheFinishShowsTheResultPanelAndFireworks) {
@@ -234,12 +243,13 @@ TEST_F(ScreenshotSessionTest, TheFinishShowsTheResultPanelAndFireworks) {
     std::ofstream replay(dir / "replay.txt");
     replay << "vozi-replay 1\nseed 1\nscene 2\nclock 1700000000\n";
     for (const autoplay::RecordedPress& p : played.presses)
-        replay << "frame " << p.frame << " down " << p.x << " " << p.y << "\nframe " << p.frame + 1 << " up " << p.x << " "
-               << p.y << "\n";
+        replay << "frame " << p.frame << " down " << p.x << " " << p.y << "\nframe " << p.frame + 1 << " up "
+               << p.x << " " << p.y << "\n";
     replay.close();
 
     const double end = played.seconds;
-    const std::vector<Shot> shots = Play("", {end - 1.0, end + 1.5, end + 3.0, end + 4.5}, (dir / "replay.txt").string());
+    const std::vector<Shot> shots =
+        Play("", {end - 1.0, end + 1.5, end + 3.0, end + 4.5}, (dir / "replay.txt").string());
     ASSERT_EQ(shots.size(), 4u);
     for (const Shot& s : shots) ExpectNotBlank(s, "the finish");
     EXPECT_TRUE(shots[0].Has("platformFinish")) << "the finish platform is laid before the ball reaches it";

@@ -32,7 +32,10 @@ TEST(HeadlessScript, ParsesEveryCommandAndSortsByTime) {
 }
 
 TEST(HeadlessScript, BadLinesAreReportedWithTheirLineNumber) {
-    struct Case { const char* text; const char* expect; };
+    struct Case {
+        const char* text;
+        const char* expect;
+    };
     const Case cases[] = {
         {"at 1 tap\nat x tap\n", "line 2: bad time"},
         {"at -1 tap\n", "line 1: bad time"},

@@ -15,9 +15,10 @@ namespace fs = std::filesystem;
 TEST(SdlAudio, EveryNamedSoundIsMadeLoadsAndPlaysOnTheDummyDriver) {
     fs::path assets = fs::temp_directory_path() / ("vozi-sounds-" + std::to_string(getpid()));
     fs::remove_all(assets);
-    std::string cmd = std::string(VOZI_SOURCE_DIR) + "/tools/sounds/make-sounds.sh " + (assets / "sounds").string() +
-                      " > /dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "sox or espeak-ng missing (scripts/install-deps.sh installs them)";
+    std::string cmd = std::string(VOZI_SOURCE_DIR) + "/tools/sounds/make-sounds.sh " +
+                      (assets / "sounds").string() + " > /dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0)
+        GTEST_SKIP() << "sox or espeak-ng missing (scripts/install-deps.sh installs them)";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string savedRoot = engine::Resources::Root();
     engine::Resources::SetRoot(assets.string());
@@ -25,9 +26,10 @@ TEST(SdlAudio, EveryNamedSoundIsMadeLoadsAndPlaysOnTheDummyDriver) {
         vozi::platform::SdlAudio audio;
         ASSERT_TRUE(audio.available());
         audio.CreateEffectPool(16);
-        const char* effects[] = {"Blink.wav",    "TurnEye.wav",  "Ahh.wav",      "JorAhh1.wav",  "JorAiyo1.wav",
-                                 "VoziSwitch.wav", "VoziJump.wav", "VoziStop.wav", "GameOver.wav", "GameFinish.wav",
-                                 "GotStar.wav",  "GotCoin.wav",  "PianoC.mp3"};
+        const char* effects[] = {"Blink.wav",    "TurnEye.wav",    "Ahh.wav",      "JorAhh1.wav",
+                                 "JorAiyo1.wav", "VoziSwitch.wav", "VoziJump.wav", "VoziStop.wav",
+                                 "GameOver.wav", "GameFinish.wav", "GotStar.wav",  "GotCoin.wav",
+                                 "PianoC.mp3"};
         for (const char* f : effects) {
             int id = audio.LoadEffect(f);
             EXPECT_GT(id, 0) << f;
@@ -52,7 +54,8 @@ TEST(SdlAudio, EveryNamedSoundIsMadeLoadsAndPlaysOnTheDummyDriver) {
 // that open the card directly come only with a card, and the file-writing one never.
 TEST(SdlAudio, TheDriverOrderLeavesOutWhatCannotBeThere) {
     using vozi::platform::AudioDriverOrder;
-    const std::vector<std::string> compiled = {"pipewire", "pulseaudio", "alsa", "sndio", "jack", "disk", "dummy"};
+    const std::vector<std::string> compiled = {"pipewire", "pulseaudio", "alsa", "sndio",
+                                               "jack",     "disk",       "dummy"};
     EXPECT_EQ(AudioDriverOrder(compiled, false), "pipewire,pulseaudio");
     EXPECT_EQ(AudioDriverOrder(compiled, true), "pipewire,pulseaudio,alsa,sndio,jack");
     EXPECT_EQ(AudioDriverOrder({"alsa", "disk", "dummy"}, false), "");

@@ -15,12 +15,14 @@ using vozi::platform::WebStore;
 
 // The browser's items, shared between "page visits" like the real storage.
 struct FakeStorage : BrowserStorage {
-    std::shared_ptr<std::map<std::string, std::string>> items = std::make_shared<std::map<std::string, std::string>>();
+    std::shared_ptr<std::map<std::string, std::string>> items =
+        std::make_shared<std::map<std::string, std::string>>();
     bool readable = true;
     Result refuseWith = Result::Ok;
     int writes = 0;
 
-    bool ReadAll(const std::string& prefix, std::map<std::string, std::string>& out, std::string& why) override {
+    bool ReadAll(const std::string& prefix, std::map<std::string, std::string>& out,
+                 std::string& why) override {
         if (!readable) {
             why = "SecurityError: access denied";
             return false;
@@ -40,7 +42,8 @@ struct FakeStorage : BrowserStorage {
     }
 };
 
-std::shared_ptr<WebStore> Visit(const std::shared_ptr<std::map<std::string, std::string>>& items, FakeStorage** raw = nullptr) {
+std::shared_ptr<WebStore> Visit(const std::shared_ptr<std::map<std::string, std::string>>& items,
+                                FakeStorage** raw = nullptr) {
     auto fake = std::make_unique<FakeStorage>();
     fake->items = items;
     if (raw) *raw = fake.get();
@@ -75,8 +78,11 @@ TEST(WebStoreTest, EveryWriteIsInTheBrowserAndTheNextVisitReadsIt) {
 
 TEST(WebStoreTest, ItemsThatAreNotOursReadAsMissingAndStayUntouched) {
     auto items = std::make_shared<std::map<std::string, std::string>>();
-    const std::map<std::string, std::string> cases = {
-        {"vozi.a", "i:"}, {"vozi.b", "i:12x"}, {"vozi.c", "i:99999999999"}, {"vozi.d", "12"}, {"other.e", "i:1"}};
+    const std::map<std::string, std::string> cases = {{"vozi.a", "i:"},
+                                                      {"vozi.b", "i:12x"},
+                                                      {"vozi.c", "i:99999999999"},
+                                                      {"vozi.d", "12"},
+                                                      {"other.e", "i:1"}};
     *items = cases;
     engine::LogCapture log;
     auto store = Visit(items);

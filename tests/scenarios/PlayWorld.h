@@ -16,11 +16,11 @@
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Physics.h"
+#include "engine/Renderer.h"
 #include "engine/SceneManager.h"
 #include "engine/Ui.h"
 #include "fakes/FakeAudio.h"
 #include "fakes/FakeServices.h"
-#include "engine/Renderer.h"
 #include "gameplay/CameraFollow.h"
 #include "gameplay/VoziController.h"
 #include "levels/PlatformSpawner.h"
@@ -56,8 +56,9 @@ class PlayWorld {
 public:
     // `saved` is written into the store before the scene starts (ints; strings via savedText).
     // Analytics is switched on ("isLogEnable" 1) unless `saved` says otherwise.
-    explicit PlayWorld(std::map<std::string, int> saved = {}, std::map<std::string, std::string> savedText = {},
-                       uint64_t seed = 7, Overlays overlays = Overlays::Dismissed) {
+    explicit PlayWorld(std::map<std::string, int> saved = {},
+                       std::map<std::string, std::string> savedText = {}, uint64_t seed = 7,
+                       Overlays overlays = Overlays::Dismissed) {
         store = std::make_shared<CountingStore>();
         store->SetInt("isLogEnable", 1);
         for (auto& [k, v] : saved) store->SetInt(k, v);
@@ -118,7 +119,8 @@ public:
     }
     // A press where no button is: only the ball hears it.
     void Tap() {
-        for (engine::Vector2 p : {engine::Vector2{360, 400}, engine::Vector2{60, 60}, engine::Vector2{660, 1220}})
+        for (engine::Vector2 p :
+             {engine::Vector2{360, 400}, engine::Vector2{60, 60}, engine::Vector2{660, 1220}})
             if (!engine::UiEvents::ButtonAt(p)) return PressAt(p);
         PressAt({360, 400});
     }

@@ -153,7 +153,8 @@ TEST(PlayFlowTest, AContinueAfterGameOverSpendsEnergyAndDropsTheLifeBonus) {
     ASSERT_TRUE(w.Click("startBtn"));
     // Fall three times at the second turn, each time after the checkpoints.
     for (int fall = 0; fall < 3; ++fall) {
-        ASSERT_TRUE(w.Drive([&] { return w.Ball()->voziDie || (fall < 2 && Respawned(w)); }, 30, /*skipAtTurn=*/fall == 0 ? 1 : 0))
+        ASSERT_TRUE(w.Drive([&] { return w.Ball()->voziDie || (fall < 2 && Respawned(w)); }, 30,
+                            /*skipAtTurn=*/fall == 0 ? 1 : 0))
             << "fall " << fall;
         if (fall < 2) w.Tap();
     }
@@ -182,7 +183,8 @@ TEST(PlayFlowTest, AContinueWithAnEmptyMeterShowsTheHintAndKeepsThePanel) {
     PlayWorld w({{"levelNum", 1}, {"energyNum", 1}});
     ASSERT_TRUE(w.Click("startBtn"));
     for (int fall = 0; fall < 3; ++fall) {
-        ASSERT_TRUE(w.Drive([&] { return w.Ball()->voziDie || (fall < 2 && Respawned(w)); }, 30, fall == 0 ? 1 : 0));
+        ASSERT_TRUE(
+            w.Drive([&] { return w.Ball()->voziDie || (fall < 2 && Respawned(w)); }, 30, fall == 0 ? 1 : 0));
         if (fall < 2) w.Tap();
     }
     ASSERT_EQ(w.Int("energyNum"), 0);
@@ -196,7 +198,8 @@ TEST(PlayFlowTest, AContinueWithAnEmptyMeterShowsTheHintAndKeepsThePanel) {
 
 TEST(PlayFlowTest, EnergyRefillsWhileTheAppWasClosed) {
     // Five units, the stamp 17 minutes old: three units come at once and the next is 5 minutes off.
-    PlayWorld w({{"levelNum", 2}, {"energyNum", 5}}, {{"lastGetEnergyTs", std::to_string(kClockStart - 17 * 60)}});
+    PlayWorld w({{"levelNum", 2}, {"energyNum", 5}},
+                {{"lastGetEnergyTs", std::to_string(kClockStart - 17 * 60)}});
     EXPECT_EQ(w.Int("energyNum"), 8);
     EXPECT_EQ(w.Text("lastGetEnergyTs"), std::to_string(kClockStart));
     EXPECT_EQ(w.Ui()->EnergyTimerTxt->text, "05:00");

@@ -29,7 +29,9 @@ public:
     }
     bool Has(const std::string& name) const { return byName_.count(name) != 0; }
     const nlohmann::json& operator[](const std::string& name) const { return byName_.at(name); }
-    std::string TextOf(const std::string& name) const { return Has(name) ? byName_.at(name).value("text", "") : "<absent>"; }
+    std::string TextOf(const std::string& name) const {
+        return Has(name) ? byName_.at(name).value("text", "") : "<absent>";
+    }
     float X(const std::string& name) const { return byName_.at(name)["position"][0]; }
     float Alpha(const std::string& name) const { return byName_.at(name)["color"][3]; }
     int scene() const { return doc_["scene"]; }
@@ -52,7 +54,8 @@ public:
         std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);) {
             const auto at = line.find(" dump ");
-            if (at != std::string::npos) line = line.substr(0, at) + " dump " + (dir_ / line.substr(at + 6)).string();
+            if (at != std::string::npos)
+                line = line.substr(0, at) + " dump " + (dir_ / line.substr(at + 6)).string();
             body += line + "\n";
         }
         vozi::platform::ScriptParseResult parsed = vozi::platform::ParseScript(body);
@@ -72,7 +75,8 @@ public:
     Snapshot Dump(const std::string& name) const {
         std::ifstream in(dir_ / name);
         EXPECT_TRUE(in) << name << " was not written";
-        return Snapshot(in ? nlohmann::json::parse(in) : nlohmann::json{{"objects", nlohmann::json::array()}, {"scene", -1}});
+        return Snapshot(in ? nlohmann::json::parse(in)
+                           : nlohmann::json{{"objects", nlohmann::json::array()}, {"scene", -1}});
     }
 
     // Starts an attempt and lets the ball fall until the game is over, continuing after each
@@ -104,8 +108,9 @@ public:
     }
 
 private:
-    fs::path dir_ = fs::temp_directory_path() / ("vozi-play-screen-" + std::to_string(::getpid()) + "-" +
-                                                 testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir_ =
+        fs::temp_directory_path() / ("vozi-play-screen-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 // ---- the start panel ----------------------------------------------------------------------------
@@ -127,16 +132,20 @@ TEST_P(ReadyScreenTest, TheStartTextAndTheTapHintFollowTheLevelAndTheMeter) {
     EXPECT_EQ(ready.TextOf("startBtnTxt"), Text(c.startKey));
     EXPECT_EQ(ready.Has("tapIcon"), c.tapHint);
     EXPECT_EQ(ready.TextOf("EnergyNumTxt"), std::to_string(c.energy) + " / 9");
-    for (const char* shown : {"startPanel", "startBtn", "RaffleBtn", "EnergyView", "voziChoosePanel", "nowSpeed"})
+    for (const char* shown :
+         {"startPanel", "startBtn", "RaffleBtn", "EnergyView", "voziChoosePanel", "nowSpeed"})
         EXPECT_TRUE(ready.Has(shown)) << shown;
-    for (const char* hidden : {"nowStatusPanel", "VoziProgressView", "nowLifeView", "gameFinishPanel", "continuePanel"})
+    for (const char* hidden :
+         {"nowStatusPanel", "VoziProgressView", "nowLifeView", "gameFinishPanel", "continuePanel"})
         EXPECT_FALSE(ready.Has(hidden)) << hidden;
     EXPECT_FALSE(w.Dump("touched.json").Has("tapIcon")) << "the first touch hides the tap hint";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadyScreenTest,
-                         testing::Values(ReadyCase{1, 9, "tap_tutorial", true}, ReadyCase{1, 0, "energy_not_enough", true},
-                                         ReadyCase{2, 9, "tap_to_start", false}, ReadyCase{2, 0, "energy_not_enough", false}));
+                         testing::Values(ReadyCase{1, 9, "tap_tutorial", true},
+                                         ReadyCase{1, 0, "energy_not_enough", true},
+                                         ReadyCase{2, 9, "tap_to_start", false},
+                                         ReadyCase{2, 0, "energy_not_enough", false}));
 
 struct FlameCase {
     int level;
@@ -150,11 +159,13 @@ TEST_P(DifficultyFlamesTest, TheStartPanelLightsTheLevelsFlames) {
     w.Script("at 0 dump flames.json\n");
     Snapshot s = w.Dump("flames.json");
     for (int i = 1; i <= 4; ++i)
-        EXPECT_NEAR(s.Alpha("FireImg" + std::to_string(i)), i <= GetParam().lit ? 1.f : 64.f / 255.f, 1e-4) << "flame " << i;
+        EXPECT_NEAR(s.Alpha("FireImg" + std::to_string(i)), i <= GetParam().lit ? 1.f : 64.f / 255.f, 1e-4)
+            << "flame " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DifficultyFlamesTest,
-                         testing::Values(FlameCase{4, 4}, FlameCase{5, 1}, FlameCase{1000, 3}, FlameCase{7, 3}));
+                         testing::Values(FlameCase{4, 4}, FlameCase{5, 1}, FlameCase{1000, 3},
+                                         FlameCase{7, 3}));
 
 // ---- game over ----------------------------------------------------------------------------------
 
@@ -167,12 +178,14 @@ TEST(GameOverScreenTest, BeforeTheFirstCheckpointOnlyTryAgainIsOfferedAndRunsByI
     EXPECT_TRUE(over.Has("tryAgainBtn"));
     EXPECT_NEAR(over.X("tryAgainBtn"), 0, 1e-3) << "alone, try-again stands in the middle";
     EXPECT_TRUE(over.Has("tryAgainCountDownView"));
-    for (const char* hidden : {"resumeBtn", "resumeCountDownView", "tryFasterBtn", "nextStageBtn", "fireworksPanel",
-                               "gameFinishLifeBonusScoreBg", "gameFinishTicketView", "RaffleBtn2", "nowStatusPanel", "nowSpeed",
-                               "nowLifeView", "VoziProgressView"})
+    for (const char* hidden : {"resumeBtn", "resumeCountDownView", "tryFasterBtn", "nextStageBtn",
+                               "fireworksPanel", "gameFinishLifeBonusScoreBg", "gameFinishTicketView",
+                               "RaffleBtn2", "nowStatusPanel", "nowSpeed", "nowLifeView", "VoziProgressView"})
         EXPECT_FALSE(over.Has(hidden)) << hidden;
     EXPECT_TRUE(over["backBtn"]["interactable"]);
-    EXPECT_NEAR(over["gameFinishRuzivosView"]["position"][1].get<float>() - over["gameFinishPanel"]["position"][1].get<float>(), -42, 1e-3);
+    EXPECT_NEAR(over["gameFinishRuzivosView"]["position"][1].get<float>() -
+                    over["gameFinishPanel"]["position"][1].get<float>(),
+                -42, 1e-3);
 
     Snapshot waiting = w.Dump("waiting.json");
     EXPECT_TRUE(waiting.Has("gameFinishPanel")) << "the countdown is still running";
@@ -235,7 +248,8 @@ TEST(FinishScreenTest, TheStepsCome04SecondsApartAndTheNextLevelLoadsAfter726Sec
     ASSERT_TRUE(w.PlayToFinish());
     const int zombies = w.Score()->zombies;
     w.Script(
-        "at 0.3 dump t0.json\nat 0.5 dump t1.json\nat 0.9 dump t2.json\nat 1.3 dump t3.json\nat 1.7 dump t4.json\n"
+        "at 0.3 dump t0.json\nat 0.5 dump t1.json\nat 0.9 dump t2.json\nat 1.3 dump t3.json\nat 1.7 dump "
+        "t4.json\n"
         "at 7.15 dump waiting.json\nat 7.4 dump next.json\n");
     const char* dumps[] = {"t0.json", "t1.json", "t2.json", "t3.json", "t4.json"};
     for (size_t i = 0; i < 5; ++i) ExpectSteps(w.Dump(dumps[i]), i, dumps[i]);

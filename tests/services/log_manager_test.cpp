@@ -1,9 +1,9 @@
 // The analytics gate and the parameter conventions.
 #include <gtest/gtest.h>
 
-#include "services/CommonUsage.h"
 #include "engine/Engine.h"
 #include "fakes/FakeServices.h"
+#include "services/CommonUsage.h"
 #include "services/LogManager.h"
 
 using vozi::CommonUsage;
@@ -42,10 +42,15 @@ TEST_F(LogManagerTest, EveryOverloadSendsByTheConventions) {
 
     ASSERT_EQ(sent().size(), 8u);
     EXPECT_TRUE(sent()[0].params.empty());
-    struct Expect { size_t event; size_t param; const char* name; const char* text; };
+    struct Expect {
+        size_t event;
+        size_t param;
+        const char* name;
+        const char* text;
+    };
     const Expect cases[] = {
-        {1, 0, "StageNum", "0_"},     {2, 0, "ts", "1797983999_"},   {3, 0, "value", "4.2_"},
-        {4, 0, "value", "1_"},        {5, 0, "type", "energy"},      {7, 0, "StageNum", "1000_"},
+        {1, 0, "StageNum", "0_"},       {2, 0, "ts", "1797983999_"}, {3, 0, "value", "4.2_"},
+        {4, 0, "value", "1_"},          {5, 0, "type", "energy"},    {7, 0, "StageNum", "1000_"},
         {7, 1, "VoziSpeedLevel", "3_"}, {7, 2, "GameTimes", "12_"},
     };
     for (const auto& c : cases) {

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -158,7 +157,8 @@ TEST_F(TextTableTest, AnEmptyOrUnreadableTableIsLoggedAndLabelsShowTheirKeys) {
         engine::LogCapture log;
         LocalizationManager::ResetForTests(std::nullopt);
         EXPECT_EQ(Get("tap_to_start"), "tap_to_start");
-        EXPECT_TRUE(log.Contains("labels show their keys")) << (log.Lines().empty() ? "" : log.Lines().back());
+        EXPECT_TRUE(log.Contains("labels show their keys"))
+            << (log.Lines().empty() ? "" : log.Lines().back());
     }
 }
 

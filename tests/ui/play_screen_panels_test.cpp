@@ -20,7 +20,9 @@ engine::Color ColorOf(const engine::Ref<engine::GameObject>& g) {
     return g->GetComponent<engine::Text>()->color;
 }
 
-std::string StateOf(const engine::Ref<engine::GameObject>& g) { return g->GetComponent<engine::Animator>()->currentState(); }
+std::string StateOf(const engine::Ref<engine::GameObject>& g) {
+    return g->GetComponent<engine::Animator>()->currentState();
+}
 
 // ---- start panel ------------------------------------------------------------------------------
 
@@ -36,14 +38,17 @@ TEST_P(FlameTest, TheDifficultyLightsOneFlamePerPlaceInTheWorld) {
     PlayWorld w({{"levelNum", GetParam().level}});
     const Color lit = Color::Bytes(31, 241, 101, 255), unlit = Color::Bytes(31, 241, 101, 64);
     UiManager* ui = w.Ui();
-    const engine::Image* flames[] = {ui->FireImg1.get(), ui->FireImg2.get(), ui->FireImg3.get(), ui->FireImg4.get()};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(flames[i]->color, i < GetParam().lit ? lit : unlit) << "flame " << i + 1;
+    const engine::Image* flames[] = {ui->FireImg1.get(), ui->FireImg2.get(), ui->FireImg3.get(),
+                                     ui->FireImg4.get()};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(flames[i]->color, i < GetParam().lit ? lit : unlit) << "flame " << i + 1;
     EXPECT_TRUE(log.Contains("DIFFICULT " + std::to_string(GetParam().lit)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FlameTest,
-                         testing::Values(FlameCase{1, 1}, FlameCase{2, 2}, FlameCase{3, 3}, FlameCase{4, 4}, FlameCase{5, 1},
-                                         FlameCase{16, 4}, FlameCase{1000, 3}, FlameCase{4000, 3}));
+                         testing::Values(FlameCase{1, 1}, FlameCase{2, 2}, FlameCase{3, 3}, FlameCase{4, 4},
+                                         FlameCase{5, 1}, FlameCase{16, 4}, FlameCase{1000, 3},
+                                         FlameCase{4000, 3}));
 
 struct StartCase {
     int level;
@@ -57,7 +62,8 @@ class StartPanelTest : public testing::TestWithParam<StartCase> {};
 
 TEST_P(StartPanelTest, TheStartTextTapHintAndSpeedChoiceFollowTheLevelAndTheMeter) {
     const StartCase& c = GetParam();
-    PlayWorld w({{"levelNum", c.level}, {"energyNum", c.energy}, {"highScore" + std::to_string(c.level), 420}});
+    PlayWorld w(
+        {{"levelNum", c.level}, {"energyNum", c.energy}, {"highScore" + std::to_string(c.level), 420}});
     UiManager* ui = w.Ui();
     EXPECT_EQ(ui->startBtnTxt->text, Text(c.textKey));
     EXPECT_EQ(w.Shown(ui->tapIcon), c.tapHint);
@@ -65,15 +71,17 @@ TEST_P(StartPanelTest, TheStartTextTapHintAndSpeedChoiceFollowTheLevelAndTheMete
     EXPECT_EQ(w.Shown(ui->nowSpeed), c.speedChoice);
     EXPECT_EQ(ui->EnergyNumTxt->text, std::to_string(c.energy) + " / 9");
     EXPECT_EQ(ui->StartHighScore->text, Text("highest_score") + ": 420");
-    for (const auto* hidden : {&ui->nowStatusPanel, &ui->VoziProgressView, &ui->gameFinishPanel, &ui->continuePanel,
-                               &ui->nowLifeView, &ui->DialogRewardCover})
+    for (const auto* hidden : {&ui->nowStatusPanel, &ui->VoziProgressView, &ui->gameFinishPanel,
+                               &ui->continuePanel, &ui->nowLifeView, &ui->DialogRewardCover})
         EXPECT_FALSE(w.Shown(*hidden));
     EXPECT_TRUE(w.Shown(ui->startPanel) && w.Shown(ui->startBtn) && w.Shown(ui->RaffleBtn));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartPanelTest,
-                         testing::Values(StartCase{1, 9, "tap_tutorial", true, true}, StartCase{1, 0, "energy_not_enough", true, true},
-                                         StartCase{2, 5, "tap_to_start", false, true}, StartCase{3, 0, "energy_not_enough", false, true},
+                         testing::Values(StartCase{1, 9, "tap_tutorial", true, true},
+                                         StartCase{1, 0, "energy_not_enough", true, true},
+                                         StartCase{2, 5, "tap_to_start", false, true},
+                                         StartCase{3, 0, "energy_not_enough", false, true},
                                          StartCase{1000, 9, "tap_to_start", false, false}));
 
 TEST(StartPanelTest, TheFirstTouchOnLevelOneHidesTheTapHint) {
@@ -95,11 +103,15 @@ class RaffleIntroTest : public testing::TestWithParam<IntroCase> {};
 
 TEST_P(RaffleIntroTest, TheRaffleIntroductionShowsByTicketsVisitsAndGames) {
     const IntroCase& c = GetParam();
-    PlayWorld w({{"levelNum", c.level}, {"ticketsNum", c.tickets}, {"hasClickRaffleBtn", c.clicked}, {"gameTimes", c.games}}, {}, 7,
-                Overlays::AsShown);
+    PlayWorld w({{"levelNum", c.level},
+                 {"ticketsNum", c.tickets},
+                 {"hasClickRaffleBtn", c.clicked},
+                 {"gameTimes", c.games}},
+                {}, 7, Overlays::AsShown);
     UiManager* ui = w.Ui();
     // One cover at a time: the introduction waits for the rating prompt or tutorial to close.
-    const int covers = w.Shown(ui->RaffleIntroCover) + w.Shown(ui->TutorialCover) + w.Shown(ui->StarRateCover);
+    const int covers =
+        w.Shown(ui->RaffleIntroCover) + w.Shown(ui->TutorialCover) + w.Shown(ui->StarRateCover);
     EXPECT_LE(covers, 1);
     if (w.Shown(ui->TutorialCover)) {
         EXPECT_FALSE(w.Shown(ui->RaffleIntroCover));
@@ -117,17 +129,18 @@ TEST_P(RaffleIntroTest, TheRaffleIntroductionShowsByTicketsVisitsAndGames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RaffleIntroTest,
-                         testing::Values(IntroCase{2, 0, 2, 0, true}, IntroCase{2, 0, 1, 0, false}, IntroCase{4, 0, 1, 6, true},
-                                         IntroCase{4, 1, 3, 11, true}, IntroCase{4, 1, 3, 12, false}, IntroCase{3, 1, 3, 6, false},
+                         testing::Values(IntroCase{2, 0, 2, 0, true}, IntroCase{2, 0, 1, 0, false},
+                                         IntroCase{4, 0, 1, 6, true}, IntroCase{4, 1, 3, 11, true},
+                                         IntroCase{4, 1, 3, 12, false}, IntroCase{3, 1, 3, 6, false},
                                          IntroCase{0, 0, 5, 6, false}));
 
 // ---- star display -----------------------------------------------------------------------------
 
 struct UnlockCase {
     int level;
-    int next;           // the level whose key is looked at; 0 none
-    int nextBefore;     // -1 missing
-    int nextAfter;      // -1 missing
+    int next;        // the level whose key is looked at; 0 none
+    int nextBefore;  // -1 missing
+    int nextAfter;   // -1 missing
 };
 
 class StarUnlockTest : public testing::TestWithParam<UnlockCase> {};
@@ -151,8 +164,9 @@ TEST_P(StarUnlockTest, TheFirstStarOpensTheFollowingLevelAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, StarUnlockTest,
-                         testing::Values(UnlockCase{2, 3, -1, 0}, UnlockCase{3, 5, -1, 0}, UnlockCase{1, 2, 2, 2},
-                                         UnlockCase{6, 7, 0, 0}, UnlockCase{4, 5, -1, -1}, UnlockCase{16, 17, -1, -1},
+                         testing::Values(UnlockCase{2, 3, -1, 0}, UnlockCase{3, 5, -1, 0},
+                                         UnlockCase{1, 2, 2, 2}, UnlockCase{6, 7, 0, 0},
+                                         UnlockCase{4, 5, -1, -1}, UnlockCase{16, 17, -1, -1},
                                          UnlockCase{1000, 1001, -1, -1}));
 
 TEST(StarDisplayTest, EnteringALevelWithAStarOpensTheNextOneAsTheSceneStarts) {
@@ -179,10 +193,12 @@ TEST_P(SpeedMaskTest, SpeedButtonsNeedOneAndTwoStars) {
     const Color dim = Color::Bytes(255, 255, 255, 64);
     EXPECT_EQ(ColorOf(ui->nowPanelStar1), c.stars > 0 || c.developer ? Color::Bytes(255, 229, 30, 238) : dim);
     EXPECT_EQ(ColorOf(ui->nowPanelStar2), c.stars > 1 || c.developer ? Color::Bytes(251, 153, 0, 238) : dim);
-    EXPECT_EQ(ColorOf(ui->nowPanelStar3), c.stars > 2 ? Color::Bytes(255, 37, 0, 238) : dim);  // never by developer mode
+    EXPECT_EQ(ColorOf(ui->nowPanelStar3),
+              c.stars > 2 ? Color::Bytes(255, 37, 0, 238) : dim);  // never by developer mode
     if (c.stars < 3) {
         EXPECT_EQ(ColorOf(ui->startPanelStar3), Color::Bytes(0, 0, 0, 38));
-        EXPECT_EQ(ui->startPanelStar3->GetComponent<engine::Shadow>()->effectColor, Color::Bytes(255, 255, 255, 0));
+        EXPECT_EQ(ui->startPanelStar3->GetComponent<engine::Shadow>()->effectColor,
+                  Color::Bytes(255, 255, 255, 0));
     }
 }
 
@@ -225,7 +241,8 @@ TEST_P(ZombieCountTest, CountsBelowTenGetTwoSpaces) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, ZombieCountTest,
                          testing::Values(ZombieCase{0, "x  0"}, ZombieCase{5, "x  5"}, ZombieCase{9, "x  9"},
-                                         ZombieCase{10, "x 10"}, ZombieCase{12, "x 12"}, ZombieCase{140, "x 140"}));
+                                         ZombieCase{10, "x 10"}, ZombieCase{12, "x 12"},
+                                         ZombieCase{140, "x 140"}));
 
 TEST(ResultPanelTest, AContinuedGameOverPutsTheScoreRowsBackForTheNextOne) {
     PlayWorld w({{"levelNum", 2}});

@@ -75,10 +75,13 @@ TEST_P(RewardDialogOfferTest, OpeningLabelsTheButtonsAndAsksForWhatIsMissing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ads, RewardDialogOfferTest,
-    testing::Values(OfferCase{"videoLoaded", true, false, "has_video", kReady, true, "interstitial_is_cold_down", Color::Black()},
-                    OfferCase{"onlyInterstitial", false, true, "has_video", kNoVideo, true, "has_interstitial", kReady},
+    testing::Values(OfferCase{"videoLoaded", true, false, "has_video", kReady, true,
+                              "interstitial_is_cold_down", Color::Black()},
+                    OfferCase{"onlyInterstitial", false, true, "has_video", kNoVideo, true,
+                              "has_interstitial", kReady},
                     OfferCase{"both", true, true, "has_video", kReady, true, "has_interstitial", kReady},
-                    OfferCase{"none", false, false, "has_video", kNoVideo, true, "interstitial_is_cold_down", Color::Black()}),
+                    OfferCase{"none", false, false, "has_video", kNoVideo, true, "interstitial_is_cold_down",
+                              Color::Black()}),
     [](const testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.name); });
 
 TEST(RewardDialogTest, WithAVideoTheEnergyComesOnlyWithTheReward) {

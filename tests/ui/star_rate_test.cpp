@@ -27,14 +27,16 @@ class StarRateAskTest : public testing::TestWithParam<AskCase> {};
 
 TEST_P(StarRateAskTest, AnUnratedPlayerIsAskedOnLevelThreeAndUpEveryFifthAttempt) {
     const AskCase& c = GetParam();
-    PlayWorld w({{"levelNum", c.level}, {"gameTimes", c.games}, {"StarRate", c.rated}}, {}, 7, Overlays::AsShown);
+    PlayWorld w({{"levelNum", c.level}, {"gameTimes", c.games}, {"StarRate", c.rated}}, {}, 7,
+                Overlays::AsShown);
     EXPECT_EQ(w.Shown(w.Ui()->StarRateCover), c.asks);
     EXPECT_EQ(w.Events("StarRateShow").size(), c.asks ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StarRateAskTest,
-                         testing::Values(AskCase{2, 4, -1, false}, AskCase{3, 4, -1, true}, AskCase{3, 5, -1, false},
-                                         AskCase{7, 9, -1, true}, AskCase{3, 14, -1, true}, AskCase{3, 4, 2, false},
+                         testing::Values(AskCase{2, 4, -1, false}, AskCase{3, 4, -1, true},
+                                         AskCase{3, 5, -1, false}, AskCase{7, 9, -1, true},
+                                         AskCase{3, 14, -1, true}, AskCase{3, 4, 2, false},
                                          AskCase{3, 4, 5, false}, AskCase{1000, 19, -1, true}));
 
 TEST(StarRateTest, TheTutorialWaitsForThePromptToClose) {
@@ -101,11 +103,12 @@ TEST_P(StarRateChoiceTest, ARatingShowsItsTextsAndConfirmingOpensItsLink) {
     EXPECT_FALSE(w.Shown(w.Ui()->StarRateCover));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ratings, StarRateChoiceTest,
-                         testing::Values(RateCase{1, "star_rate_1_title", "star_rate_1_desc", false, "surveyLink"},
-                                         RateCase{3, "star_rate_1_title", "star_rate_1_desc", false, "surveyLink"},
-                                         RateCase{4, "star_rate_4_title", "star_rate_1_desc", false, "surveyLink"},
-                                         RateCase{5, "star_rate_5_title", "star_rate_5_desc", true, "storeLink"}));
+INSTANTIATE_TEST_SUITE_P(
+    Ratings, StarRateChoiceTest,
+    testing::Values(RateCase{1, "star_rate_1_title", "star_rate_1_desc", false, "surveyLink"},
+                    RateCase{3, "star_rate_1_title", "star_rate_1_desc", false, "surveyLink"},
+                    RateCase{4, "star_rate_4_title", "star_rate_1_desc", false, "surveyLink"},
+                    RateCase{5, "star_rate_5_title", "star_rate_5_desc", true, "storeLink"}));
 
 TEST(StarRateTest, TheFirstChoiceStandsAndCancellingStillEndsTheAsking) {
     PlayWorld w({{"levelNum", 3}, {"gameTimes", 4}}, {}, 7, Overlays::AsShown);

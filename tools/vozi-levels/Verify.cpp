@@ -26,9 +26,15 @@ bool ParseInt(const std::string& text, int& value) {
 int Usage() {
     std::cerr << "usage: vozi-levels verify [LEVEL...] [--seeds N] [--jobs N]\n"
                  "  LEVEL: 1..16 (played at speed levels 1, 2 and 3) or 1000, 2000, 3000, 4000 (endless,\n"
-                 "  played until " << vozi::autoplay::kVerifyEndlessCells << " cells are laid); all of them when none is given.\n"
-                 "  --seeds N: seeds 1..N for every level (default " << vozi::autoplay::kVerifySeeds << ").\n"
-                 "  --jobs N: play on N cores at once (default: every core, here " << vozi::autoplay::DefaultVerifyJobs() << ");\n"
+                 "  played until "
+              << vozi::autoplay::kVerifyEndlessCells
+              << " cells are laid); all of them when none is given.\n"
+                 "  --seeds N: seeds 1..N for every level (default "
+              << vozi::autoplay::kVerifySeeds
+              << ").\n"
+                 "  --jobs N: play on N cores at once (default: every core, here "
+              << vozi::autoplay::DefaultVerifyJobs()
+              << ");\n"
                  "  the output is the same as with one job.\n";
     return kExitUsage;
 }
@@ -65,7 +71,8 @@ int VerifyCommand(const std::vector<std::string>& args) {
     });
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     char summary[160];
-    std::snprintf(summary, sizeof summary, "verify: %zu level and speed lines, %d failed; %.0f s played in %.1f s", cases.size(),
+    std::snprintf(summary, sizeof summary,
+                  "verify: %zu level and speed lines, %d failed; %.0f s played in %.1f s", cases.size(),
                   failed, played, wall);
     std::cout << summary << std::endl;
     return failed ? 1 : 0;

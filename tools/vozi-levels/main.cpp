@@ -1,18 +1,19 @@
 // vozi-levels: checks the built-in level maps.
 //   vozi-levels lint                 check every map and list of the catalogue; exit 1 naming each failure
 //   vozi-levels print LEVEL [--seed N]  lay a level's track and print it from above
-//   vozi-levels verify [LEVEL...] [--seeds N] [--jobs N]  the autoplayer plays the levels; exit 1 on any failure
+//   vozi-levels verify [LEVEL...] [--seeds N] [--jobs N]  the autoplayer plays the levels; exit 1 on any
+//   failure
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "Verify.h"
 #include "autoplay/TrackPrint.h"
 #include "content/TrackTemplates.h"
 #include "levels/GameMapSetting.h"
 #include "levels/MapLint.h"
-#include "Verify.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ int Print(const std::vector<std::string>& args) {
     int seed = 1;
     if (args.empty() || !ParseInt(args[0], level)) return Usage();
     for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] != "--seed" || i + 1 >= args.size() || !ParseInt(args[i + 1], seed) || seed < 0) return Usage();
+        if (args[i] != "--seed" || i + 1 >= args.size() || !ParseInt(args[i + 1], seed) || seed < 0)
+            return Usage();
         ++i;
     }
     vozi::content::RegisterTrackTemplates();

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
-
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -48,15 +47,17 @@ void WriteFrameStats(const std::string& path, std::vector<double> frameMs, doubl
     std::sort(frameMs.begin(), frameMs.end());
     auto pct = [&](double p) {
         if (frameMs.empty()) return 0.0;
-        size_t i = std::min(frameMs.size() - 1, static_cast<size_t>(p * static_cast<double>(frameMs.size() - 1) + 0.5));
+        size_t i = std::min(frameMs.size() - 1,
+                            static_cast<size_t>(p * static_cast<double>(frameMs.size() - 1) + 0.5));
         return frameMs[i];
     };
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::ofstream out(path);
-    out << "{\n  \"frames\": " << frameMs.size() << ",\n  \"median_ms\": " << pct(0.5) << ",\n  \"p99_ms\": " << pct(0.99)
-        << ",\n  \"max_ms\": " << (frameMs.empty() ? 0.0 : frameMs.back()) << ",\n  \"first_frame_ms\": " << firstFrameMs
-        << ",\n  \"peak_rss_kb\": " << usage.ru_maxrss << "\n}\n";
+    out << "{\n  \"frames\": " << frameMs.size() << ",\n  \"median_ms\": " << pct(0.5)
+        << ",\n  \"p99_ms\": " << pct(0.99) << ",\n  \"max_ms\": " << (frameMs.empty() ? 0.0 : frameMs.back())
+        << ",\n  \"first_frame_ms\": " << firstFrameMs << ",\n  \"peak_rss_kb\": " << usage.ru_maxrss
+        << "\n}\n";
 }
 }  // namespace
 
@@ -79,9 +80,10 @@ int RunDesktop(const Options& options, const char* argv0) {
     if (TTF_Init() != 0) std::fprintf(stderr, "vozi: text rendering unavailable: %s\n", TTF_GetError());
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_Window* window = SDL_CreateWindow("Vozi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                          options.height, flags);
+    Uint32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* window = SDL_CreateWindow("Vozi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
     if (!window) {
         std::fprintf(stderr, "vozi: cannot open a window (%s); try --headless\n", SDL_GetError());
         SDL_Quit();
@@ -148,23 +150,29 @@ int RunDesktop(const Options& options, const char* argv0) {
             SDL_Event ev;
             while (SDL_PollEvent(&ev)) {
                 switch (ev.type) {
-                    case SDL_QUIT: running = false; break;
+                    case SDL_QUIT:
+                        running = false;
+                        break;
                     case SDL_MOUSEBUTTONDOWN:
                         if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-                            input.PointerDown(toCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+                            input.PointerDown(
+                                toCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
                         break;
                     case SDL_MOUSEBUTTONUP:
                         if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-                            input.PointerUp(toCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+                            input.PointerUp(
+                                toCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
                         break;
                     case SDL_MOUSEMOTION:
                         if (ev.motion.which != SDL_TOUCH_MOUSEID)
-                            input.PointerMove(toCanvas(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+                            input.PointerMove(
+                                toCanvas(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
                         break;
                     case SDL_FINGERDOWN:
                     case SDL_FINGERUP:
                     case SDL_FINGERMOTION: {
-                        const engine::Vector2 at = toCanvas(ev.tfinger.x * static_cast<float>(winW), ev.tfinger.y * static_cast<float>(winH));
+                        const engine::Vector2 at = toCanvas(ev.tfinger.x * static_cast<float>(winW),
+                                                            ev.tfinger.y * static_cast<float>(winH));
                         if (ev.type == SDL_FINGERDOWN) input.PointerDown(at);
                         if (ev.type == SDL_FINGERUP) input.PointerUp(at);
                         if (ev.type == SDL_FINGERMOTION) input.PointerMove(at);
@@ -198,7 +206,8 @@ int RunDesktop(const Options& options, const char* argv0) {
                     case SDL_CONTROLLERBUTTONDOWN:
                     case SDL_CONTROLLERBUTTONUP:
                         // B and the back button are the back key; every other button is a press.
-                        if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_B || ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+                        if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+                            ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
                             if (ev.type == SDL_CONTROLLERBUTTONDOWN) input.Back();
                         } else if (ev.type == SDL_CONTROLLERBUTTONDOWN) {
                             input.ConfirmDown(InputTranslator::Source::Controller);
@@ -208,18 +217,21 @@ int RunDesktop(const Options& options, const char* argv0) {
                         break;
                     case SDL_WINDOWEVENT:
                         // In the background game time stands still, as a phone pauses the app.
-                        if ((ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
+                        if ((ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                             ev.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
                             focused) {
                             focused = false;
                             SetFocusPause(true);
                         }
-                        if ((ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED) &&
+                        if ((ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                             ev.window.event == SDL_WINDOWEVENT_RESTORED) &&
                             !focused) {
                             focused = true;
                             SetFocusPause(false);
                         }
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
             }
             input.BeforeFrame(eng.input());
@@ -245,7 +257,8 @@ int RunDesktop(const Options& options, const char* argv0) {
                 glFinish();
                 const auto end = std::chrono::steady_clock::now();
                 frameMs.push_back(std::chrono::duration<double, std::milli>(end - frameStart).count());
-                if (firstFrameMs < 0) firstFrameMs = std::chrono::duration<double, std::milli>(end - processStart).count();
+                if (firstFrameMs < 0)
+                    firstFrameMs = std::chrono::duration<double, std::milli>(end - processStart).count();
             }
             if (options.maxSeconds && eng.loopTime() >= *options.maxSeconds - 1e-9) break;
         }

@@ -36,19 +36,32 @@ Vector3 Mat4::TransformPoint(Vector3 p) const {
 Mat4 ModelMatrix(Vector3 pos, engine::Quaternion q, Vector3 scale) {
     Vector3 ax = q * Vector3{1, 0, 0}, ay = q * Vector3{0, 1, 0}, az = q * Vector3{0, 0, 1};
     Mat4 r;
-    r.m[0] = ax.x * scale.x; r.m[1] = ax.y * scale.x; r.m[2] = ax.z * scale.x;
-    r.m[4] = ay.x * scale.y; r.m[5] = ay.y * scale.y; r.m[6] = ay.z * scale.y;
-    r.m[8] = az.x * scale.z; r.m[9] = az.y * scale.z; r.m[10] = az.z * scale.z;
-    r.m[12] = pos.x; r.m[13] = pos.y; r.m[14] = pos.z; r.m[15] = 1;
+    r.m[0] = ax.x * scale.x;
+    r.m[1] = ax.y * scale.x;
+    r.m[2] = ax.z * scale.x;
+    r.m[4] = ay.x * scale.y;
+    r.m[5] = ay.y * scale.y;
+    r.m[6] = ay.z * scale.y;
+    r.m[8] = az.x * scale.z;
+    r.m[9] = az.y * scale.z;
+    r.m[10] = az.z * scale.z;
+    r.m[12] = pos.x;
+    r.m[13] = pos.y;
+    r.m[14] = pos.z;
+    r.m[15] = 1;
     return r;
 }
 
-Mat4 ViewMatrix(const engine::Camera& cam) { return ViewMatrix(cam.transform()->position(), cam.transform()->rotation()); }
+Mat4 ViewMatrix(const engine::Camera& cam) {
+    return ViewMatrix(cam.transform()->position(), cam.transform()->rotation());
+}
 
 Mat4 ViewMatrix(Vector3 p, engine::Quaternion rotation) {
     Mat4 rot = ModelMatrix({0, 0, 0}, rotation.Inverse(), {1, 1, 1});
     Mat4 trans = Mat4::Identity();
-    trans.m[12] = -p.x; trans.m[13] = -p.y; trans.m[14] = -p.z;
+    trans.m[12] = -p.x;
+    trans.m[13] = -p.y;
+    trans.m[14] = -p.z;
     Mat4 flip = Mat4::Identity();
     flip.m[10] = -1;  // the camera's forward (+z) becomes GL's -z; x and y stay
     return flip * rot * trans;
@@ -78,7 +91,8 @@ Mat4 Orthographic(float left, float right, float bottom, float top, float n, flo
 }
 
 Mat4 Projection(const engine::Camera& cam, float screenAspect) {
-    if (!cam.orthographic) return Perspective(cam.fieldOfView, screenAspect, cam.nearClipPlane, cam.farClipPlane);
+    if (!cam.orthographic)
+        return Perspective(cam.fieldOfView, screenAspect, cam.nearClipPlane, cam.farClipPlane);
     float halfW = 0, halfH = 0;
     cam.OrthographicExtents(screenAspect, halfW, halfH);
     const float middle = cam.lensShiftY * halfH;
@@ -87,9 +101,12 @@ Mat4 Projection(const engine::Camera& cam, float screenAspect) {
 
 Shape ShapeOf(const engine::Mesh& mesh) {
     switch (mesh.kind) {
-        case engine::MeshKind::Box: return Shape::Box;
-        case engine::MeshKind::Sphere: return Shape::Sphere;
-        case engine::MeshKind::Model: break;
+        case engine::MeshKind::Box:
+            return Shape::Box;
+        case engine::MeshKind::Sphere:
+            return Shape::Sphere;
+        case engine::MeshKind::Model:
+            break;
     }
     if (mesh.model == "Cylinder" || mesh.model == "Coin") return Shape::Cylinder;
     if (mesh.model == "Diamond") return Shape::Diamond;
@@ -137,7 +154,8 @@ std::vector<float> Sphere() {
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
             Vector3 a = point(r, s), b = point(r + 1, s), c = point(r + 1, s + 1), d = point(r, s + 1);
-            for (Vector3 p : {a, b, c, a, c, d}) v.insert(v.end(), {0.5f * p.x, 0.5f * p.y, 0.5f * p.z, p.x, p.y, p.z});
+            for (Vector3 p : {a, b, c, a, c, d})
+                v.insert(v.end(), {0.5f * p.x, 0.5f * p.y, 0.5f * p.z, p.x, p.y, p.z});
         }
     return v;
 }
@@ -147,13 +165,18 @@ std::vector<float> Cylinder() {
     std::vector<float> v;
     const int segments = 20;
     for (int s = 0; s < segments; ++s) {
-        float a0 = 2 * static_cast<float>(M_PI) * s / segments, a1 = 2 * static_cast<float>(M_PI) * (s + 1) / segments;
+        float a0 = 2 * static_cast<float>(M_PI) * s / segments,
+              a1 = 2 * static_cast<float>(M_PI) * (s + 1) / segments;
         Vector3 n0{std::cos(a0), 0, std::sin(a0)}, n1{std::cos(a1), 0, std::sin(a1)};
         Vector3 b0 = n0 * 0.5f + Vector3{0, -0.5f, 0}, b1 = n1 * 0.5f + Vector3{0, -0.5f, 0};
         Vector3 t0 = b0 + Vector3{0, 1, 0}, t1 = b1 + Vector3{0, 1, 0};
         auto put = [&](Vector3 p, Vector3 n) { v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); };
-        put(b0, n0); put(b1, n1); put(t1, n1);
-        put(b0, n0); put(t1, n1); put(t0, n0);
+        put(b0, n0);
+        put(b1, n1);
+        put(t1, n1);
+        put(b0, n0);
+        put(t1, n1);
+        put(t0, n0);
         Flat(v, {0, 0.5f, 0}, t0, t1, {0, 0, 0});
         Flat(v, {0, -0.5f, 0}, b0, b1, {0, 0, 0});
     }
@@ -166,9 +189,12 @@ std::vector<float> Diamond() {
     const int sides = 8;
     const Vector3 tip{0, -0.5f, 0}, tableCentre{0, 0.5f, 0};
     for (int s = 0; s < sides; ++s) {
-        float a0 = 2 * static_cast<float>(M_PI) * s / sides, a1 = 2 * static_cast<float>(M_PI) * (s + 1) / sides;
-        Vector3 g0{0.5f * std::cos(a0), 0.15f, 0.5f * std::sin(a0)}, g1{0.5f * std::cos(a1), 0.15f, 0.5f * std::sin(a1)};
-        Vector3 t0{0.28f * std::cos(a0), 0.5f, 0.28f * std::sin(a0)}, t1{0.28f * std::cos(a1), 0.5f, 0.28f * std::sin(a1)};
+        float a0 = 2 * static_cast<float>(M_PI) * s / sides,
+              a1 = 2 * static_cast<float>(M_PI) * (s + 1) / sides;
+        Vector3 g0{0.5f * std::cos(a0), 0.15f, 0.5f * std::sin(a0)},
+            g1{0.5f * std::cos(a1), 0.15f, 0.5f * std::sin(a1)};
+        Vector3 t0{0.28f * std::cos(a0), 0.5f, 0.28f * std::sin(a0)},
+            t1{0.28f * std::cos(a1), 0.5f, 0.28f * std::sin(a1)};
         Flat(v, g0, g1, tip);
         Flat(v, g0, g1, t1);
         Flat(v, g0, t1, t0);
@@ -200,11 +226,16 @@ float ViewDepth(const Mat4& view, Vector3 p) { return -view.TransformPoint(p).z;
 
 std::vector<float> ShapeVertices(Shape shape) {
     switch (shape) {
-        case Shape::Box: return Box();
-        case Shape::Sphere: return Sphere();
-        case Shape::Cylinder: return Cylinder();
-        case Shape::Diamond: return Diamond();
-        case Shape::Star: return Star();
+        case Shape::Box:
+            return Box();
+        case Shape::Sphere:
+            return Sphere();
+        case Shape::Cylinder:
+            return Cylinder();
+        case Shape::Diamond:
+            return Diamond();
+        case Shape::Star:
+            return Star();
         case Shape::Limb:
         case Shape::Block: {
             std::vector<float> v = Box();
@@ -246,7 +277,10 @@ DrawList CollectDrawList(const Mat4& view) {
             Instance in;
             std::copy(std::begin(model.m), std::end(model.m), in.model);
             const engine::Color& c = mr->material.color;
-            in.color[0] = c.r; in.color[1] = c.g; in.color[2] = c.b; in.color[3] = c.a;
+            in.color[0] = c.r;
+            in.color[1] = c.g;
+            in.color[2] = c.b;
+            in.color[3] = c.a;
             const Shape shape = ShapeOf(mr->mesh);
             if (c.a < 0.999f)
                 seeThrough.push_back({ViewDepth(view, pos), shape, in});
@@ -254,16 +288,19 @@ DrawList CollectDrawList(const Mat4& view) {
                 opaque[static_cast<int>(shape)].instances.push_back(in);
         }
         if (sr && sr->enabled && !sr->sprite.empty() && sr->color.a > 0.f)
-            sprites.push_back({sr->sortingOrder, ViewDepth(view, pos), {sr->sprite, sr->color, model, sr->flipX}});
+            sprites.push_back(
+                {sr->sortingOrder, ViewDepth(view, pos), {sr->sprite, sr->color, model, sr->flipX}});
     }
     for (int s = 0; s < kShapeCount; ++s)
         if (!opaque[s].instances.empty()) {
             opaque[s].shape = static_cast<Shape>(s);
             list.opaque.push_back(std::move(opaque[s]));
         }
-    std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Seen& a, const Seen& b) { return a.depth > b.depth; });
+    std::stable_sort(seeThrough.begin(), seeThrough.end(),
+                     [](const Seen& a, const Seen& b) { return a.depth > b.depth; });
     for (Seen& s : seeThrough) {
-        if (list.transparent.empty() || list.transparent.back().shape != s.shape) list.transparent.push_back({s.shape, {}});
+        if (list.transparent.empty() || list.transparent.back().shape != s.shape)
+            list.transparent.push_back({s.shape, {}});
         list.transparent.back().instances.push_back(s.instance);
     }
     std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteSeen& a, const SpriteSeen& b) {

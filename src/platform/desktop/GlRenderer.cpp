@@ -150,7 +150,8 @@ unsigned MakeVao(const std::vector<float>& data, int stride, unsigned& vbo) {
     glBindVertexArray(vao);
     glGenBuffers(1, &vbo);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<long>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<long>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, stride == 2 ? 2 : 3, GL_FLOAT, GL_FALSE, stride * 4, nullptr);
     if (stride == 6) {
@@ -250,7 +251,8 @@ unsigned GlRenderer::PictureTexture(const std::string& name) {
         glGenTextures(1, &tex);
         glBindTexture(GL_TEXTURE_2D, tex);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     p.rgba.data());
         // No mipmaps: the pictures are drawn near their painted size, and with Mesa's software
         // renderer every other sampling mode is one more shader compiled before the first frame.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -307,10 +309,11 @@ void GlRenderer::DrawBatch(const MeshBatch& batch) {
     const ShapeBuffers& s = shapes_[static_cast<int>(batch.shape)];
     glBindVertexArray(s.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<long>(batch.instances.size() * sizeof(Instance)), batch.instances.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<long>(batch.instances.size() * sizeof(Instance)),
+                 batch.instances.data(), GL_STREAM_DRAW);
     for (int a = 0; a < 5; ++a)
-        glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(a * 16));
+        glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(a * 16));
     glDrawArraysInstanced(GL_TRIANGLES, 0, s.vertices, static_cast<int>(batch.instances.size()));
     ++stats_.sceneCalls;
     stats_.meshInstances += static_cast<int>(batch.instances.size());
@@ -406,8 +409,9 @@ GlRenderer::TextTexture* GlRenderer::TextFor(const std::string& line, int pixelS
         return &it->second;
     }
     TextImage image;
-    if (!textRaster_ || line.empty() || !textRaster_->Render(line, std::clamp(pixelSize, 6, 400), bold, image) ||
-        image.width <= 0 || image.height <= 0 ||
+    if (!textRaster_ || line.empty() ||
+        !textRaster_->Render(line, std::clamp(pixelSize, 6, 400), bold, image) || image.width <= 0 ||
+        image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
         return nullptr;
     TextTexture t;
@@ -417,7 +421,8 @@ GlRenderer::TextTexture* GlRenderer::TextFor(const std::string& line, int pixelS
     glGenTextures(1, &t.texture);
     glBindTexture(GL_TEXTURE_2D, t.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

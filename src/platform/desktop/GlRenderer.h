@@ -24,7 +24,7 @@ struct CanvasFit {
 
 // What the last frame cost in draw calls, for tests and the benchmark.
 struct DrawStats {
-    int sceneCalls = 0;   // meshes and sprites
+    int sceneCalls = 0;  // meshes and sprites
     int meshInstances = 0;
     int canvasCalls = 0;  // widgets and texts
 };

@@ -34,8 +34,13 @@ struct OffscreenShooter::State {
 namespace {
 // Desktop GL 3.3 core first, OpenGL ES 3.0 as the fallback, as in the window.
 EGLContext MakeContext(EGLDisplay display, bool& gles) {
-    const EGLint desktop[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                              EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint desktop[] = {EGL_CONTEXT_MAJOR_VERSION,
+                              3,
+                              EGL_CONTEXT_MINOR_VERSION,
+                              3,
+                              EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                              EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                              EGL_NONE};
     const EGLint es[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
     for (bool tryEs : {false, true}) {
         if (!eglBindAPI(tryEs ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) continue;
@@ -78,7 +83,8 @@ std::unique_ptr<OffscreenShooter> OffscreenShooter::Create(int width, int height
     }
     bool gles = false;
     s.context = MakeContext(s.display, gles);
-    if (s.context == EGL_NO_CONTEXT || !eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, s.context)) {
+    if (s.context == EGL_NO_CONTEXT ||
+        !eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, s.context)) {
         why = "no OpenGL 3.3 or ES 3.0 context without a window";
         return nullptr;
     }
@@ -105,8 +111,9 @@ std::unique_ptr<OffscreenShooter> OffscreenShooter::Create(int width, int height
         return nullptr;
     }
     s.renderer->SetFontPath(DefaultFontPath());
-    engine::Debug::Log("Offscreen pictures: " + std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) +
-                       ", " + std::to_string(width) + "x" + std::to_string(height));
+    engine::Debug::Log(
+        "Offscreen pictures: " + std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
+        std::to_string(width) + "x" + std::to_string(height));
     return shooter;
 }
 

@@ -11,7 +11,9 @@ namespace {
 struct Rgb {
     float r, g, b;
 };
-Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb Mix(Rgb a, Rgb b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 Rgb Hex(uint32_t v) { return {((v >> 16) & 255) / 255.f, ((v >> 8) & 255) / 255.f, (v & 255) / 255.f}; }
 
 float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
@@ -43,9 +45,12 @@ public:
     // Every pixel: colour and opacity from its centre (in pixels).
     void Fill(const std::function<void(float x, float y, Rgb& c, float& a)>& f) { Region(0, 0, w_, h_, f); }
 
-    void Region(float x0, float y0, float x1, float y1, const std::function<void(float, float, Rgb&, float&)>& f) {
-        const int ix0 = std::max(0, static_cast<int>(std::floor(x0))), iy0 = std::max(0, static_cast<int>(std::floor(y0)));
-        const int ix1 = std::min(w_, static_cast<int>(std::ceil(x1))), iy1 = std::min(h_, static_cast<int>(std::ceil(y1)));
+    void Region(float x0, float y0, float x1, float y1,
+                const std::function<void(float, float, Rgb&, float&)>& f) {
+        const int ix0 = std::max(0, static_cast<int>(std::floor(x0))),
+                  iy0 = std::max(0, static_cast<int>(std::floor(y0)));
+        const int ix1 = std::min(w_, static_cast<int>(std::ceil(x1))),
+                  iy1 = std::min(h_, static_cast<int>(std::ceil(y1)));
         for (int y = iy0; y < iy1; ++y)
             for (int x = ix0; x < ix1; ++x) {
                 Rgb c{0, 0, 0};
@@ -56,7 +61,8 @@ public:
     }
 
     // A shape given as a signed distance (negative inside) within a bounding box.
-    void Shape(float x0, float y0, float x1, float y1, Rgb c, float alpha, const std::function<float(float, float)>& sd) {
+    void Shape(float x0, float y0, float x1, float y1, Rgb c, float alpha,
+               const std::function<float(float, float)>& sd) {
         Region(x0 - 1, y0 - 1, x1 + 1, y1 + 1, [&](float x, float y, Rgb& out, float& a) {
             out = c;
             a = alpha * Clamp01(0.5f - sd(x, y));
@@ -64,7 +70,8 @@ public:
     }
 
     void Circle(float cx, float cy, float r, Rgb c, float alpha = 1) {
-        Shape(cx - r, cy - r, cx + r, cy + r, c, alpha, [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; });
+        Shape(cx - r, cy - r, cx + r, cy + r, c, alpha,
+              [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; });
     }
     // A soft glow: full at the centre, gone at radius r.
     void Glow(float cx, float cy, float r, Rgb c, float alpha) {
@@ -75,11 +82,12 @@ public:
         });
     }
     void Capsule(float ax, float ay, float bx, float by, float r, Rgb c, float alpha = 1) {
-        Shape(std::min(ax, bx) - r, std::min(ay, by) - r, std::max(ax, bx) + r, std::max(ay, by) + r, c, alpha,
-              [=](float x, float y) { return SegmentDistance(x, y, ax, ay, bx, by) - r; });
+        Shape(std::min(ax, bx) - r, std::min(ay, by) - r, std::max(ax, bx) + r, std::max(ay, by) + r, c,
+              alpha, [=](float x, float y) { return SegmentDistance(x, y, ax, ay, bx, by) - r; });
     }
     void RoundRect(float x0, float y0, float x1, float y1, float r, Rgb c, float alpha = 1) {
-        Shape(x0, y0, x1, y1, c, alpha, [=](float x, float y) { return RoundRectDistance(x, y, x0, y0, x1, y1, r); });
+        Shape(x0, y0, x1, y1, c, alpha,
+              [=](float x, float y) { return RoundRectDistance(x, y, x0, y0, x1, y1, r); });
     }
     // A triangle, corners in any order.
     void Triangle(float ax, float ay, float bx, float by, float cx, float cy, Rgb c, float alpha = 1) {
@@ -88,9 +96,10 @@ public:
             float ex = qx - px, ey = qy - py, len = std::hypot(ex, ey);
             return sign * ((x - px) * ey - (y - py) * ex) / std::max(len, 1e-6f);
         };
-        Shape(std::min({ax, bx, cx}), std::min({ay, by, cy}), std::max({ax, bx, cx}), std::max({ay, by, cy}), c, alpha,
-              [=](float x, float y) {
-                  return std::max({edge(x, y, ax, ay, bx, by), edge(x, y, bx, by, cx, cy), edge(x, y, cx, cy, ax, ay)});
+        Shape(std::min({ax, bx, cx}), std::min({ay, by, cy}), std::max({ax, bx, cx}), std::max({ay, by, cy}),
+              c, alpha, [=](float x, float y) {
+                  return std::max(
+                      {edge(x, y, ax, ay, bx, by), edge(x, y, bx, by, cx, cy), edge(x, y, cx, cy, ax, ay)});
               });
     }
 
@@ -110,7 +119,8 @@ public:
         p.width = w_;
         p.height = h_;
         p.rgba.resize(px_.size());
-        for (size_t i = 0; i < px_.size(); ++i) p.rgba[i] = static_cast<uint8_t>(std::lround(Clamp01(px_[i]) * 255));
+        for (size_t i = 0; i < px_.size(); ++i)
+            p.rgba[i] = static_cast<uint8_t>(std::lround(Clamp01(px_[i]) * 255));
         return p;
     }
 
@@ -145,18 +155,24 @@ void VerticalGradient(Canvas& c, const std::vector<std::pair<float, Rgb>>& stops
 
 // A ridge of hills along the bottom: height in pixels above `base` made of a few waves.
 void Ridge(Canvas& c, float base, float amp, float freq, float phase, Rgb colour, float alpha = 1) {
-    c.Region(0, base - amp * 2, static_cast<float>(c.w()), static_cast<float>(c.h()), [&](float x, float y, Rgb& out, float& a) {
-        float t = x / c.w();
-        float top = base - amp * (0.6f * std::sin(t * freq + phase) + 0.4f * std::sin(t * freq * 2.3f + phase * 1.7f));
-        out = colour;
-        a = alpha * Clamp01(y - top + 0.5f);
-    });
+    c.Region(0, base - amp * 2, static_cast<float>(c.w()), static_cast<float>(c.h()),
+             [&](float x, float y, Rgb& out, float& a) {
+                 float t = x / c.w();
+                 float top = base - amp * (0.6f * std::sin(t * freq + phase) +
+                                           0.4f * std::sin(t * freq * 2.3f + phase * 1.7f));
+                 out = colour;
+                 a = alpha * Clamp01(y - top + 0.5f);
+             });
 }
 
 // World 1: a red dusk over desert mesas.
 Picture RedDusk() {
     Canvas c(360, 640);
-    VerticalGradient(c, {{0, Hex(0x3a0a22)}, {0.35f, Hex(0x8e1c34)}, {0.62f, Hex(0xe2523f)}, {0.8f, Hex(0xf7a35c)}, {1, Hex(0xf9c47a)}});
+    VerticalGradient(c, {{0, Hex(0x3a0a22)},
+                         {0.35f, Hex(0x8e1c34)},
+                         {0.62f, Hex(0xe2523f)},
+                         {0.8f, Hex(0xf7a35c)},
+                         {1, Hex(0xf9c47a)}});
     c.Glow(240, 330, 210, Hex(0xffb870), 0.45f);
     c.Circle(240, 330, 62, Hex(0xffe0a0), 0.95f);
     c.Circle(240, 330, 70, Hex(0xffd090), 0.25f);
@@ -179,7 +195,8 @@ Picture RedDusk() {
 // World 2: a night sky full of stars, with a crescent moon.
 Picture StarSky() {
     Canvas c(360, 640);
-    VerticalGradient(c, {{0, Hex(0x070a24)}, {0.45f, Hex(0x15195a)}, {0.8f, Hex(0x3b2a7a)}, {1, Hex(0x6a3f8f)}});
+    VerticalGradient(c,
+                     {{0, Hex(0x070a24)}, {0.45f, Hex(0x15195a)}, {0.8f, Hex(0x3b2a7a)}, {1, Hex(0x6a3f8f)}});
     // The milky way: a faint band across.
     c.Fill([&](float x, float y, Rgb& out, float& a) {
         float d = std::fabs((y - 120) - 0.9f * x) / 1.35f;
@@ -189,7 +206,8 @@ Picture StarSky() {
     for (uint32_t i = 0; i < 320; ++i) {
         float x = 360 * Hash(i, 11), y = 640 * Hash(i, 12), s = Hash(i, 13);
         float r = 0.5f + 1.4f * s * s;
-        Rgb colour = Mix(Hex(0xffffff), Hash(i, 14) < 0.5f ? Hex(0xa8c8ff) : Hex(0xffe6b0), 0.5f * Hash(i, 15));
+        Rgb colour =
+            Mix(Hex(0xffffff), Hash(i, 14) < 0.5f ? Hex(0xa8c8ff) : Hex(0xffe6b0), 0.5f * Hash(i, 15));
         if (s > 0.85f) c.Glow(x, y, r * 5, colour, 0.35f);
         c.Circle(x, y, r, colour, 0.55f + 0.45f * Hash(i, 16));
     }
@@ -211,9 +229,11 @@ Picture StarSky() {
 
 void PineTree(Canvas& c, float x, float baseY, float height, Rgb colour) {
     const float w = height * 0.42f;
-    c.RoundRect(x - w * 0.07f, baseY - height * 0.2f, x + w * 0.07f, baseY, 1, Mix(colour, Hex(0x2a1a10), 0.5f));
+    c.RoundRect(x - w * 0.07f, baseY - height * 0.2f, x + w * 0.07f, baseY, 1,
+                Mix(colour, Hex(0x2a1a10), 0.5f));
     for (int k = 0; k < 3; ++k) {
-        float top = baseY - height + height * 0.22f * k, bottom = top + height * 0.45f, half = w * (0.55f + 0.22f * k);
+        float top = baseY - height + height * 0.22f * k, bottom = top + height * 0.45f,
+              half = w * (0.55f + 0.22f * k);
         c.Triangle(x, top, x - half, bottom, x + half, bottom, colour);
     }
 }
@@ -221,7 +241,8 @@ void PineTree(Canvas& c, float x, float baseY, float height, Rgb colour) {
 // World 3: a forest of pines in the morning mist.
 Picture Forest() {
     Canvas c(360, 640);
-    VerticalGradient(c, {{0, Hex(0x8fd3c8)}, {0.4f, Hex(0xc9ecd2)}, {0.62f, Hex(0x9fd39a)}, {1, Hex(0x2f6b3f)}});
+    VerticalGradient(c,
+                     {{0, Hex(0x8fd3c8)}, {0.4f, Hex(0xc9ecd2)}, {0.62f, Hex(0x9fd39a)}, {1, Hex(0x2f6b3f)}});
     c.Glow(90, 170, 160, Hex(0xfffbe0), 0.6f);
     c.Circle(90, 170, 34, Hex(0xfffce8), 0.9f);
     Ridge(c, 360, 40, 5, 0.3f, Hex(0x77b58a), 0.9f);
@@ -231,7 +252,8 @@ Picture Forest() {
         const int count = 9 - layer;
         for (int i = 0; i < count; ++i) {
             float x = (i + 0.5f) * 360.f / count + (Hash(i, 20 + layer) - 0.5f) * 30;
-            PineTree(c, x, base + 14 * Hash(i, 30 + layer), size * (0.8f + 0.4f * Hash(i, 40 + layer)), layers[layer]);
+            PineTree(c, x, base + 14 * Hash(i, 30 + layer), size * (0.8f + 0.4f * Hash(i, 40 + layer)),
+                     layers[layer]);
         }
         // Mist between the rows.
         c.Region(0, base - 30, 360, base + 30, [&](float, float y, Rgb& out, float& a) {
@@ -246,7 +268,8 @@ Picture Forest() {
 // World 4: deep water with drifting jellyfish and light from the surface.
 Picture DeepSea() {
     Canvas c(360, 640);
-    VerticalGradient(c, {{0, Hex(0x2aa7c9)}, {0.3f, Hex(0x13658f)}, {0.7f, Hex(0x0b2f5c)}, {1, Hex(0x061536)}});
+    VerticalGradient(c,
+                     {{0, Hex(0x2aa7c9)}, {0.3f, Hex(0x13658f)}, {0.7f, Hex(0x0b2f5c)}, {1, Hex(0x061536)}});
     for (int i = 0; i < 5; ++i) {  // rays of light from above
         float x = 40 + 75.f * i + 20 * Hash(i, 50), spread = 0.25f + 0.2f * Hash(i, 51);
         c.Fill([&](float px, float py, Rgb& out, float& a) {
@@ -259,7 +282,8 @@ Picture DeepSea() {
         float x, y, r;
         uint32_t hue;
     };
-    const Jelly jellies[] = {{95, 250, 34, 0xff9fd8}, {270, 160, 24, 0xc9a6ff}, {250, 420, 40, 0xff8fb8}, {70, 520, 20, 0xa6e8ff}};
+    const Jelly jellies[] = {
+        {95, 250, 34, 0xff9fd8}, {270, 160, 24, 0xc9a6ff}, {250, 420, 40, 0xff8fb8}, {70, 520, 20, 0xa6e8ff}};
     int n = 0;
     for (const Jelly& j : jellies) {
         const Rgb colour = Hex(j.hue);
@@ -285,9 +309,8 @@ Picture DeepSea() {
     }
     for (uint32_t i = 0; i < 40; ++i) {  // bubbles: rings
         float x = 360 * Hash(i, 60), y = 640 * Hash(i, 61), r = 1.5f + 4 * Hash(i, 62);
-        c.Shape(x - r, y - r, x + r, y + r, Hex(0xd8fbff), 0.45f, [=](float px, float py) {
-            return std::fabs(std::hypot(px - x, py - y) - r) - 0.7f;
-        });
+        c.Shape(x - r, y - r, x + r, y + r, Hex(0xd8fbff), 0.45f,
+                [=](float px, float py) { return std::fabs(std::hypot(px - x, py - y) - r) - 0.7f; });
     }
     Ridge(c, 615, 16, 13, 0.5f, Hex(0x04102a));
     return c.Done();
@@ -300,18 +323,33 @@ Picture Digit(int d) {
     //  -g-
     // e   c
     //  -d-
-    static const char* kSegments[] = {"abcdef", "bc", "abged", "abgcd", "fgbc", "afgcd", "afgedc", "abc", "abcdefg", "abcdfg"};
+    static const char* kSegments[] = {"abcdef", "bc",     "abged", "abgcd",   "fgbc",
+                                      "afgcd",  "afgedc", "abc",   "abcdefg", "abcdfg"};
     Canvas c(48, 72);
     const float l = 11, r = 37, t = 9, m = 36, b = 63, w = 4.2f, gap = 3;
     const Rgb ink = Hex(0x1e2238);
     for (const char* s = kSegments[d]; *s; ++s) switch (*s) {
-            case 'a': c.Capsule(l + gap, t, r - gap, t, w, ink); break;
-            case 'g': c.Capsule(l + gap, m, r - gap, m, w, ink); break;
-            case 'd': c.Capsule(l + gap, b, r - gap, b, w, ink); break;
-            case 'f': c.Capsule(l, t + gap, l, m - gap, w, ink); break;
-            case 'b': c.Capsule(r, t + gap, r, m - gap, w, ink); break;
-            case 'e': c.Capsule(l, m + gap, l, b - gap, w, ink); break;
-            case 'c': c.Capsule(r, m + gap, r, b - gap, w, ink); break;
+            case 'a':
+                c.Capsule(l + gap, t, r - gap, t, w, ink);
+                break;
+            case 'g':
+                c.Capsule(l + gap, m, r - gap, m, w, ink);
+                break;
+            case 'd':
+                c.Capsule(l + gap, b, r - gap, b, w, ink);
+                break;
+            case 'f':
+                c.Capsule(l, t + gap, l, m - gap, w, ink);
+                break;
+            case 'b':
+                c.Capsule(r, t + gap, r, m - gap, w, ink);
+                break;
+            case 'e':
+                c.Capsule(l, m + gap, l, b - gap, w, ink);
+                break;
+            case 'c':
+                c.Capsule(r, m + gap, r, b - gap, w, ink);
+                break;
         }
     return c.Done();
 }
@@ -326,7 +364,8 @@ Picture Flame() {
             float round = std::hypot(x - cx, y - cy) - r;
             float k = Clamp01((cy - y) / (cy - tipY));  // 0 at the centre, 1 at the tip
             float half = r * (1 - k) * (1 - 0.35f * k);
-            float body = y < cy ? std::max(std::fabs(x - cx - 3 * std::sin(k * 3.1f)) - half, tipY - y) : 1e3f;
+            float body =
+                y < cy ? std::max(std::fabs(x - cx - 3 * std::sin(k * 3.1f)) - half, tipY - y) : 1e3f;
             return std::min(round, body);
         };
     };
@@ -365,7 +404,7 @@ Picture RateStar(bool filled) {
         const float a = std::atan2(px, -py), r = std::hypot(px, py);
         const float sector = 2.f * 3.14159265f / 5.f;
         float t = std::fmod(std::fabs(a), sector) / sector;  // 0 at a point, 0.5 between two
-        t = std::fabs(t - 0.5f) * 2.f;                        // 1 at a point, 0 between
+        t = std::fabs(t - 0.5f) * 2.f;                       // 1 at a point, 0 between
         return r - (13.f + 17.f * t * t);
     };
     if (filled)
@@ -386,7 +425,8 @@ const Entry kPictures[] = {
     {"bg_jellyfish", DeepSea},
     {"fire", Flame},
     {"ticket", Ticket},
-    {"lock", [] {
+    {"lock",
+     [] {
          return Plate(0.9f, [](Canvas& c) {  // hatched: not yet open
              for (int i = -4; i < 12; ++i) {
                  const float x0 = 12.f * i;
@@ -397,7 +437,8 @@ const Entry kPictures[] = {
              }
          });
      }},
-    {"raffle", [] {
+    {"raffle",
+     [] {
          return Plate(0.86f, [](Canvas& c) {  // wrapped as a present
              c.RoundRect(56, 0, 72, 64, 2, kWhite, 0.55f);
              c.Circle(52, 9, 7, kWhite, 0.7f);
@@ -407,11 +448,13 @@ const Entry kPictures[] = {
     {"store", [] { return Plate(1.f); }},
     {"star_rate_on", [] { return RateStar(true); }},
     {"star_rate_off", [] { return RateStar(false); }},
-    {"tutorial", [] {  // the board a tutorial plays on: a faint grid of cells
+    {"tutorial",
+     [] {  // the board a tutorial plays on: a faint grid of cells
          return Plate(1.f, [](Canvas& c) {
              for (int x = 0; x < 6; ++x)
                  for (int y = 0; y < 3; ++y)
-                     c.RoundRect(8 + 20.f * x, 8 + 18.f * y, 24 + 20.f * x, 22 + 18.f * y, 3, Rgb{0.8f, 0.8f, 0.85f}, 0.35f);
+                     c.RoundRect(8 + 20.f * x, 8 + 18.f * y, 24 + 20.f * x, 22 + 18.f * y, 3,
+                                 Rgb{0.8f, 0.8f, 0.85f}, 0.35f);
          });
      }},
 };
@@ -421,7 +464,8 @@ const Entry kPictures[] = {
 Picture PaintPicture(const std::string& name) {
     for (const Entry& e : kPictures)
         if (name == e.name) return e.paint();
-    if (name.size() == 7 && name.rfind("digit_", 0) == 0 && name[6] >= '0' && name[6] <= '9') return Digit(name[6] - '0');
+    if (name.size() == 7 && name.rfind("digit_", 0) == 0 && name[6] >= '0' && name[6] <= '9')
+        return Digit(name[6] - '0');
     return {};
 }
 

@@ -15,18 +15,23 @@ namespace vozi::platform {
 namespace {
 std::string SoundPath(const std::string& fileName) {
     // Plain file names only: nothing outside the sounds folder is read.
-    if (fileName.empty() || fileName.find('/') != std::string::npos || fileName.find("..") != std::string::npos)
+    if (fileName.empty() || fileName.find('/') != std::string::npos ||
+        fileName.find("..") != std::string::npos)
         return "";
     return engine::Resources::PathOf("sounds/" + fileName);
 }
-int ToMixVolume(float v) { return static_cast<int>(std::lround(std::fmax(0.f, std::fmin(1.f, v)) * MIX_MAX_VOLUME)); }
+int ToMixVolume(float v) {
+    return static_cast<int>(std::lround(std::fmax(0.f, std::fmin(1.f, v)) * MIX_MAX_VOLUME));
+}
 }  // namespace
 
 std::string AudioDriverOrder(const std::vector<std::string>& compiledIn, bool soundCardPresent) {
     std::string order;
     for (const std::string& name : compiledIn) {
         if (name == "disk" || name == "dummy") continue;
-        if (!soundCardPresent && (name == "alsa" || name == "dsp" || name == "oss" || name == "sndio" || name == "jack")) continue;
+        if (!soundCardPresent &&
+            (name == "alsa" || name == "dsp" || name == "oss" || name == "sndio" || name == "jack"))
+            continue;
         if (!order.empty()) order += ",";
         order += name;
     }

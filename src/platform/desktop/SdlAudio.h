@@ -53,7 +53,7 @@ private:
     std::map<int, Mix_Chunk*> effects_;
     Mix_Music* music_ = nullptr;
     bool musicLoop_ = false;
-    int musicSeekMs_ = 0;        // where the next start begins
+    int musicSeekMs_ = 0;           // where the next start begins
     bool musicSeekPending_ = true;  // the next play starts at musicSeekMs_ rather than resuming
 };
 

@@ -46,8 +46,8 @@ public:
         out.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
         const auto* src = static_cast<const unsigned char*>(rgba->pixels);
         for (int y = 0; y < rgba->h; ++y)
-            std::memcpy(&out.rgba[static_cast<size_t>(y) * rgba->w * 4], src + static_cast<size_t>(y) * rgba->pitch,
-                        static_cast<size_t>(rgba->w) * 4);
+            std::memcpy(&out.rgba[static_cast<size_t>(y) * rgba->w * 4],
+                        src + static_cast<size_t>(y) * rgba->pitch, static_cast<size_t>(rgba->w) * 4);
         SDL_FreeSurface(rgba);
         return true;
     }
@@ -73,6 +73,8 @@ private:
 };
 }  // namespace
 
-void GlRenderer::SetFontPath(const std::string& path) { SetTextRaster(std::make_unique<TtfTextRaster>(path)); }
+void GlRenderer::SetFontPath(const std::string& path) {
+    SetTextRaster(std::make_unique<TtfTextRaster>(path));
+}
 
 }  // namespace vozi::platform

@@ -12,7 +12,7 @@ namespace vozi::platform {
 namespace {
 constexpr float kFrame = 1.f / 60.f;
 int64_t lastFrame(const Replay& r) { return r.events.empty() ? 0 : r.events.back().frame; }
-}
+}  // namespace
 
 int RunHeadless(const Options& given, const char* argv0, const ShooterFactory& makeShooter) {
     Options options = given;

@@ -7,8 +7,7 @@
 #include "platform/StrictNumber.h"
 
 namespace vozi::platform {
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 ScriptParseResult ParseScript(const std::string& text) {
     ScriptParseResult result;
@@ -55,10 +54,12 @@ ScriptParseResult ParseScript(const std::string& text) {
             if (!v.empty() && v[0] == '+') {
                 c.kind = ScriptCommand::Kind::ClockAdvance;
                 if (!ParseClock(v.substr(1), c.seconds))
-                    return fail("bad clock advance '" + v + "' (want +SECONDS, at most " + std::to_string(kLatestClock) + ")");
+                    return fail("bad clock advance '" + v + "' (want +SECONDS, at most " +
+                                std::to_string(kLatestClock) + ")");
             } else {
                 c.kind = ScriptCommand::Kind::ClockSet;
-                if (!engine::Clock::Parse(v, c.seconds)) return fail("bad date '" + v + "' (want YYYY-MM-DDTHH:MM:SS)");
+                if (!engine::Clock::Parse(v, c.seconds))
+                    return fail("bad date '" + v + "' (want YYYY-MM-DDTHH:MM:SS)");
             }
         } else if (cmd == "tap" || cmd == "back" || cmd == "quit" || cmd == "click" || cmd == "dump" ||
                    cmd == "clock" || cmd == "screenshot") {

@@ -15,8 +15,8 @@ struct ScriptCommand {
     enum class Kind { Tap, Click, Back, ClockSet, ClockAdvance, Dump, Screenshot, Quit };
     double at = 0;
     Kind kind = Kind::Tap;
-    std::string arg;     // button name or dump file
-    int64_t seconds = 0; // clock value or advance
+    std::string arg;      // button name or dump file
+    int64_t seconds = 0;  // clock value or advance
     int line = 0;
 };
 

@@ -37,7 +37,8 @@ bool LoadReplay(const std::string& path, Replay& out, std::string& error) {
         w >> word;
         if (!header) {
             int version = 0;
-            if (word != "vozi-replay" || !(w >> version) || version != 1) return fail("not a vozi replay (version 1)");
+            if (word != "vozi-replay" || !(w >> version) || version != 1)
+                return fail("not a vozi replay (version 1)");
             header = true;
         } else if (word == "seed") {
             std::string v;
@@ -112,8 +113,12 @@ void ReplayPlayer::BeforeFrame(engine::Engine& eng) {
                 in.pointerUp = true;
                 in.pointerHeld = false;
                 break;
-            case ReplayEvent::Kind::Back: in.backDown = true; break;
-            case ReplayEvent::Kind::Clock: eng.SetClock(e.clock); break;
+            case ReplayEvent::Kind::Back:
+                in.backDown = true;
+                break;
+            case ReplayEvent::Kind::Clock:
+                eng.SetClock(e.clock);
+                break;
         }
     }
 }

@@ -13,7 +13,8 @@ public:
     explicit EventLog(std::string path) : path_(std::move(path)) {}
     // Appends {"log": log, "name": name, "params": {...in order}, "time": wall time}; false when
     // the file cannot be written.
-    bool Append(const std::string& log, const std::string& name, const std::vector<engine::EventParameter>& params);
+    bool Append(const std::string& log, const std::string& name,
+                const std::vector<engine::EventParameter>& params);
     // Whether the file can be opened for appending.
     bool Writable();
     const std::string& path() const { return path_; }

@@ -12,7 +12,8 @@ int HeadlessAudio::LoadEffect(const std::string& fileName) {
     return id;
 }
 
-int HeadlessAudio::PlayEffect(int id, float leftVolume, float rightVolume, int priority, int loop, float rate) {
+int HeadlessAudio::PlayEffect(int id, float leftVolume, float rightVolume, int priority, int loop,
+                              float rate) {
     // Without a pool, or for an id that is no loaded sound, nothing is heard.
     auto it = files.find(id);
     if (poolSize == 0 || it == files.end()) return 0;

@@ -39,10 +39,10 @@ public:
     // The files played, in order.
     std::vector<std::string> PlayedFiles() const;
 
-    int poolSize = 0;                    // 0: no pool
-    std::vector<std::string> loaded;     // every effect file loaded, in order
-    std::map<int, std::string> files;    // loaded and not unloaded, by id
-    std::vector<Played> played;          // effects that were heard
+    int poolSize = 0;                  // 0: no pool
+    std::vector<std::string> loaded;   // every effect file loaded, in order
+    std::map<int, std::string> files;  // loaded and not unloaded, by id
+    std::vector<Played> played;        // effects that were heard
     std::vector<int> unloaded;
     // The music, as a player would hear it: "load F"; "play F" (from the start), "play F at N ms"
     // or "resume F" (where it was paused), with " loop" when it loops; "pause"; "release".

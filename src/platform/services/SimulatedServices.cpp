@@ -90,7 +90,8 @@ public:
         if (format == SimulatedAdSdk::Format::Interstitial) {
             const float left = SimulatedAdSdk::kInterstitialCloseAfter - shownFor_;
             if (left > 0) {
-                if (engine::Text* t = note.get()) t->text = "Close in " + std::to_string(static_cast<int>(std::ceil(left)));
+                if (engine::Text* t = note.get())
+                    t->text = "Close in " + std::to_string(static_cast<int>(std::ceil(left)));
                 return;
             }
             if (engine::GameObject* close = closeBtn.get()) close->SetActive(true);
@@ -131,7 +132,8 @@ engine::GameObject* AdWidget(const std::string& name, engine::Transform* parent,
     if (color.a > 0) g->AddComponent<engine::Image>()->color = color;
     return g;
 }
-engine::Text* AdText(engine::GameObject* g, const std::string& text, int size, engine::Color color, bool bold = false) {
+engine::Text* AdText(engine::GameObject* g, const std::string& text, int size, engine::Color color,
+                     bool bold = false) {
     auto* t = g->AddComponent<engine::Text>();
     t->text = text;
     t->fontSize = size;
@@ -160,7 +162,9 @@ void SimulatedAdSdk::RequestRewardedVideo(const std::string& unit) { Request(For
 void SimulatedAdSdk::RequestInterstitial(const std::string& unit) { Request(Format::Interstitial, unit); }
 
 namespace {
-bool Has(const std::vector<std::string>& v, const std::string& x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+bool Has(const std::vector<std::string>& v, const std::string& x) {
+    return std::find(v.begin(), v.end(), x) != v.end();
+}
 }  // namespace
 
 void SimulatedAdSdk::Request(Format format, const std::string& unit) {
@@ -204,7 +208,8 @@ bool SimulatedAdSdk::IsInterstitialReady(const std::string& unit) { return Has(r
 
 void SimulatedAdSdk::ShowRewardedVideo(const std::string& unit) {
     if (showing_ || !HasRewardedVideo(unit)) {
-        if (events_.onRewardedVideoFailedToPlay) events_.onRewardedVideoFailedToPlay(unit, showing_ ? "BUSY" : "NO_FILL");
+        if (events_.onRewardedVideoFailedToPlay)
+            events_.onRewardedVideoFailedToPlay(unit, showing_ ? "BUSY" : "NO_FILL");
         return;
     }
     std::erase(readyVideos_, unit);
@@ -224,7 +229,8 @@ void SimulatedAdSdk::ShowInterstitial(const std::string& unit) {
 void SimulatedAdSdk::Show(Format format, const std::string& unit) {
     using engine::Color;
     const bool video = format == Format::RewardedVideo;
-    engine::Debug::Log("[" + network_ + "] showing " + (video ? "a rewarded video" : "an interstitial") + " for " + unit);
+    engine::Debug::Log("[" + network_ + "] showing " + (video ? "a rewarded video" : "an interstitial") +
+                       " for " + unit);
     showing_ = true;
     // A full-screen ad sends the app to the background as on a phone: the game stands still under it.
     Engine::Current().SetPaused("ad:" + network_, true);
@@ -248,28 +254,38 @@ void SimulatedAdSdk::Show(Format format, const std::string& unit) {
     AdText(AdWidget("HouseAdBadge", t, {-300, 590}, {90, 50}, Color::Bytes(255, 210, 60)), "Ad", 30,
            Color::Bytes(22, 26, 48), true);
     // A little zigzag of platforms with the ball on it.
-    const engine::Vector2 cells[] = {{-150, 150}, {-90, 150}, {-90, 210}, {-30, 210}, {30, 210}, {30, 270}, {90, 270}, {150, 270}};
+    const engine::Vector2 cells[] = {{-150, 150}, {-90, 150}, {-90, 210}, {-30, 210},
+                                     {30, 210},   {30, 270},  {90, 270},  {150, 270}};
     for (size_t i = 0; i < std::size(cells); ++i)
-        AdWidget("HouseAdCell", t, cells[i], {56, 56}, Color::Bytes(235, 235, 245, static_cast<int>(120 + 15 * i)));
-    AdText(AdWidget("HouseAdBall", t, {150, 330}, {56, 56}, Color::Clear()), "\u25CF", 48, Color::Bytes(255, 215, 0));
-    AdText(AdWidget("HouseAdTitle", t, {0, 30}, {680, 150}, Color::Clear()), "VOZI", 130, Color::Bytes(255, 215, 0), true);
+        AdWidget("HouseAdCell", t, cells[i], {56, 56},
+                 Color::Bytes(235, 235, 245, static_cast<int>(120 + 15 * i)));
+    AdText(AdWidget("HouseAdBall", t, {150, 330}, {56, 56}, Color::Clear()), "\u25CF", 48,
+           Color::Bytes(255, 215, 0));
+    AdText(AdWidget("HouseAdTitle", t, {0, 30}, {680, 150}, Color::Clear()), "VOZI", 130,
+           Color::Bytes(255, 215, 0), true);
     AdText(AdWidget("HouseAdLine", t, {0, -110}, {680, 130}, Color::Clear()),
-           video ? "Endless stages await.\nHow far can you roll?" : "Four worlds, sixteen stages.\nCan you clear them all?",
+           video ? "Endless stages await.\nHow far can you roll?"
+                 : "Four worlds, sixteen stages.\nCan you clear them all?",
            40, Color::White());
 
     engine::GameObject* note = AdWidget("HouseAdNote", t, {0, -420}, {680, 60}, Color::Clear());
-    overlay->note = AdText(note, video ? "Watch to the end for your reward" : "", 32, Color::Bytes(200, 205, 230));
+    overlay->note =
+        AdText(note, video ? "Watch to the end for your reward" : "", 32, Color::Bytes(200, 205, 230));
     if (video) {
-        engine::GameObject* track = AdWidget("HouseAdProgressTrack", t, {0, -480}, {600, 24}, Color::Bytes(255, 255, 255, 50));
-        engine::GameObject* bar = AdWidget("HouseAdProgress", track->transform(), {0, 0}, {600, 24}, Color::Bytes(255, 210, 60));
+        engine::GameObject* track =
+            AdWidget("HouseAdProgressTrack", t, {0, -480}, {600, 24}, Color::Bytes(255, 255, 255, 50));
+        engine::GameObject* bar =
+            AdWidget("HouseAdProgress", track->transform(), {0, 0}, {600, 24}, Color::Bytes(255, 210, 60));
         auto* image = bar->GetComponent<engine::Image>();
         image->filled = true;
         image->fillAmount = 0;
         overlay->progress = image;
     }
 
-    engine::GameObject* close = AdWidget("HouseAdClose", t, {0, -580}, {300, 90}, Color::Bytes(235, 235, 245));
-    AdText(AdWidget("Txt", close->transform(), {0, 0}, {300, 90}, Color::Clear()), "Close", 40, Color::Bytes(22, 26, 48), true);
+    engine::GameObject* close =
+        AdWidget("HouseAdClose", t, {0, -580}, {300, 90}, Color::Bytes(235, 235, 245));
+    AdText(AdWidget("Txt", close->transform(), {0, 0}, {300, 90}, Color::Clear()), "Close", 40,
+           Color::Bytes(22, 26, 48), true);
     engine::Ref<HouseAdOverlay> self(overlay);
     close->AddComponent<engine::Button>()->onClick = [self] {
         if (HouseAdOverlay* o = self.get()) o->Close();
@@ -317,8 +333,10 @@ engine::ServiceSet MakeSimulatedServices(const std::string& dataDir) {
     auto log = std::make_shared<EventLog>((std::filesystem::path(dataDir) / "events.jsonl").string());
     auto analytics = std::make_shared<LocalAnalytics>(log);
     engine::ServiceSet s;
-    if (const std::string fill = engine::Settings::Get("simulatedAdFill", "off"); fill != "on" && fill != "off")
-        engine::Debug::Log("Setting simulatedAdFill is \"" + fill + "\", which is neither \"on\" nor \"off\"; house ads stay off");
+    if (const std::string fill = engine::Settings::Get("simulatedAdFill", "off");
+        fill != "on" && fill != "off")
+        engine::Debug::Log("Setting simulatedAdFill is \"" + fill +
+                           "\", which is neither \"on\" nor \"off\"; house ads stay off");
     s.analytics = analytics;
     s.engineAnalytics = analytics;
     s.social = std::make_shared<SimulatedSocialSdk>(log);

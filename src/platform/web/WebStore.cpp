@@ -39,7 +39,8 @@ std::shared_ptr<WebStore> WebStore::Open(std::unique_ptr<BrowserStorage> storage
             e.s = value.substr(2);
         } else if (value.rfind("i:", 0) != 0 || !ParseInt(value, e.i)) {
             // Someone else's item under our prefix: left where it is, read as missing.
-            engine::Debug::Log("Saved progress: the stored value of " + key + " is not one of ours; read as missing");
+            engine::Debug::Log("Saved progress: the stored value of " + key +
+                               " is not one of ours; read as missing");
             continue;
         }
         store->values_[key] = e;

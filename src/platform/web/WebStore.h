@@ -19,7 +19,8 @@ public:
     enum class Result { Ok, Full, Refused };
     virtual ~BrowserStorage() = default;
     // Every item whose name starts with `prefix`; false when the storage cannot be read at all.
-    virtual bool ReadAll(const std::string& prefix, std::map<std::string, std::string>& out, std::string& why) = 0;
+    virtual bool ReadAll(const std::string& prefix, std::map<std::string, std::string>& out,
+                         std::string& why) = 0;
     virtual Result Write(const std::string& name, const std::string& value, std::string& why) = 0;
 };
 
