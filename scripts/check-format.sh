@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-mapfile -t files < <(find src tests tools bench -name '*.h' -o -name '*.cpp' | sort)
+# Sources that carry JavaScript for the web page (EM_JS, EM_ASM) are left out: the formatter would
+# take the JavaScript for C++ and break it ("===" becomes "== =").
+mapfile -t files < <(find src tests tools bench \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 grep -L 'EM_JS\|EM_ASM' | sort)
 if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
   exit 0

@@ -21,18 +21,15 @@ EM_JS(void, vozi_audio_init, (), {
     v.streams = {};  // stream id -> {source, gain, panner}
     v.nextStream = 1;
     v.muted = false;
-    v.music = {id : -1, loop : false, playing : false, offset : 0, startedAt : 0, source : null};
+    v.music = {id: -1, loop: false, playing: false, offset: 0, startedAt: 0, source: null};
     v.decode = function(id) {
         if (!v.ctx || v.buffers[id] || !v.files[id]) return;
         v.files[id].then(function(data) {
             if (!data || v.buffers[id]) return;
-            v.ctx.decodeAudioData(
-                data.slice(0),
-                function(b) {
-                    v.buffers[id] = b;
-                    if (v.music.id == = id && v.music.playing && !v.music.source) v.startMusic();
-                },
-                function() { console.log("Cannot decode sound " + id); });
+            v.ctx.decodeAudioData(data.slice(0), function(b) {
+                v.buffers[id] = b;
+                if (v.music.id === id && v.music.playing && !v.music.source) v.startMusic();
+            }, function() { console.log("Cannot decode sound " + id); });
         });
     };
     v.startMusic = function() {
@@ -47,15 +44,7 @@ EM_JS(void, vozi_audio_init, (), {
         s.start(0, at);
         m.source = s;
         m.startedAt = v.ctx.currentTime - at;
-        s.onended = function() {
-            if (m.source == = s) {
-                m.source = null;
-                if (!m.loop) {
-                    m.playing = false;
-                    m.offset = 0;
-                }
-            }
-        };
+        s.onended = function() { if (m.source === s) { m.source = null; if (!m.loop) { m.playing = false; m.offset = 0; } } };
     };
     v.stopMusic = function() {
         const m = v.music;
@@ -63,20 +52,14 @@ EM_JS(void, vozi_audio_init, (), {
             if (v.ctx) m.offset = v.ctx.currentTime - m.startedAt;
             const s = m.source;
             m.source = null;
-            try {
-                s.stop();
-            } catch (e) {
-            }
+            try { s.stop(); } catch (e) {}
         }
     };
 });
 
 EM_JS(void, vozi_audio_unlock, (), {
     const v = Module.vozi;
-    if (!v || v.ctx) {
-        if (v&& v.ctx&& v.ctx.state == = "suspended") v.ctx.resume();
-        return;
-    }
+    if (!v || v.ctx) { if (v && v.ctx && v.ctx.state === "suspended") v.ctx.resume(); return; }
     const Ctx = window.AudioContext || window.webkitAudioContext;
     if (!Ctx) return;
     v.ctx = new Ctx();
@@ -90,22 +73,15 @@ EM_JS(void, vozi_audio_unlock, (), {
 EM_JS(void, vozi_audio_hidden, (int hidden), {
     const v = Module.vozi;
     if (!v || !v.ctx) return;
-    if (hidden)
-        v.ctx.suspend();
-    else
-        v.ctx.resume();
+    if (hidden) v.ctx.suspend(); else v.ctx.resume();
 });
 
 EM_JS(void, vozi_audio_fetch, (int id, const char* url), {
     const v = Module.vozi;
     const path = UTF8ToString(url);
-    v.files[id] = fetch(path)
-                      .then(function(r) { return r.ok ? r.arrayBuffer() : null; })
-                      .catch(function() { return null; })
-                      .then(function(d) {
-                          if (!d) console.log("Cannot load sound " + path);
-                          return d;
-                      });
+    v.files[id] = fetch(path).then(function(r) { return r.ok ? r.arrayBuffer() : null; })
+                             .catch(function() { return null; })
+                             .then(function(d) { if (!d) console.log("Cannot load sound " + path); return d; });
     v.decode(id);
 });
 
@@ -128,19 +104,14 @@ EM_JS(int, vozi_audio_play, (int id, float left, float right, int loop, float ra
     if (!v.ctx || !b || Object.keys(v.streams).length >= pool) return 0;
     const s = v.ctx.createBufferSource();
     s.buffer = b;
-    s.loop = loop != = 0;
+    s.loop = loop !== 0;
     s.playbackRate.value = rate > 0 ? rate : 1;
     const gain = v.ctx.createGain();
     const panner = v.ctx.createStereoPanner ? v.ctx.createStereoPanner() : null;
     s.connect(gain);
-    if (panner) {
-        gain.connect(panner);
-        panner.connect(v.master);
-    } else {
-        gain.connect(v.master);
-    }
+    if (panner) { gain.connect(panner); panner.connect(v.master); } else { gain.connect(v.master); }
     const stream = v.nextStream++;
-    v.streams[stream] = {source : s, gain : gain, panner : panner};
+    v.streams[stream] = {source: s, gain: gain, panner: panner};
     v.setVolume = v.setVolume || function(st, l, r) {
         st.gain.gain.value = Math.max(l, r);
         if (st.panner) st.panner.pan.value = (l + r) > 0 ? (r - l) / (l + r) : 0;
@@ -148,12 +119,8 @@ EM_JS(int, vozi_audio_play, (int id, float left, float right, int loop, float ra
     v.setVolume(v.streams[stream], left, right);
     s.onended = function() { delete v.streams[stream]; };
     // A loop count above zero plays the sound that many extra times.
-    if (loop > 0) {
-        s.loop = true;
-        s.start(0);
-        s.stop(v.ctx.currentTime + b.duration * (loop + 1) / s.playbackRate.value);
-    } else
-        s.start(0);
+    if (loop > 0) { s.loop = true; s.start(0); s.stop(v.ctx.currentTime + b.duration * (loop + 1) / s.playbackRate.value); }
+    else s.start(0);
     return stream;
 });
 
@@ -165,20 +132,15 @@ EM_JS(void, vozi_audio_volume, (int stream, float left, float right), {
 
 EM_JS(void, vozi_audio_stop_all, (), {
     const v = Module.vozi;
-    for (const k in v.streams) {
-        try {
-            v.streams[k].source.stop();
-        } catch (e) {
-        }
-    }
+    for (const k in v.streams) { try { v.streams[k].source.stop(); } catch (e) {} }
     v.streams = {};
 });
 
 EM_JS(void, vozi_music, (int id, int loop, int playing, int seekMs), {
     const v = Module.vozi;
     const m = v.music;
-    const changed = m.id != = id;
-    if (changed || seekMs >= 0 || !playing || m.loop != = !!loop) v.stopMusic();
+    const changed = m.id !== id;
+    if (changed || seekMs >= 0 || !playing || m.loop !== !!loop) v.stopMusic();
     if (changed) m.offset = 0;
     if (seekMs >= 0) m.offset = seekMs / 1000;
     m.id = id;
@@ -193,12 +155,7 @@ EM_JS(void, vozi_open_url, (const char* url), {
 });
 
 EM_JS(void, vozi_vibrate, (int ms), {
-    if (navigator.vibrate) {
-        try {
-            navigator.vibrate(ms);
-        } catch (e) {
-        }
-    }
+    if (navigator.vibrate) { try { navigator.vibrate(ms); } catch (e) {} }
 });
 
 EM_JS(char*, vozi_language, (), {
@@ -214,7 +171,7 @@ EM_JS(unsigned char*, vozi_text, (const char* line, int px, int bold, int* outW,
     const v = Module.vozi = Module.vozi || {};
     if (!v.textCanvas) {
         v.textCanvas = document.createElement("canvas");
-        v.textCtx = v.textCanvas.getContext("2d", {willReadFrequently : true});
+        v.textCtx = v.textCanvas.getContext("2d", {willReadFrequently: true});
     }
     const c = v.textCanvas, g = v.textCtx;
     if (!g) return 0;
@@ -224,10 +181,7 @@ EM_JS(unsigned char*, vozi_text, (const char* line, int px, int bold, int* outW,
     const m = g.measureText(text);
     const w = Math.max(1, Math.ceil(m.width) + 2);
     const ascent = Math.ceil(px * 0.93), h = Math.max(1, Math.ceil(px * 1.17));
-    if (c.width < w || c.height < h) {
-        c.width = Math.max(c.width, w);
-        c.height = Math.max(c.height, h);
-    }
+    if (c.width < w || c.height < h) { c.width = Math.max(c.width, w); c.height = Math.max(c.height, h); }
     g.clearRect(0, 0, c.width, c.height);
     g.font = font;
     g.fillStyle = "#fff";
@@ -246,22 +200,17 @@ EM_JS(unsigned char*, vozi_text, (const char* line, int px, int bold, int* outW,
 // refused, with the browser's reason in *why).
 EM_JS(char*, vozi_storage_read, (const char* prefix, char** why), {
     const pre = UTF8ToString(prefix);
-    const out = (s) = > {
-        const n = lengthBytesUTF8(s) + 1;
-        const p = _malloc(n);
-        stringToUTF8(s, p, n);
-        return p;
-    };
+    const out = (s) => { const n = lengthBytesUTF8(s) + 1; const p = _malloc(n); stringToUTF8(s, p, n); return p; };
     try {
         const ls = window.localStorage;
         if (!ls) throw new Error("no local storage");
         const parts = [];
         for (let i = 0; i < ls.length; ++i) {
             const k = ls.key(i);
-            if (k != = null && k.startsWith(pre)) parts.push(k, ls.getItem(k) || "");
+            if (k !== null && k.startsWith(pre)) parts.push(k, ls.getItem(k) || "");
         }
         // Length-prefixed so that any text survives.
-        return out(parts.map((s) = > lengthBytesUTF8(s) + ":" + s).join(""));
+        return out(parts.map((s) => lengthBytesUTF8(s) + ":" + s).join(""));
     } catch (e) {
         HEAP32[why >> 2] = out(e && e.name ? e.name + ": " + e.message : String(e));
         return 0;
@@ -279,7 +228,7 @@ EM_JS(int, vozi_storage_write, (const char* name, const char* value, char** why)
         const p = _malloc(n);
         stringToUTF8(s, p, n);
         HEAP32[why >> 2] = p;
-        return e && (e.name == = "QuotaExceededError" || e.code == = 22) ? 1 : 2;
+        return e && (e.name === "QuotaExceededError" || e.code === 22) ? 1 : 2;
     }
 });
 
@@ -295,8 +244,7 @@ std::string TakeString(char* p) {
 
 // Plain file names only, as in the window; the page carries compressed copies of the sounds.
 std::string SoundUrl(const std::string& fileName) {
-    if (fileName.empty() || fileName.find('/') != std::string::npos ||
-        fileName.find("..") != std::string::npos)
+    if (fileName.empty() || fileName.find('/') != std::string::npos || fileName.find("..") != std::string::npos)
         return "";
     std::string base = fileName;
     const size_t dot = base.rfind('.');
@@ -306,8 +254,7 @@ std::string SoundUrl(const std::string& fileName) {
 
 class LocalStorage : public BrowserStorage {
 public:
-    bool ReadAll(const std::string& prefix, std::map<std::string, std::string>& out,
-                 std::string& why) override {
+    bool ReadAll(const std::string& prefix, std::map<std::string, std::string>& out, std::string& why) override {
         char* reason = nullptr;
         char* all = vozi_storage_read(prefix.c_str(), &reason);
         if (!all) {
@@ -382,8 +329,7 @@ int WebAudio::LoadEffect(const std::string& fileName) {
     return id;
 }
 
-int WebAudio::PlayEffect(int id, float leftVolume, float rightVolume, int /*priority*/, int loop,
-                         float rate) {
+int WebAudio::PlayEffect(int id, float leftVolume, float rightVolume, int /*priority*/, int loop, float rate) {
     if (poolSize_ <= 0 || !effects_.count(id)) return 0;
     auto clamp = [](float v) { return std::clamp(v, 0.f, 1.f); };
     return vozi_audio_play(id, clamp(leftVolume), clamp(rightVolume), loop, rate, poolSize_);
@@ -465,8 +411,7 @@ void WebVibration::Vibrate(int milliseconds) {
 }
 
 void PageAnalytics::CheckAndFixDependenciesAsync(std::function<void(engine::DependencyStatus)> done) {
-    auto status =
-        log_->Writable() ? engine::DependencyStatus::Available : engine::DependencyStatus::UnavailableOther;
+    auto status = log_->Writable() ? engine::DependencyStatus::Available : engine::DependencyStatus::UnavailableOther;
     if (done) done(status);
 }
 
