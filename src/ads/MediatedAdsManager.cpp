@@ -159,16 +159,6 @@ void MediatedAdsManager::TryToShowRewardVideo() {
     LogManager::LogEvent("RewardVideoShow");
 }
 
-void MediatedAdsManager::HandleReward() {
-    RequestRewardedVideo();
-    if (followUps) followUps->Reward(RewardVideoCallFrom);
-}
-
-void MediatedAdsManager::HandleCloseInterstitial() {
-    RequestInterstitial();
-    if (followUps) followUps->InterstitialClosed(CloseInterstitialAction);
-}
-
 // ---- notifications ----------------------------------------------------------------------------
 
 void MediatedAdsManager::OnRewardedVideoLoadedEvent(const std::string&) {

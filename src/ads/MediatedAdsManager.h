@@ -6,22 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdFollowUps.h"
-#include "engine/Behaviour.h"
+#include "ads/AdsManager.h"
 #include "engine/Object.h"
 #include "engine/Services.h"
 
 namespace vozi {
 
-class MediatedAdsManager : public engine::Behaviour {
+class MediatedAdsManager : public AdsManager {
 public:
     // The single live manager; it survives scene loads.
     static engine::Ref<MediatedAdsManager> instance;
-
-    std::string RewardVideoCallFrom;      // "GAME", "STAGE_SELECT"
-    std::string CloseInterstitialAction;  // "GAME_FINISH", "NONE", "RESUME", "TRY_AGAIN", ...
-    // What the codes lead to (the game's routing, set by the scene; none: nothing follows).
-    std::shared_ptr<AdFollowUps> followUps;
 
     MediatedAdsManager();
     void Awake() override;
@@ -30,12 +24,12 @@ public:
     void InitAllAds();
     void InitRewardedVideo();
     void InitInterstitial();
-    bool IsInterstitialLoaded();
-    bool IsRewardVideoLoaded();
-    void RequestInterstitial();
-    void RequestRewardedVideo();
-    void TryToShowInterstitial();
-    void TryToShowRewardVideo();
+    bool IsInterstitialLoaded() override;
+    bool IsRewardVideoLoaded() override;
+    void RequestInterstitial() override;
+    void RequestRewardedVideo() override;
+    void TryToShowInterstitial() override;
+    void TryToShowRewardVideo() override;
 
     static const std::string& InterstitialUnitId();
     static const std::string& RewardedVideoUnitId();
@@ -43,8 +37,6 @@ public:
 private:
     void RegisterRewardedVideoHandlers();
     void RegisterInterstitialHandlers();
-    void HandleReward();
-    void HandleCloseInterstitial();
 
     void OnRewardedVideoLoadedEvent(const std::string& unit);
     void OnRewardedVideoFailedEvent(const std::string& unit, const std::string& error);

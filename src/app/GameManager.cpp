@@ -1,6 +1,6 @@
 #include "app/GameManager.h"
 
-#include "ads/MediatedAdsManager.h"
+#include "ads/AdsManager.h"
 #include "app/ScoreManager.h"
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
@@ -149,7 +149,7 @@ void GameManager::CancelCountDownAction() {
 // ---- panel controls ---------------------------------------------------------------------------
 
 bool GameManager::GateThroughInterstitial(bool flag, const std::string& code) {
-    MediatedAdsManager* ads = MediatedAdsManager::instance.get();
+    AdsManager* ads = AdsManager::Chosen();
     if (!flag || !ads || !ads->IsInterstitialLoaded()) return false;
     ads->CloseInterstitialAction = code;
     ads->TryToShowInterstitial();
@@ -188,7 +188,7 @@ void GameManager::AddLevelNum() {
 }
 
 void GameManager::ShowInterstitialWithAction(const std::string& action) {
-    MediatedAdsManager* ads = MediatedAdsManager::instance.get();
+    AdsManager* ads = AdsManager::Chosen();
     if (!ads) return;
     ads->CloseInterstitialAction = action;
     ads->TryToShowInterstitial();

@@ -3,10 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "ads/DirectAdsManager.h"
 #include "ads/MediatedAdsManager.h"
 #include "app/AdRouting.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
 #include "services/SoundManager.h"
 
 namespace vozi::content {
@@ -25,9 +28,19 @@ public:
 }  // namespace
 
 void BuildRunLongManagers() {
-    engine::GameObject* ads = engine::GameObject::Create("MediatedAdsManager");
-    ads->AddComponent<MediatedAdsManager>()->followUps = std::make_shared<AdRouting>();
-    ads->AddComponent<AdsStartUp>();
+    // The deployment chooses the ad network; the screens reach its manager through AdsManager.
+    const std::string network = engine::Settings::Get("adNetwork", "mediated");
+    if (network != "mediated" && network != "direct")
+        engine::Debug::Log("Setting adNetwork \"" + network + "\" is neither \"mediated\" nor \"direct\"; using mediated");
+    if (AdsManager::ChosenNetwork() == AdNetwork::Direct) {
+        engine::GameObject* ads = engine::GameObject::Create("DirectAdsManager");
+        ads->AddComponent<DirectAdsManager>()->followUps = std::make_shared<AdRouting>();
+        ads->AddComponent<DirectAdsStartUp>();
+    } else {
+        engine::GameObject* ads = engine::GameObject::Create("MediatedAdsManager");
+        ads->AddComponent<MediatedAdsManager>()->followUps = std::make_shared<AdRouting>();
+        ads->AddComponent<AdsStartUp>();
+    }
     engine::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
 }
 

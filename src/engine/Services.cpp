@@ -1,5 +1,7 @@
 #include "engine/Services.h"
 
+#include <memory>
+
 #include "engine/Engine.h"
 
 namespace engine {
@@ -22,19 +24,29 @@ std::string ToString(DependencyStatus status) {
 
 namespace {
 // Stand-ins for services a run did not provide: they do nothing and report nothing loaded.
+struct NullNetworkAd : INetworkRewardedVideo, INetworkInterstitial {
+    void AddHandler(NetworkAdEvent, Handler) override {}
+    bool IsLoaded() override { return false; }
+    void Show() override {}
+    void LoadAd(const NetworkAdRequest&, const std::string&) override {}
+    void LoadAd(const NetworkAdRequest&) override {}
+};
 struct NullAds : IMediatedAdSdk, ISingleAdSdk {
     void Initialize(std::function<void()>) override {}
+    std::shared_ptr<INetworkRewardedVideo> RewardedVideo() override { return video; }
+    std::shared_ptr<INetworkInterstitial> CreateInterstitial(const std::string&) override {
+        return std::make_shared<NullNetworkAd>();
+    }
     void SetEvents(AdEvents) override {}
     void LoadRewardedVideoPlugins(const std::vector<std::string>&) override {}
     void LoadInterstitialPlugins(const std::vector<std::string>&) override {}
-    void RequestRewardedVideo(const std::string&) override {}
-    void RequestInterstitial(const std::string&) override {}
     void RequestRewardedVideo(const std::string&, const RewardedVideoRequest&) override {}
     void RequestInterstitial(const std::string&, const InterstitialRequest&) override {}
     bool HasRewardedVideo(const std::string&) override { return false; }
     bool IsInterstitialReady(const std::string&) override { return false; }
     void ShowRewardedVideo(const std::string&) override {}
     void ShowInterstitial(const std::string&) override {}
+    std::shared_ptr<NullNetworkAd> video = std::make_shared<NullNetworkAd>();
 };
 struct NullAnalytics : IAnalyticsService, IEngineAnalytics {
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override {

@@ -62,18 +62,49 @@ public:
     virtual void ShowInterstitial(const std::string& unit) = 0;
 };
 
-// A single-network advertising SDK: the same formats, plus its own initialisation.
+// A single-network advertising SDK, driven through ad objects: the app's one rewarded-video object
+// and an interstitial object per ad unit. Each object tells its handlers what happens to its ad.
+enum class NetworkAdEvent { Loaded, FailedToLoad, Opening, Started, Rewarded, Closed, LeavingApplication };
+
+// What a notification carries: the failure message of a load, the reward of a finished video.
+struct NetworkAdEventArgs {
+    std::string message;
+    std::string rewardType;
+    double rewardAmount = 0;
+};
+
+// A request with default settings: no keywords, no location, no targeting.
+struct NetworkAdRequest {};
+
+// The two kinds share this base once, so one stand-in can serve as both.
+class INetworkAd {
+public:
+    using Handler = std::function<void(INetworkAd* sender, const NetworkAdEventArgs& args)>;
+    virtual ~INetworkAd() = default;
+    // Adds a handler for one event; handlers of an event run in the order they were added.
+    virtual void AddHandler(NetworkAdEvent event, Handler handler) = 0;
+    virtual bool IsLoaded() = 0;
+    virtual void Show() = 0;
+};
+
+class INetworkRewardedVideo : public virtual INetworkAd {
+public:
+    virtual void LoadAd(const NetworkAdRequest& request, const std::string& unit) = 0;
+};
+
+class INetworkInterstitial : public virtual INetworkAd {
+public:
+    virtual void LoadAd(const NetworkAdRequest& request) = 0;
+};
+
 class ISingleAdSdk {
 public:
     virtual ~ISingleAdSdk() = default;
     virtual void Initialize(std::function<void()> onComplete) = 0;
-    virtual void SetEvents(AdEvents events) = 0;
-    virtual void RequestRewardedVideo(const std::string& unit) = 0;
-    virtual void RequestInterstitial(const std::string& unit) = 0;
-    virtual bool HasRewardedVideo(const std::string& unit) = 0;
-    virtual bool IsInterstitialReady(const std::string& unit) = 0;
-    virtual void ShowRewardedVideo(const std::string& unit) = 0;
-    virtual void ShowInterstitial(const std::string& unit) = 0;
+    // The app's rewarded-video object: the same one on every call.
+    virtual std::shared_ptr<INetworkRewardedVideo> RewardedVideo() = 0;
+    // A new interstitial object for the ad unit.
+    virtual std::shared_ptr<INetworkInterstitial> CreateInterstitial(const std::string& unit) = 0;
 };
 
 // ---- analytics ---------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 // The one instance of a manager that lives for the whole run: the first one keeps its object across
 // scene loads and becomes `instance`; a later copy (a scene that carries its own) destroys its
-// object. `what` names the manager in the log ("ads", "sound").
+// object. `what` names the manager in the log ("ads", "sound"); with none the lines are bare.
 #include <string>
 
 #include "engine/GameObject.h"
@@ -13,13 +13,14 @@ namespace engine {
 template <class T>
 void KeepSurvivingInstance(T* self, Ref<T>& instance, const std::string& what) {
     Object::DontDestroyOnLoad(self->gameObject());
+    const std::string who = what.empty() ? "" : what + " ";
     if (!instance) {
-        Debug::Log(what + " instance null");
+        Debug::Log(who + "instance null");
         instance = self;
     } else if (instance.get() == self) {
-        Debug::Log(what + " instance have");
+        Debug::Log(who + "instance have");
     } else {
-        Debug::Log(what + " instance destroy");
+        Debug::Log(who + "instance destroy");
         Object::Destroy(self->gameObject());
     }
 }

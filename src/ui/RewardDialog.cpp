@@ -1,6 +1,6 @@
 #include "ui/RewardDialog.h"
 
-#include "ads/MediatedAdsManager.h"
+#include "ads/AdsManager.h"
 #include "engine/GameObject.h"
 #include "engine/Services.h"
 #include "services/LogManager.h"
@@ -36,7 +36,7 @@ void RewardDialog::Open(int64_t now) {
     SetActive(parts_.hint, false);
     Vibrate(60);
     const int64_t last = SavedStampNotAfter(SavedKeys::lastCloseRewardVideoTs.name, now);
-    MediatedAdsManager* ads = MediatedAdsManager::instance.get();
+    AdsManager* ads = AdsManager::Chosen();
     const auto text = [this](const char* key) {
         return values_.getString ? values_.getString(key) : std::string();
     };
@@ -46,7 +46,7 @@ void RewardDialog::Open(int64_t now) {
         SetInteractable(parts_.videoBtn, true);
     } else {
         if (ads) ads->RequestRewardedVideo();
-        const bool coolingDown = now - last < kVideoCoolDownSeconds;
+        const bool coolingDown = VideoCoolingDown(now, last);
         Label(parts_.videoBtnTxt, text(coolingDown ? "video_is_cold_down" : "has_video"),
               coolingDown ? Color::Black() : kVideoNotLoaded);
         SetInteractable(parts_.videoBtn, !coolingDown);
@@ -63,7 +63,7 @@ void RewardDialog::Open(int64_t now) {
 void RewardDialog::ClickGetVideo() {
     Vibrate(60);
     if (values_.close) values_.close();
-    MediatedAdsManager* ads = MediatedAdsManager::instance.get();
+    AdsManager* ads = AdsManager::Chosen();
     if (ads && ads->IsRewardVideoLoaded()) {
         LogManager::LogEvent(values_.videoEvent, "hasRewardVideo", 1);
         ads->RewardVideoCallFrom = values_.videoCallFrom;
@@ -81,7 +81,7 @@ void RewardDialog::ClickGetVideo() {
 }
 
 void RewardDialog::ClickGetInterstitial() {
-    MediatedAdsManager* ads = MediatedAdsManager::instance.get();
+    AdsManager* ads = AdsManager::Chosen();
     if (!ads || !ads->IsInterstitialLoaded()) {
         LogManager::LogEvent(values_.interstitialEvent, "hasInterstitial", 0);
         return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ads/MediatedAdsManager.h"
 #include "app/GameManager.h"
 #include "app/ScoreManager.h"
 #include "engine/Animator.h"

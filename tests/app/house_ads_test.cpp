@@ -13,6 +13,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "engine/Ui.h"
+#include "platform/services/SimulatedNetworkAds.h"
 #include "platform/services/SimulatedServices.h"
 #include "scenarios/PlayWorld.h"
 
@@ -194,19 +195,34 @@ TEST_P(AdPauseTest, AFullScreenAdPausesTheGameUntilItCloses) {
     engine::Settings::Set("simulatedAdFill", "on");
     {
         engine::Engine eng;
+        // The mediated SDK by unit, or the single network's ad objects.
+        const bool direct = std::string(c.network) == "direct";
         SimulatedAdSdk sdk(c.network);
+        vozi::platform::SimulatedNetworkAdSdk network;
+        std::shared_ptr<engine::INetworkAd> ad;
         engine::GameObject* g = engine::GameObject::Create("Probe");
         auto* probe = g->AddComponent<PauseProbe>();
-        if (c.video)
-            sdk.RequestRewardedVideo("unit");
-        else
-            sdk.RequestInterstitial("unit");
+        if (direct && c.video) {
+            auto video = network.RewardedVideo();
+            video->LoadAd({}, "unit");
+            ad = video;
+        } else if (direct) {
+            auto inter = network.CreateInterstitial("unit");
+            inter->LoadAd({});
+            ad = inter;
+        } else if (c.video) {
+            sdk.RequestRewardedVideo("unit", {});
+        } else {
+            sdk.RequestInterstitial("unit", {});
+        }
         eng.RunFor(SimulatedAdSdk::kLoadSeconds + 0.2, kFrame);
-        if (c.video)
+        if (ad)
+            ad->Show();
+        else if (c.video)
             sdk.ShowRewardedVideo("unit");
         else
             sdk.ShowInterstitial("unit");
-        ASSERT_TRUE(sdk.showing());
+        ASSERT_TRUE(HouseAds::Shown("HouseAd"));
         EXPECT_TRUE(eng.paused());
         EXPECT_EQ(probe->heard, std::vector<bool>{true});
         const double gameTime = eng.time();
@@ -225,6 +241,7 @@ TEST_P(AdPauseTest, AFullScreenAdPausesTheGameUntilItCloses) {
         in.pointerUp = true;
         eng.Frame(kFrame);
         EXPECT_FALSE(sdk.showing());
+        EXPECT_FALSE(HouseAds::Shown("HouseAd"));
         EXPECT_FALSE(eng.paused());
         EXPECT_EQ(probe->heard, (std::vector<bool>{true, false}));
         eng.RunFor(0.5, kFrame);

@@ -79,22 +79,57 @@ public:
     std::vector<std::string> calls;
 };
 
+// An ad object of the single-network fake: the test decides when it is loaded and fires its events.
+class FakeNetworkAd : public engine::INetworkRewardedVideo, public engine::INetworkInterstitial {
+public:
+    explicit FakeNetworkAd(std::vector<std::string>* calls, std::string name) : calls_(calls), name_(std::move(name)) {}
+    void AddHandler(engine::NetworkAdEvent e, Handler h) override {
+        order.push_back(e);
+        handlers.emplace_back(e, std::move(h));
+    }
+    bool IsLoaded() override {
+        ++loadedQueries;
+        return loaded;
+    }
+    void Show() override { calls_->push_back("show " + name_); }
+    void LoadAd(const engine::NetworkAdRequest&, const std::string& unit) override { calls_->push_back("load " + name_ + " " + unit); }
+    void LoadAd(const engine::NetworkAdRequest&) override { calls_->push_back("load " + name_); }
+    // Sends the event to its handlers, as the SDK does.
+    void Fire(engine::NetworkAdEvent e, const engine::NetworkAdEventArgs& args = {}) {
+        for (auto& [event, h] : handlers)
+            if (event == e && h) h(this, args);
+    }
+
+    bool loaded = false;
+    int loadedQueries = 0;
+    std::vector<engine::NetworkAdEvent> order;
+    std::vector<std::pair<engine::NetworkAdEvent, Handler>> handlers;
+
+private:
+    std::vector<std::string>* calls_;
+    std::string name_;
+};
+
 class FakeSingleAds : public engine::ISingleAdSdk {
 public:
     void Initialize(std::function<void()> done) override {
         ++initializeCalls;
         onInit = std::move(done);
     }
-    void SetEvents(engine::AdEvents e) override { events = std::move(e); }
-    void RequestRewardedVideo(const std::string&) override {}
-    void RequestInterstitial(const std::string&) override {}
-    bool HasRewardedVideo(const std::string&) override { return false; }
-    bool IsInterstitialReady(const std::string&) override { return false; }
-    void ShowRewardedVideo(const std::string&) override {}
-    void ShowInterstitial(const std::string&) override {}
+    std::shared_ptr<engine::INetworkRewardedVideo> RewardedVideo() override {
+        calls.push_back("get video");
+        return video;
+    }
+    std::shared_ptr<engine::INetworkInterstitial> CreateInterstitial(const std::string& unit) override {
+        calls.push_back("create interstitial " + unit);
+        interstitial = std::make_shared<FakeNetworkAd>(&calls, "interstitial");
+        return interstitial;
+    }
     int initializeCalls = 0;
     std::function<void()> onInit;
-    engine::AdEvents events;
+    std::vector<std::string> calls;
+    std::shared_ptr<FakeNetworkAd> video = std::make_shared<FakeNetworkAd>(&calls, "video");
+    std::shared_ptr<FakeNetworkAd> interstitial;  // the last one created
 };
 
 // A set of fakes wired into a ServiceSet.

@@ -1,5 +1,7 @@
 #include "platform/services/SimulatedServices.h"
 
+#include "platform/services/SimulatedNetworkAds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -77,9 +79,9 @@ void SimulatedPushService::EndInit() { started_ = !appId_.empty(); }
 // The full-screen house ad: a canvas above the game's, kept across scene loads while it shows.
 class HouseAdOverlay : public engine::Behaviour {
 public:
-    SimulatedAdSdk* sdk = nullptr;
-    SimulatedAdSdk::Format format = SimulatedAdSdk::Format::Interstitial;
-    std::string unit;
+    std::string network;
+    bool video = false;
+    HouseAdHooks hooks;
     engine::Ref<engine::GameObject> closeBtn;
     engine::Ref<engine::Text> note;
     engine::Ref<engine::Image> progress;
@@ -87,8 +89,8 @@ public:
     void Update() override {
         if (done_) return;
         shownFor_ += Engine::Current().deltaTime();
-        if (format == SimulatedAdSdk::Format::Interstitial) {
-            const float left = SimulatedAdSdk::kInterstitialCloseAfter - shownFor_;
+        if (!video) {
+            const float left = kHouseInterstitialCloseAfter - shownFor_;
             if (left > 0) {
                 if (engine::Text* t = note.get())
                     t->text = "Close in " + std::to_string(static_cast<int>(std::ceil(left)));
@@ -99,20 +101,22 @@ public:
             done_ = true;
             return;
         }
-        const float f = std::min(shownFor_ / SimulatedAdSdk::kVideoSeconds, 1.f);
+        const float f = std::min(shownFor_ / kHouseVideoSeconds, 1.f);
         if (engine::Image* bar = progress.get()) bar->fillAmount = f;
         if (f >= 1.f) {
             done_ = true;
             completed_ = true;
             if (engine::Text* t = note.get()) t->text = "Reward earned!";
-            sdk->Rewarded(unit);
+            if (hooks.rewarded) hooks.rewarded();
         }
     }
     void Close() {
         if (closed_) return;
         closed_ = true;
         engine::Object::Destroy(gameObject());
-        sdk->Closed(format, unit, completed_);
+        // The game comes back before it hears how the ad ended, so that what it does next runs.
+        Engine::Current().SetPaused("ad:" + network, false);
+        if (hooks.closed) hooks.closed(completed_);
     }
     std::string TypeName() const override { return "HouseAdOverlay"; }
 
@@ -145,10 +149,6 @@ engine::Text* AdText(engine::GameObject* g, const std::string& text, int size, e
 
 bool SimulatedAdSdk::FillOn() { return engine::Settings::Get("simulatedAdFill", "off") == "on"; }
 
-void SimulatedAdSdk::Initialize(std::function<void()> onComplete) {
-    if (onComplete) Engine::Current().Post(std::move(onComplete));
-}
-
 void SimulatedAdSdk::LoadRewardedVideoPlugins(const std::vector<std::string>&) {}
 void SimulatedAdSdk::LoadInterstitialPlugins(const std::vector<std::string>&) {}
 
@@ -158,8 +158,6 @@ void SimulatedAdSdk::RequestRewardedVideo(const std::string& unit, const engine:
 void SimulatedAdSdk::RequestInterstitial(const std::string& unit, const engine::InterstitialRequest&) {
     Request(Format::Interstitial, unit);
 }
-void SimulatedAdSdk::RequestRewardedVideo(const std::string& unit) { Request(Format::RewardedVideo, unit); }
-void SimulatedAdSdk::RequestInterstitial(const std::string& unit) { Request(Format::Interstitial, unit); }
 
 namespace {
 bool Has(const std::vector<std::string>& v, const std::string& x) {
@@ -226,23 +224,20 @@ void SimulatedAdSdk::ShowInterstitial(const std::string& unit) {
     if (events_.onInterstitialShown) events_.onInterstitialShown(unit);
 }
 
-void SimulatedAdSdk::Show(Format format, const std::string& unit) {
+void ShowHouseAd(const std::string& network, bool video, const std::string& unit, HouseAdHooks hooks) {
     using engine::Color;
-    const bool video = format == Format::RewardedVideo;
-    engine::Debug::Log("[" + network_ + "] showing " + (video ? "a rewarded video" : "an interstitial") +
-                       " for " + unit);
-    showing_ = true;
+    engine::Debug::Log("[" + network + "] showing " + (video ? "a rewarded video" : "an interstitial") + " for " + unit);
     // A full-screen ad sends the app to the background as on a phone: the game stands still under it.
-    Engine::Current().SetPaused("ad:" + network_, true);
+    Engine::Current().SetPaused("ad:" + network, true);
 
     engine::GameObject* root = engine::GameObject::Create("HouseAd");
     root->AddComponent<engine::Canvas>()->sortingOrder = 1000;
     engine::Object::DontDestroyOnLoad(root);
     auto* overlay = root->AddComponent<HouseAdOverlay>();
     overlay->updateWhilePaused = true;
-    overlay->sdk = this;
-    overlay->format = format;
-    overlay->unit = unit;
+    overlay->network = network;
+    overlay->video = video;
+    overlay->hooks = std::move(hooks);
 
     // The whole screen takes the presses, so nothing reaches the game under the ad.
     engine::GameObject* bg = engine::GameObject::Create("HouseAdBackground", root->transform());
@@ -295,14 +290,20 @@ void SimulatedAdSdk::Show(Format format, const std::string& unit) {
     overlay->closeBtn = close;
 }
 
+void SimulatedAdSdk::Show(Format format, const std::string& unit) {
+    showing_ = true;
+    HouseAdHooks hooks;
+    hooks.rewarded = [this, unit] { Rewarded(unit); };
+    hooks.closed = [this, format, unit](bool completed) { Closed(format, unit, completed); };
+    ShowHouseAd(network_, format == Format::RewardedVideo, unit, std::move(hooks));
+}
+
 void SimulatedAdSdk::Rewarded(const std::string& unit) {
     if (events_.onRewardedVideoReceivedReward) events_.onRewardedVideoReceivedReward(unit, "energy", 1.f);
 }
 
 void SimulatedAdSdk::Closed(Format format, const std::string& unit, bool completed) {
     showing_ = false;
-    // The game comes back before it hears how the ad ended, so that what it does next runs.
-    Engine::Current().SetPaused("ad:" + network_, false);
     if (format == Format::Interstitial) {
         if (events_.onInterstitialDismissed) events_.onInterstitialDismissed(unit);
         return;
@@ -342,7 +343,7 @@ engine::ServiceSet MakeSimulatedServices(const std::string& dataDir) {
     s.social = std::make_shared<SimulatedSocialSdk>(log);
     s.push = std::make_shared<SimulatedPushService>();
     s.mediatedAds = std::make_shared<SimulatedAdSdk>("mediated");
-    s.singleAds = std::make_shared<SimulatedAdSdk>("direct");
+    s.singleAds = std::make_shared<SimulatedNetworkAdSdk>();
     s.vibration = std::make_shared<SimulatedVibration>();
     s.audio = std::make_shared<HeadlessAudio>();  // the window puts its own back end in
     s.app = std::make_shared<DesktopAppPlatform>();

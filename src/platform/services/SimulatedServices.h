@@ -2,6 +2,7 @@
 // Our own small stand-ins for the phone's platform services, for the desktop and headless runs.
 // They behave as the game relies on: the social SDK is ready one frame after it is asked, ads are
 // our own house ads, analytics events go to events.jsonl.
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -54,30 +55,34 @@ private:
     engine::PushDisplay display_ = engine::PushDisplay::InAppAlert;
 };
 
-class HouseAdOverlay;
+// Our own house ads, shown full-screen by both simulated ad SDKs: an overlay above the game's
+// canvases that takes every press and survives scene loads. An interstitial gets its close control
+// after kHouseInterstitialCloseAfter; a rewarded video runs a progress bar for kHouseVideoSeconds
+// and is rewarded only when the bar is full; closing it earlier earns nothing. While it shows the
+// game is paused (as a phone sends the app to the background), and the closing press is the ad's.
+inline constexpr float kHouseInterstitialCloseAfter = 3.f;
+inline constexpr float kHouseVideoSeconds = 10.f;
+struct HouseAdHooks {
+    std::function<void()> rewarded;              // a video ran to its end
+    std::function<void(bool completed)> closed;  // the close control was pressed
+};
+void ShowHouseAd(const std::string& network, bool video, const std::string& unit, HouseAdHooks hooks);
 
-// Both ad SDKs, serving our own house ads. A requested ad loads after kLoadSeconds; with the
+// The mediated ad SDK, serving house ads. A requested ad loads after kLoadSeconds; with the
 // setting "simulatedAdFill" other than "on" none ever does (the load fails with "NO_FILL"), which
-// is how tests and automatic runs play. A shown ad is a full-screen overlay above the game's
-// canvases that takes every press and survives scene loads: an interstitial gets its close control
-// after kInterstitialCloseAfter; a rewarded video runs a progress bar for kVideoSeconds and grants
-// its reward only when the bar is full; closing it earlier grants nothing. The game goes on under
-// the overlay (its countdowns too), as the game's own timers are its business.
-class SimulatedAdSdk : public engine::IMediatedAdSdk, public engine::ISingleAdSdk {
+// is how tests and automatic runs play.
+class SimulatedAdSdk : public engine::IMediatedAdSdk {
 public:
     static constexpr float kLoadSeconds = 1.5f;
-    static constexpr float kInterstitialCloseAfter = 3.f;
-    static constexpr float kVideoSeconds = 10.f;
+    static constexpr float kInterstitialCloseAfter = kHouseInterstitialCloseAfter;
+    static constexpr float kVideoSeconds = kHouseVideoSeconds;
 
     explicit SimulatedAdSdk(std::string network) : network_(std::move(network)) {}
-    void Initialize(std::function<void()> onComplete) override;
     void SetEvents(engine::AdEvents events) override { events_ = std::move(events); }
     void LoadRewardedVideoPlugins(const std::vector<std::string>& units) override;
     void LoadInterstitialPlugins(const std::vector<std::string>& units) override;
     void RequestRewardedVideo(const std::string& unit, const engine::RewardedVideoRequest& request) override;
     void RequestInterstitial(const std::string& unit, const engine::InterstitialRequest& request) override;
-    void RequestRewardedVideo(const std::string& unit) override;
-    void RequestInterstitial(const std::string& unit) override;
     bool HasRewardedVideo(const std::string& unit) override;
     bool IsInterstitialReady(const std::string& unit) override;
     void ShowRewardedVideo(const std::string& unit) override;
@@ -88,7 +93,6 @@ public:
     bool showing() const { return showing_; }
 
 private:
-    friend class HouseAdOverlay;
     enum class Format { Interstitial, RewardedVideo };
     void Request(Format format, const std::string& unit);
     void Tick(Format format, std::string unit, float waited);
