@@ -1,10 +1,13 @@
-// The desktop's own ad SDK under the ad manager: house ads that load after a short delay, a
-// full-screen interstitial with a late close control, a rewarded video that pays only at its end,
-// and a setting that leaves every request unfilled.
+// The desktop's own ad SDKs under their ad managers (the mediated one and the single network, the
+// same house ads): ads that load after a short delay, a full-screen interstitial with a late close
+// control, a rewarded video that pays only at its end, and a setting that leaves every request
+// unfilled.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "ads/AdsManager.h"
+#include "ads/DirectAdsManager.h"
 #include "ads/MediatedAdsManager.h"
 #include "content/PlayScene.h"
 #include "engine/Engine.h"
@@ -19,22 +22,25 @@
 
 namespace {
 
-using vozi::MediatedAdsManager;
+using vozi::AdsManager;
 using vozi::platform::SimulatedAdSdk;
 
 constexpr float kFrame = 1.f / 60.f;
 
-// The play scene over the house-ad SDK, with fill on or off.
+// The play scene over a house-ad SDK, with fill on or off: the mediated SDK, or with `direct` the
+// single network's.
 class HouseAds {
 public:
-    explicit HouseAds(bool fill, std::map<std::string, int> saved = {{"levelNum", 2}}) {
+    explicit HouseAds(bool fill, std::map<std::string, int> saved = {{"levelNum", 2}}, bool direct = false) {
         engine::Settings::Set("simulatedAdFill", fill ? "on" : "off");
+        if (direct) engine::Settings::Set("adNetwork", "direct");
         store = std::make_shared<engine::MemoryStore>();
         for (auto& [k, v] : saved) store->SetInt(k, v);
         engine::EngineConfig config;
         config.store = store;
         config.clockStart = scenarios::kClockStart;
         config.services.mediatedAds = sdk;
+        config.services.singleAds = networkSdk;
         eng = std::make_unique<engine::Engine>(std::move(config));
         engine::SceneManager::RegisterBuilder(1, [] {});
         engine::SceneManager::RegisterBuilder(2, vozi::content::BuildPlayScene);
@@ -67,30 +73,42 @@ public:
         return true;
     }
     static bool Shown(const std::string& name) { return engine::GameObject::Find(name) != nullptr; }
-    MediatedAdsManager* Ads() { return MediatedAdsManager::instance.get(); }
+    AdsManager* Ads() { return AdsManager::Chosen(); }
     vozi::UiManager* Ui() { return vozi::UiManager::instance.get(); }
 
     std::shared_ptr<SimulatedAdSdk> sdk = std::make_shared<SimulatedAdSdk>("mediated");
+    std::shared_ptr<vozi::platform::SimulatedNetworkAdSdk> networkSdk = std::make_shared<vozi::platform::SimulatedNetworkAdSdk>();
     std::shared_ptr<engine::MemoryStore> store;
     std::unique_ptr<engine::Engine> eng;
 };
 
-TEST(HouseAdsTest, WithoutFillNothingEverLoadsAndEveryFollowUpRunsAtOnce) {
+// Both SDKs, under the manager of each.
+class HouseAdsOfBothSdksTest : public testing::TestWithParam<bool> {
+protected:
+    bool direct() const { return GetParam(); }
+};
+
+TEST_P(HouseAdsOfBothSdksTest, WithoutFillNothingEverLoadsAndEveryFollowUpRunsAtOnce) {
     engine::LogCapture log;
-    HouseAds w(false);
+    HouseAds w(false, {{"levelNum", 2}}, direct());
     w.Run(5.0);
     EXPECT_FALSE(w.Ads()->IsInterstitialLoaded());
     EXPECT_FALSE(w.Ads()->IsRewardVideoLoaded());
-    EXPECT_TRUE(log.Contains("OnInterstitialFailedEvent NO_FILL"));
-    EXPECT_TRUE(log.Contains("OnRewardedVideoFailedEvent NO_FILL"));
+    if (direct()) {
+        EXPECT_TRUE(log.Contains("HandleFailedToReceiveAd event received with message: No fill"));
+        EXPECT_TRUE(log.Contains("HandleRewardBasedVideoFailedToLoad event received with message: No fill"));
+    } else {
+        EXPECT_TRUE(log.Contains("OnInterstitialFailedEvent NO_FILL"));
+        EXPECT_TRUE(log.Contains("OnRewardedVideoFailedEvent NO_FILL"));
+    }
     w.Ads()->CloseInterstitialAction = "TRY_AGAIN";
     w.Ads()->TryToShowInterstitial();
     EXPECT_EQ(w.eng->pendingScene(), 2);
     EXPECT_FALSE(HouseAds::Shown("HouseAd"));
 }
 
-TEST(HouseAdsTest, RequestedAdsLoadAfterAShortDelay) {
-    HouseAds w(true);  // the scene's start initialised the ads, which asked for one of each
+TEST_P(HouseAdsOfBothSdksTest, RequestedAdsLoadAfterAShortDelay) {
+    HouseAds w(true, {{"levelNum", 2}}, direct());  // the scene's start initialised the ads, which asked for one of each
     w.Run(SimulatedAdSdk::kLoadSeconds - 0.2);
     EXPECT_FALSE(w.Ads()->IsInterstitialLoaded());
     EXPECT_FALSE(w.Ads()->IsRewardVideoLoaded());
@@ -99,8 +117,8 @@ TEST(HouseAdsTest, RequestedAdsLoadAfterAShortDelay) {
     EXPECT_TRUE(w.Ads()->IsRewardVideoLoaded());
 }
 
-TEST(HouseAdsTest, AnInterstitialCoversTheScreenAndClosesOnlyAfterAFewSeconds) {
-    HouseAds w(true);
+TEST_P(HouseAdsOfBothSdksTest, AnInterstitialCoversTheScreenAndClosesOnlyAfterAFewSeconds) {
+    HouseAds w(true, {{"levelNum", 2}}, direct());
     w.Run(2.0);
     w.Ads()->CloseInterstitialAction = "NONE";
     w.Ads()->TryToShowInterstitial();
@@ -124,8 +142,8 @@ TEST(HouseAdsTest, AnInterstitialCoversTheScreenAndClosesOnlyAfterAFewSeconds) {
     EXPECT_TRUE(w.Ads()->IsInterstitialLoaded()) << "the close asked for the next one";
 }
 
-TEST(HouseAdsTest, TheAdStaysUpThroughASceneLoad) {
-    HouseAds w(true);
+TEST_P(HouseAdsOfBothSdksTest, TheAdStaysUpThroughASceneLoad) {
+    HouseAds w(true, {{"levelNum", 2}}, direct());
     w.Run(2.0);
     w.Ads()->CloseInterstitialAction = "NONE";
     w.Ads()->TryToShowInterstitial();
@@ -140,8 +158,8 @@ TEST(HouseAdsTest, TheAdStaysUpThroughASceneLoad) {
     EXPECT_FALSE(HouseAds::Shown("HouseAd"));
 }
 
-TEST(HouseAdsTest, ARewardedVideoPaysOnlyWhenItRunsToTheEnd) {
-    HouseAds w(true, {{"levelNum", 2}, {"energyNum", 1}});
+TEST_P(HouseAdsOfBothSdksTest, ARewardedVideoPaysOnlyWhenItRunsToTheEnd) {
+    HouseAds w(true, {{"levelNum", 2}, {"energyNum", 1}}, direct());
     w.Run(2.0);
     w.Ads()->RewardVideoCallFrom = "GAME";
     w.Ads()->TryToShowRewardVideo();
@@ -258,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(BothSdksBothFormats, AdPauseTest,
 // With fill on, the game-over interstitial holds the whole game: ten seconds under it change
 // nothing, and once it is closed the game-over panel has its full countdown still to run, the
 // energy is as it was and the ball is where it fell. The closing press never reaches the ball.
-TEST(HouseAdsTest, TheGameOverInterstitialHoldsTheGameOverPanel) {
-    HouseAds w(true, {{"levelNum", 1000}, {"energyNum", 5}});
+TEST_P(HouseAdsOfBothSdksTest, TheGameOverInterstitialHoldsTheGameOverPanel) {
+    HouseAds w(true, {{"levelNum", 1000}, {"energyNum", 5}}, direct());
     vozi::UiManager* ui = w.Ui();
     ui->HideTutorial();
     ui->HideRaffleIntroView();
@@ -303,8 +321,8 @@ TEST(HouseAdsTest, TheGameOverInterstitialHoldsTheGameOverPanel) {
 
 // The press that closes an ad is the ad's: a ball waiting on the continue panel under it still
 // waits afterwards, with the panel up.
-TEST(HouseAdsTest, ThePressThatClosesAnAdNeverReachesTheBall) {
-    HouseAds w(true, {{"levelNum", 2}});
+TEST_P(HouseAdsOfBothSdksTest, ThePressThatClosesAnAdNeverReachesTheBall) {
+    HouseAds w(true, {{"levelNum", 2}}, direct());
     vozi::UiManager* ui = w.Ui();
     ui->HideTutorial();
     ui->HideRaffleIntroView();
@@ -329,6 +347,31 @@ TEST(HouseAdsTest, ThePressThatClosesAnAdNeverReachesTheBall) {
     EXPECT_NEAR(ball->transform()->position().x, waiting.x, 1e-3f);
     EXPECT_NEAR(ball->transform()->position().z, waiting.z, 1e-3f);
 }
+
+// The single network tells of each step of a shown video, in the order a player meets them, and
+// its manager stamps the close.
+TEST(HouseNetworkAdsTest, AVideoOpensStartsRewardsAndClosesInThatOrder) {
+    HouseAds w(true, {{"levelNum", 2}, {"energyNum", 1}}, true);
+    w.Run(2.0);
+    engine::LogCapture log;
+    w.Ads()->RewardVideoCallFrom = "GAME";
+    w.Ads()->TryToShowRewardVideo();
+    w.Run(SimulatedAdSdk::kVideoSeconds + 0.1);
+    w.eng->SetClock(scenarios::kClockStart + 500);
+    ASSERT_TRUE(w.Click("HouseAdClose"));
+    std::vector<std::string> steps;
+    for (const std::string& line : log.Lines())
+        if (line.rfind("HandleRewardBasedVideo", 0) == 0) steps.push_back(line);
+    EXPECT_EQ(steps, (std::vector<std::string>{"HandleRewardBasedVideoOpened event received",
+                                               "HandleRewardBasedVideoStarted event received",
+                                               "HandleRewardBasedVideoRewarded event received for 1 energy",
+                                               "HandleRewardBasedVideoClosed event received"}));
+    EXPECT_EQ(w.store->GetInt("energyNum", -1), 9);
+    EXPECT_EQ(w.store->GetString("lastCloseRewardVideoTs", ""), std::to_string(scenarios::kClockStart + 500));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sdks, HouseAdsOfBothSdksTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "direct" : "mediated"; });
 
 }  // namespace
 
