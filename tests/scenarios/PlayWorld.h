@@ -55,10 +55,11 @@ enum class Overlays { Dismissed, AsShown };
 class PlayWorld {
 public:
     // `saved` is written into the store before the scene starts (ints; strings via savedText).
-    // Analytics is switched on ("isLogEnable" 1) unless `saved` says otherwise.
-    explicit PlayWorld(std::map<std::string, int> saved = {},
-                       std::map<std::string, std::string> savedText = {}, uint64_t seed = 7,
-                       Overlays overlays = Overlays::Dismissed) {
+    // Analytics is switched on ("isLogEnable" 1) unless `saved` says otherwise. `withServices` may
+    // put real services in place of the fakes.
+    explicit PlayWorld(std::map<std::string, int> saved = {}, std::map<std::string, std::string> savedText = {},
+                       uint64_t seed = 7, Overlays overlays = Overlays::Dismissed,
+                       const std::function<void(engine::ServiceSet&)>& withServices = {}) {
         store = std::make_shared<CountingStore>();
         store->SetInt("isLogEnable", 1);
         for (auto& [k, v] : saved) store->SetInt(k, v);
@@ -73,6 +74,7 @@ public:
         config.services.vibration = vibration;
         config.services.app = app;
         config.services.mediatedAds = ads;
+        if (withServices) withServices(config.services);
         eng = std::make_unique<engine::Engine>(std::move(config));
         engine::SceneManager::RegisterBuilder(1, [] {});
         engine::SceneManager::RegisterBuilder(2, vozi::content::BuildPlayScene);
