@@ -7,7 +7,8 @@
 namespace vozi {
 
 AdNetwork AdsManager::ChosenNetwork() {
-    return engine::Settings::Get("adNetwork", "mediated") == "direct" ? AdNetwork::Direct : AdNetwork::Mediated;
+    return engine::Settings::Get("adNetwork", "mediated") == "direct" ? AdNetwork::Direct
+                                                                      : AdNetwork::Mediated;
 }
 
 AdsManager* AdsManager::Chosen() {

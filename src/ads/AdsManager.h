@@ -7,7 +7,6 @@
 #include <string>
 
 #include "ads/AdFollowUps.h"
-
 #include "engine/Behaviour.h"
 
 namespace vozi {

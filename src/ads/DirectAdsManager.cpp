@@ -65,13 +65,18 @@ void DirectAdsStartUp::Start() {
 void DirectAdsManager::InitRequestRewardVideo() {
     rewardBasedVideo = Services::SingleAds().RewardedVideo();
     // In the order loaded, failed to load, opening, started, rewarded, closed, leaving the app.
-    rewardBasedVideo->AddHandler(NetworkAdEvent::Loaded, Bound(this, &DirectAdsManager::HandleRewardBasedVideoLoaded));
+    rewardBasedVideo->AddHandler(NetworkAdEvent::Loaded,
+                                 Bound(this, &DirectAdsManager::HandleRewardBasedVideoLoaded));
     rewardBasedVideo->AddHandler(NetworkAdEvent::FailedToLoad,
                                  Bound(this, &DirectAdsManager::HandleRewardBasedVideoFailedToLoad));
-    rewardBasedVideo->AddHandler(NetworkAdEvent::Opening, Bound(this, &DirectAdsManager::HandleRewardBasedVideoOpened));
-    rewardBasedVideo->AddHandler(NetworkAdEvent::Started, Bound(this, &DirectAdsManager::HandleRewardBasedVideoStarted));
-    rewardBasedVideo->AddHandler(NetworkAdEvent::Rewarded, Bound(this, &DirectAdsManager::HandleRewardBasedVideoRewarded));
-    rewardBasedVideo->AddHandler(NetworkAdEvent::Closed, Bound(this, &DirectAdsManager::HandleRewardBasedVideoClosed));
+    rewardBasedVideo->AddHandler(NetworkAdEvent::Opening,
+                                 Bound(this, &DirectAdsManager::HandleRewardBasedVideoOpened));
+    rewardBasedVideo->AddHandler(NetworkAdEvent::Started,
+                                 Bound(this, &DirectAdsManager::HandleRewardBasedVideoStarted));
+    rewardBasedVideo->AddHandler(NetworkAdEvent::Rewarded,
+                                 Bound(this, &DirectAdsManager::HandleRewardBasedVideoRewarded));
+    rewardBasedVideo->AddHandler(NetworkAdEvent::Closed,
+                                 Bound(this, &DirectAdsManager::HandleRewardBasedVideoClosed));
     rewardBasedVideo->AddHandler(NetworkAdEvent::LeavingApplication,
                                  Bound(this, &DirectAdsManager::HandleRewardBasedVideoLeftApplication));
     RequestRewardedVideo();
@@ -81,10 +86,12 @@ void DirectAdsManager::InitInterstitial() {
     interstitial = Services::SingleAds().CreateInterstitial(InterstitialUnitId(isTest));
     // In the order loaded, failed to load, opening, closed, leaving the app.
     interstitial->AddHandler(NetworkAdEvent::Loaded, Bound(this, &DirectAdsManager::HandleOnAdLoaded));
-    interstitial->AddHandler(NetworkAdEvent::FailedToLoad, Bound(this, &DirectAdsManager::HandleOnAdFailedToLoad));
+    interstitial->AddHandler(NetworkAdEvent::FailedToLoad,
+                             Bound(this, &DirectAdsManager::HandleOnAdFailedToLoad));
     interstitial->AddHandler(NetworkAdEvent::Opening, Bound(this, &DirectAdsManager::HandleOnAdOpened));
     interstitial->AddHandler(NetworkAdEvent::Closed, Bound(this, &DirectAdsManager::HandleOnAdClosed));
-    interstitial->AddHandler(NetworkAdEvent::LeavingApplication, Bound(this, &DirectAdsManager::HandleOnAdLeavingApplication));
+    interstitial->AddHandler(NetworkAdEvent::LeavingApplication,
+                             Bound(this, &DirectAdsManager::HandleOnAdLeavingApplication));
     RequestInterstitial();
 }
 

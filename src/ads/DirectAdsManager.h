@@ -7,7 +7,6 @@
 #include <string>
 
 #include "ads/AdsManager.h"
-
 #include "engine/Object.h"
 #include "engine/Services.h"
 

@@ -32,7 +32,8 @@ struct Network {
 
 // The play scene with the direct manager, initialised by the scene's start as a run does it.
 struct DirectWorld : Network, PlayWorld {
-    explicit DirectWorld(std::map<std::string, int> saved = {{"levelNum", 2}}) : Network("direct"), PlayWorld(std::move(saved)) {}
+    explicit DirectWorld(std::map<std::string, int> saved = {{"levelNum", 2}})
+        : Network("direct"), PlayWorld(std::move(saved)) {}
     fakes::FakeNetworkAd& video() { return *fakes.singleAds->video; }
     fakes::FakeNetworkAd& interstitial() { return *fakes.singleAds->interstitial; }
     size_t Calls(const std::string& call) {
@@ -55,15 +56,17 @@ TEST(DirectAdsManagerTest, TheSettingChoosesTheManagerAndTheSceneInitialisesItOn
     EXPECT_TRUE(w.ads->calls.empty()) << "the mediated SDK is left alone";
     const std::string video = DirectAdsManager::RewardedVideoUnitId(false);
     const std::string inter = DirectAdsManager::InterstitialUnitId(false);
-    EXPECT_EQ(w.fakes.singleAds->calls, (std::vector<std::string>{"get video", "load video " + video,
-                                                                   "create interstitial " + inter, "load interstitial"}));
-    EXPECT_EQ(w.video().order, (std::vector<NetworkAdEvent>{NetworkAdEvent::Loaded, NetworkAdEvent::FailedToLoad,
-                                                            NetworkAdEvent::Opening, NetworkAdEvent::Started,
-                                                            NetworkAdEvent::Rewarded, NetworkAdEvent::Closed,
-                                                            NetworkAdEvent::LeavingApplication}));
+    EXPECT_EQ(w.fakes.singleAds->calls,
+              (std::vector<std::string>{"get video", "load video " + video, "create interstitial " + inter,
+                                        "load interstitial"}));
+    EXPECT_EQ(w.video().order, (std::vector<NetworkAdEvent>{
+                                   NetworkAdEvent::Loaded, NetworkAdEvent::FailedToLoad,
+                                   NetworkAdEvent::Opening, NetworkAdEvent::Started, NetworkAdEvent::Rewarded,
+                                   NetworkAdEvent::Closed, NetworkAdEvent::LeavingApplication}));
     EXPECT_EQ(w.interstitial().order,
-              (std::vector<NetworkAdEvent>{NetworkAdEvent::Loaded, NetworkAdEvent::FailedToLoad, NetworkAdEvent::Opening,
-                                           NetworkAdEvent::Closed, NetworkAdEvent::LeavingApplication}));
+              (std::vector<NetworkAdEvent>{NetworkAdEvent::Loaded, NetworkAdEvent::FailedToLoad,
+                                           NetworkAdEvent::Opening, NetworkAdEvent::Closed,
+                                           NetworkAdEvent::LeavingApplication}));
 
     // A reload of the scene brings a second manager, which removes itself; nothing is set up twice.
     engine::LogCapture log;
@@ -75,10 +78,19 @@ TEST(DirectAdsManagerTest, TheSettingChoosesTheManagerAndTheSceneInitialisesItOn
     EXPECT_EQ(w.Calls("create interstitial " + inter), 1u);
 }
 
+TEST(DirectAdsManagerTest, AnUnknownNetworkRunsTheMediatedManagerAndSaysSo) {
+    engine::LogCapture log;
+    Network n("Direct");
+    PlayWorld w({{"levelNum", 2}});
+    EXPECT_EQ(vozi::AdsManager::Chosen(), vozi::MediatedAdsManager::instance.get());
+    EXPECT_NE(vozi::AdsManager::Chosen(), nullptr);
+    EXPECT_TRUE(log.Contains("Setting adNetwork \"Direct\" is neither"));
+}
+
 TEST(DirectAdsManagerTest, TheUnitsAreSettingsInLiveAndTestPairs) {
     Network n("direct");
-    for (const char* key : {"directInterstitialUnitId", "directRewardedVideoUnitId", "directTestInterstitialUnitId",
-                            "directTestRewardedVideoUnitId"})
+    for (const char* key : {"directInterstitialUnitId", "directRewardedVideoUnitId",
+                            "directTestInterstitialUnitId", "directTestRewardedVideoUnitId"})
         engine::Settings::Set(key, std::string("acct/") + key);
     engine::Engine eng{engine::EngineConfig{}};
     EXPECT_EQ(DirectAdsManager::InterstitialUnitId(false), "acct/directInterstitialUnitId");
@@ -170,7 +182,8 @@ TEST(DirectAdsManagerTest, RewardAndNotLoadedPathsRunInTheirOwnOrder) {
     EXPECT_EQ(rec->seen.back().rfind("shown", 0), 0u);
     EXPECT_NE(rec->seen.back().find("InterstitialShow"), std::string::npos);
     w.interstitial().Fire(NetworkAdEvent::Closed);
-    EXPECT_EQ(w.fakes.singleAds->calls.back(), "load interstitial") << "every close asks for the next one first";
+    EXPECT_EQ(w.fakes.singleAds->calls.back(), "load interstitial")
+        << "every close asks for the next one first";
     EXPECT_EQ(rec->seen.back().rfind("close GAME_FINISH", 0), 0u);
     EXPECT_TRUE(log.Contains("interstitial try"));
     EXPECT_TRUE(log.Contains("interstitial is loaded"));
@@ -186,14 +199,26 @@ struct HandlerCase {
 TEST(DirectAdsManagerTest, EveryHandlerWritesItsDebugLine) {
     const HandlerCase cases[] = {
         {true, NetworkAdEvent::Loaded, {}, "HandleRewardBasedVideoLoaded event received"},
-        {true, NetworkAdEvent::FailedToLoad, {"No fill", "", 0}, "HandleRewardBasedVideoFailedToLoad event received with message: No fill"},
+        {true,
+         NetworkAdEvent::FailedToLoad,
+         {"No fill", "", 0},
+         "HandleRewardBasedVideoFailedToLoad event received with message: No fill"},
         {true, NetworkAdEvent::Opening, {}, "HandleRewardBasedVideoOpened event received"},
         {true, NetworkAdEvent::Started, {}, "HandleRewardBasedVideoStarted event received"},
-        {true, NetworkAdEvent::Rewarded, {"", "coins", 2.5}, "HandleRewardBasedVideoRewarded event received for 2.5 coins"},
+        {true,
+         NetworkAdEvent::Rewarded,
+         {"", "coins", 2.5},
+         "HandleRewardBasedVideoRewarded event received for 2.5 coins"},
         {true, NetworkAdEvent::Closed, {}, "HandleRewardBasedVideoClosed event received"},
-        {true, NetworkAdEvent::LeavingApplication, {}, "HandleRewardBasedVideoLeftApplication event received"},
+        {true,
+         NetworkAdEvent::LeavingApplication,
+         {},
+         "HandleRewardBasedVideoLeftApplication event received"},
         {false, NetworkAdEvent::Loaded, {}, "HandleAdLoaded event received"},
-        {false, NetworkAdEvent::FailedToLoad, {"Network error", "", 0}, "HandleFailedToReceiveAd event received with message: Network error"},
+        {false,
+         NetworkAdEvent::FailedToLoad,
+         {"Network error", "", 0},
+         "HandleFailedToReceiveAd event received with message: Network error"},
         {false, NetworkAdEvent::Opening, {}, "HandleAdOpened event received"},
         {false, NetworkAdEvent::Closed, {}, "HandleAdClosed event received"},
         {false, NetworkAdEvent::LeavingApplication, {}, "HandleAdLeavingApplication event received"},
@@ -222,7 +247,8 @@ TEST(DirectAdsManagerTest, AClosedVideoStampsItsMomentAndTheDialogCoolsDownForAM
     for (Moment m : {Moment{0, true}, Moment{59, true}, Moment{60, false}, Moment{-3600, false}}) {
         w.eng->SetClock(noon + m.after);
         ui->DialogRewardCoverShow();
-        EXPECT_EQ(ui->GetEnergyVideoBtnTxt->text, Text(m.coolingDown ? "video_is_cold_down" : "has_video")) << m.after;
+        EXPECT_EQ(ui->GetEnergyVideoBtnTxt->text, Text(m.coolingDown ? "video_is_cold_down" : "has_video"))
+            << m.after;
         EXPECT_EQ(ui->GetEnergyVideoBtn->interactable, !m.coolingDown) << m.after;
         EXPECT_EQ(ui->GetEnergyVideoBtnTxt->color,
                   m.coolingDown ? engine::Color::Black() : engine::Color::Bytes(114, 30, 229, 255))

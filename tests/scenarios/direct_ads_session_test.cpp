@@ -34,9 +34,9 @@ struct Deployment {
 
 struct DirectSession : Deployment, PlayWorld {
     DirectSession()
-        : PlayWorld({{"levelNum", 1000}, {"energyNum", 1}}, {{"lastGetEnergyTs", std::to_string(scenarios::kClockStart)}}, 7,
-                    scenarios::Overlays::Dismissed,
-                    [this](engine::ServiceSet& s) { s.singleAds = sdk; }) {}
+        : PlayWorld({{"levelNum", 1000}, {"energyNum", 1}},
+                    {{"lastGetEnergyTs", std::to_string(scenarios::kClockStart)}}, 7,
+                    scenarios::Overlays::Dismissed, [this](engine::ServiceSet& s) { s.singleAds = sdk; }) {}
     static bool Up(const char* name) { return engine::GameObject::Find(name) != nullptr; }
     // The get-energy dialog, reached as the continue button without energy leaves it: by the hint.
     bool OpenDialog() {
@@ -45,7 +45,8 @@ struct DirectSession : Deployment, PlayWorld {
     }
     bool VideoCoolingDown() {
         vozi::UiManager* ui = Ui();
-        return ui->GetEnergyVideoBtnTxt->text == Local("video_is_cold_down") && !ui->GetEnergyVideoBtn->interactable &&
+        return ui->GetEnergyVideoBtnTxt->text == Local("video_is_cold_down") &&
+               !ui->GetEnergyVideoBtn->interactable &&
                ui->GetEnergyVideoBtnTxt->color == engine::Color::Black();
     }
 };
@@ -59,7 +60,8 @@ TEST(DirectAdsSessionTest, GameOverInterstitialThenAVideoThatPaysOnlyAtItsEndAnd
     // loaded by then.
     w.Run(SimulatedNetworkAdSdk::kLoadSeconds + 0.1);
     ASSERT_TRUE(w.Click("startBtn"));
-    ASSERT_TRUE(w.RunUntil([&] { return DirectSession::Up("HouseAd"); }, 20.0)) << "no interstitial at the game over";
+    ASSERT_TRUE(w.RunUntil([&] { return DirectSession::Up("HouseAd"); }, 20.0))
+        << "no interstitial at the game over";
     EXPECT_TRUE(w.Shown(w.Ui()->gameFinishPanel));
     EXPECT_EQ(w.Events("InterstitialShow").size(), 1u);
     w.Run(kHouseInterstitialCloseAfter + 0.1);

@@ -76,7 +76,8 @@ private:
 
     void Closed(bool completed) {
         showing_ = false;
-        if (video_ && !completed) engine::Debug::Log("[direct] rewarded video closed before its end: no reward");
+        if (video_ && !completed)
+            engine::Debug::Log("[direct] rewarded video closed before its end: no reward");
         Fire(NetworkAdEvent::Closed, {});
     }
 
@@ -96,7 +97,9 @@ private:
 
 class SimulatedRewardedVideo : public engine::INetworkRewardedVideo {
 public:
-    void AddHandler(NetworkAdEvent event, Handler handler) override { ad_->AddHandler(event, std::move(handler), this); }
+    void AddHandler(NetworkAdEvent event, Handler handler) override {
+        ad_->AddHandler(event, std::move(handler), this);
+    }
     bool IsLoaded() override { return ad_->IsLoaded(); }
     void Show() override { ad_->Show(); }
     void LoadAd(const engine::NetworkAdRequest&, const std::string& unit) override { ad_->Load(unit); }
@@ -107,8 +110,11 @@ private:
 
 class SimulatedInterstitial : public engine::INetworkInterstitial {
 public:
-    explicit SimulatedInterstitial(std::string unit) : unit_(unit), ad_(std::make_shared<HouseNetworkAd>(false, std::move(unit))) {}
-    void AddHandler(NetworkAdEvent event, Handler handler) override { ad_->AddHandler(event, std::move(handler), this); }
+    explicit SimulatedInterstitial(std::string unit)
+        : unit_(unit), ad_(std::make_shared<HouseNetworkAd>(false, std::move(unit))) {}
+    void AddHandler(NetworkAdEvent event, Handler handler) override {
+        ad_->AddHandler(event, std::move(handler), this);
+    }
     bool IsLoaded() override { return ad_->IsLoaded(); }
     void Show() override { ad_->Show(); }
     void LoadAd(const engine::NetworkAdRequest&) override { ad_->Load(unit_); }
@@ -132,7 +138,8 @@ void SimulatedNetworkAdSdk::Initialize(std::function<void()> onComplete) {
 
 std::shared_ptr<engine::INetworkRewardedVideo> SimulatedNetworkAdSdk::RewardedVideo() { return video_; }
 
-std::shared_ptr<engine::INetworkInterstitial> SimulatedNetworkAdSdk::CreateInterstitial(const std::string& unit) {
+std::shared_ptr<engine::INetworkInterstitial> SimulatedNetworkAdSdk::CreateInterstitial(
+    const std::string& unit) {
     return std::make_shared<SimulatedInterstitial>(unit);
 }
 
