@@ -10,7 +10,6 @@
 #include "platform/services/SimulatedServices.h"
 #include "scenarios/PlayWorld.h"
 #include "ui/LocalizationManager.h"
-#include "ui/RewardDialogButtons.h"
 
 namespace {
 
@@ -93,7 +92,7 @@ TEST(DirectAdsSessionTest, GameOverInterstitialThenAVideoThatPaysOnlyAtItsEndAnd
     w.eng->AdvanceClock(60);
     ASSERT_TRUE(w.OpenDialog());
     EXPECT_FALSE(w.VideoCoolingDown());
-    EXPECT_EQ(w.Ui()->GetEnergyVideoBtnTxt->color, vozi::kRewardAdReady);
+    EXPECT_EQ(w.Ui()->GetEnergyVideoBtnTxt->color, engine::Color::Bytes(0, 83, 212, 255));
     ASSERT_TRUE(w.Click("GetEnergyVideoBtn"));
     w.Run(kHouseVideoSeconds + 0.1);
     EXPECT_EQ(w.Int("energyNum"), 9) << "the reward comes at the video's end";
