@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -292,4 +293,72 @@ TEST_F(HeadlessRun, AReplayReachesTheSameStateAsTheRecordedRun) {
     auto bad = RunVozi("--headless --data-dir " + b.string() + " --replay " + (dir / "bad.rec").string());
     EXPECT_NE(bad.exitCode, 0);
     EXPECT_NE(bad.output.find("line 4: unknown input 'wiggle'"), std::string::npos) << bad.output;
+}
+
+namespace {
+// The named objects of a scene dump.
+std::map<std::string, nlohmann::json> DumpObjects(const fs::path& dump) {
+    std::map<std::string, nlohmann::json> out;
+    auto j = nlohmann::json::parse(ReadFile(dump), nullptr, false);
+    if (j.is_discarded()) return out;
+    for (const auto& o : j["objects"]) out.emplace(o["name"].get<std::string>(), o);
+    return out;
+}
+}  // namespace
+
+// A scripted session with the single ad network chosen and its house ads filled: the endless
+// level's game over shows an interstitial; from the energy meter's dialog a video closed half-way
+// pays nothing and leaves the video button cooling down; a minute later a video watched to its end
+// fills the meter.
+TEST_F(HeadlessRun, WithTheDirectNetworkAVideoPaysOnlyAtItsEndAndThenCoolsDown) {
+    std::ofstream(dir / "settings.json") << R"({"adNetwork": "direct", "simulatedAdFill": "on"})";
+    ASSERT_EQ(RunVozi("--headless " + DataDir() + " --max-seconds 0.3").exitCode, 0);
+    const long long start = 1798113540;  // 2026-12-24 11:59:00
+    Exec(dir / "progress.db",
+         "INSERT OR REPLACE INTO prefs VALUES('levelNum','int',1000);"
+         "INSERT OR REPLACE INTO prefs VALUES('hasClickRaffleBtn','int',1);"
+         "INSERT OR REPLACE INTO prefs VALUES('energyNum','int',1);"
+         "INSERT OR REPLACE INTO prefs VALUES('lastGetEnergyTs','string','" +
+             std::to_string(start) + "');");
+    const auto at = [&](const char* name) { return (dir / name).string(); };
+    std::ofstream(dir / "s.txt")
+        << "at 0 clock 2026-12-24T11:59:00\nat 1.2 click TutorialCover\nat 2 click startBtn\n"
+        << "at 11 dump " << at("over.json") << "\nat 12 click HouseAdClose\n"
+        << "at 12.5 click EnergyView\nat 13 dump " << at("offer.json") << "\n"
+        << "at 13.5 click GetEnergyVideoBtn\nat 18 click HouseAdClose\n"
+        << "at 18.5 click EnergyView\nat 19 dump " << at("cold.json") << "\n"
+        << "at 19.5 click DialogRewardClose\nat 20 clock +60\n"
+        << "at 21 click EnergyView\nat 21.5 dump " << at("again.json") << "\n"
+        << "at 22 click GetEnergyVideoBtn\nat 33 click HouseAdClose\n"
+        << "at 33.5 dump " << at("paid.json") << "\nat 33.6 quit\n";
+    auto r = RunVozi("--headless " + DataDir() + " --seed 1 --script " + at("s.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string log = ReadFile(dir / "vozi.log");
+    EXPECT_EQ(log.find("no active button"), std::string::npos) << log;
+
+    auto over = DumpObjects(dir / "over.json");
+    EXPECT_TRUE(over.count("HouseAd") && over.count("gameFinishPanel")) << "the game over's interstitial";
+    EXPECT_NE(ReadFile(dir / "events.jsonl").find("\"InterstitialShow\""), std::string::npos);
+
+    const auto video = [](std::map<std::string, nlohmann::json>& d) {
+        return d["GetEnergyVideoBtnTxt"]["text"].get<std::string>() +
+               (d["GetEnergyVideoBtn"]["interactable"] ? " on" : " off");
+    };
+    auto offer = DumpObjects(dir / "offer.json"), cold = DumpObjects(dir / "cold.json"),
+         again = DumpObjects(dir / "again.json");
+    EXPECT_EQ(video(offer), "Watch a video\nFull energy on");
+    EXPECT_EQ(video(cold), "No video yet\nTry again soon off");
+    EXPECT_EQ(cold["GetEnergyVideoBtnTxt"]["color"], nlohmann::json::array({0.0, 0.0, 0.0, 1.0}));
+    EXPECT_EQ(cold["EnergyNumTxt"]["text"], "0 / 9") << "the video closed half-way paid nothing";
+    EXPECT_EQ(video(again), "Watch a video\nFull energy on");
+    auto paid = DumpObjects(dir / "paid.json");
+    EXPECT_EQ(paid["EnergyNumTxt"]["text"], "9 / 9");
+
+    EXPECT_EQ(ReadInt(dir / "progress.db", "energyNum"), 9);
+    const std::string rows = PrefsRows(dir / "progress.db");
+    const auto stamp = rows.find("lastCloseRewardVideoTs|string|");
+    ASSERT_NE(stamp, std::string::npos) << rows;
+    const long long closed = std::stoll(rows.substr(stamp + 30));
+    EXPECT_GE(closed, start + 60 + 33);  // the second video closed at 12:00:33
+    EXPECT_LE(closed, start + 60 + 34);
 }
