@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "ads/DirectAdsManager.h"
 #include "ads/MediatedAdsManager.h"
 #include "content/RewardDialogView.h"
 #include "content/Widgets.h"
 #include "engine/Engine.h"
+#include "engine/Settings.h"
 #include "engine/Ui.h"
 #include "fakes/FakeAudio.h"
 #include "fakes/FakeServices.h"
@@ -130,6 +132,38 @@ TEST(RewardDialogViewTest, WithoutAnInterstitialItsButtonOnlyLogs) {
     EXPECT_TRUE(s.parts.dialog->activeSelf());
     EXPECT_EQ(s.steps, (std::vector<std::string>{"dim"}));
     EXPECT_EQ(s.Sent().back(), "ClickGetInterstitial hasInterstitial=0_");
+}
+
+// With the single network chosen, any screen's dialog cools its video button down for a minute
+// after a rewarded video closed, and hands the video to that network's manager.
+TEST(RewardDialogViewTest, WithTheDirectNetworkTheVideoButtonCoolsDownOnAnyScreen) {
+    engine::Settings::Set("adNetwork", "direct");
+    {
+        BareScreen s(0);
+        engine::GameObject* g = engine::GameObject::Create("DirectAdsManager");
+        g->AddComponent<vozi::DirectAdsManager>();
+        g->AddComponent<vozi::DirectAdsStartUp>();
+        s.eng->Frame(1 / 60.f);  // the manager starts and sets up both formats
+        ASSERT_EQ(vozi::AdsManager::Chosen(), vozi::DirectAdsManager::instance.get());
+        s.eng->SetClock(5000);
+        s.fakes.singleAds->video->Fire(engine::NetworkAdEvent::Closed);
+        struct Moment {
+            int64_t at;
+            const char* text;
+            bool enabled;
+        };
+        for (Moment m : {Moment{5030, "<video_is_cold_down>", false}, Moment{5060, "<has_video>", true}}) {
+            s.dialog->Open(m.at);
+            EXPECT_EQ(s.parts.videoBtnTxt->text, m.text) << m.at;
+            EXPECT_EQ(s.parts.videoBtn->interactable, m.enabled) << m.at;
+        }
+        s.fakes.singleAds->video->loaded = true;
+        s.dialog->Open(5061);
+        ASSERT_TRUE(s.Press("GetEnergyVideoBtn"));
+        EXPECT_EQ(vozi::DirectAdsManager::instance->RewardVideoCallFrom, "STAGE_SELECT");
+        EXPECT_EQ(s.fakes.singleAds->calls.back(), "show video");
+    }
+    engine::Settings::Clear();
 }
 
 }  // namespace
