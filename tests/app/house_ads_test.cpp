@@ -368,6 +368,10 @@ TEST(HouseNetworkAdsTest, AVideoOpensStartsRewardsAndClosesInThatOrder) {
                                                "HandleRewardBasedVideoClosed event received"}));
     EXPECT_EQ(w.store->GetInt("energyNum", -1), 9);
     EXPECT_EQ(w.store->GetString("lastCloseRewardVideoTs", ""), std::to_string(scenarios::kClockStart + 500));
+    // The reward asked for the next video while this one was still up (its load waits out the
+    // paused game).
+    w.Run(SimulatedAdSdk::kLoadSeconds + 0.1);
+    EXPECT_TRUE(w.Ads()->IsRewardVideoLoaded());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sdks, HouseAdsOfBothSdksTest, testing::Bool(),

@@ -24,8 +24,9 @@ public:
     bool IsLoaded() const { return loaded_; }
 
     void Load(const std::string& unit) {
-        // An ad that is loaded or on its way is not asked for twice; one on screen is used up.
-        if (loading_ || loaded_ || showing_) return;
+        // An ad that is loaded or on its way is not asked for twice. The one on screen is used up,
+        // so the next can load behind it (a reward asks for it before the video closes).
+        if (loading_ || loaded_) return;
         unit_ = unit;
         loading_ = true;
         std::weak_ptr<HouseNetworkAd> self = shared_from_this();
