@@ -46,7 +46,7 @@ void RewardDialog::Open(int64_t now) {
         SetInteractable(parts_.videoBtn, true);
     } else {
         if (ads) ads->RequestRewardedVideo();
-        const bool coolingDown = VideoCoolingDown(now, last);
+        const bool coolingDown = now - last < kVideoCoolDownSeconds;
         Label(parts_.videoBtnTxt, text(coolingDown ? "video_is_cold_down" : "has_video"),
               coolingDown ? Color::Black() : kVideoNotLoaded);
         SetInteractable(parts_.videoBtn, !coolingDown);

@@ -40,11 +40,6 @@ public:
     // A video stays unavailable this long after the last rewarded video closed (the direct ad
     // manager stamps that moment; with the mediated one the stamp stays "0").
     static constexpr int64_t kVideoCoolDownSeconds = 60;
-    // Whether a video closed at `lastVideoClose` still holds the video button at `now`. A close
-    // stamped later than now (the clock was set back) does not: it would hold it for as long.
-    static bool VideoCoolingDown(int64_t now, int64_t lastVideoClose) {
-        return now >= lastVideoClose && now - lastVideoClose < kVideoCoolDownSeconds;
-    }
 
     RewardDialog(Parts parts, ScreenValues values) : parts_(std::move(parts)), values_(std::move(values)) {}
 

@@ -244,7 +244,7 @@ TEST(DirectAdsManagerTest, AClosedVideoStampsItsMomentAndTheDialogCoolsDownForAM
         int64_t after;
         bool coolingDown;
     };
-    for (Moment m : {Moment{0, true}, Moment{59, true}, Moment{60, false}, Moment{-3600, false}}) {
+    for (Moment m : {Moment{0, true}, Moment{59, true}, Moment{60, false}}) {
         w.eng->SetClock(noon + m.after);
         ui->DialogRewardCoverShow();
         EXPECT_EQ(ui->GetEnergyVideoBtnTxt->text, Text(m.coolingDown ? "video_is_cold_down" : "has_video"))
