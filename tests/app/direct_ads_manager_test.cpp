@@ -255,6 +255,16 @@ TEST(DirectAdsManagerTest, AClosedVideoStampsItsMomentAndTheDialogCoolsDownForAM
             << m.after;
         ui->DialogRewardCoverHide();
     }
+    // A close stamped an hour ahead (the clock was set back) counts as now: a minute, not an hour.
+    w.store->SetString("lastCloseRewardVideoTs", std::to_string(noon + 3600));
+    for (Moment m : {Moment{100, true}, Moment{160, false}}) {
+        w.eng->SetClock(noon + m.after);
+        ui->DialogRewardCoverShow();
+        EXPECT_EQ(ui->GetEnergyVideoBtn->interactable, !m.coolingDown) << m.after;
+        ui->DialogRewardCoverHide();
+    }
+    EXPECT_EQ(w.Text("lastCloseRewardVideoTs"), std::to_string(noon + 100));
+
     // A loaded video is offered whatever the stamp says.
     w.eng->SetClock(noon + 10);
     w.video().loaded = true;
