@@ -31,7 +31,8 @@ void BuildRunLongManagers() {
     // The deployment chooses the ad network; the screens reach its manager through AdsManager.
     const std::string network = engine::Settings::Get("adNetwork", "mediated");
     if (network != "mediated" && network != "direct")
-        engine::Debug::Log("Setting adNetwork \"" + network + "\" is neither \"mediated\" nor \"direct\"; using mediated");
+        engine::Debug::Log("Setting adNetwork \"" + network +
+                           "\" is neither \"mediated\" nor \"direct\"; using mediated");
     if (AdsManager::ChosenNetwork() == AdNetwork::Direct) {
         engine::GameObject* ads = engine::GameObject::Create("DirectAdsManager");
         ads->AddComponent<DirectAdsManager>()->followUps = std::make_shared<AdRouting>();

@@ -77,7 +77,8 @@ public:
     vozi::UiManager* Ui() { return vozi::UiManager::instance.get(); }
 
     std::shared_ptr<SimulatedAdSdk> sdk = std::make_shared<SimulatedAdSdk>("mediated");
-    std::shared_ptr<vozi::platform::SimulatedNetworkAdSdk> networkSdk = std::make_shared<vozi::platform::SimulatedNetworkAdSdk>();
+    std::shared_ptr<vozi::platform::SimulatedNetworkAdSdk> networkSdk =
+        std::make_shared<vozi::platform::SimulatedNetworkAdSdk>();
     std::shared_ptr<engine::MemoryStore> store;
     std::unique_ptr<engine::Engine> eng;
 };
@@ -108,7 +109,8 @@ TEST_P(HouseAdsOfBothSdksTest, WithoutFillNothingEverLoadsAndEveryFollowUpRunsAt
 }
 
 TEST_P(HouseAdsOfBothSdksTest, RequestedAdsLoadAfterAShortDelay) {
-    HouseAds w(true, {{"levelNum", 2}}, direct());  // the scene's start initialised the ads, which asked for one of each
+    HouseAds w(true, {{"levelNum", 2}},
+               direct());  // the scene's start initialised the ads, which asked for one of each
     w.Run(SimulatedAdSdk::kLoadSeconds - 0.2);
     EXPECT_FALSE(w.Ads()->IsInterstitialLoaded());
     EXPECT_FALSE(w.Ads()->IsRewardVideoLoaded());
@@ -375,7 +377,9 @@ TEST(HouseNetworkAdsTest, AVideoOpensStartsRewardsAndClosesInThatOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sdks, HouseAdsOfBothSdksTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "direct" : "mediated"; });
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "direct" : "mediated";
+                         });
 
 }  // namespace
 

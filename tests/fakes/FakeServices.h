@@ -82,7 +82,8 @@ public:
 // An ad object of the single-network fake: the test decides when it is loaded and fires its events.
 class FakeNetworkAd : public engine::INetworkRewardedVideo, public engine::INetworkInterstitial {
 public:
-    explicit FakeNetworkAd(std::vector<std::string>* calls, std::string name) : calls_(calls), name_(std::move(name)) {}
+    explicit FakeNetworkAd(std::vector<std::string>* calls, std::string name)
+        : calls_(calls), name_(std::move(name)) {}
     void AddHandler(engine::NetworkAdEvent e, Handler h) override {
         order.push_back(e);
         handlers.emplace_back(e, std::move(h));
@@ -92,7 +93,9 @@ public:
         return loaded;
     }
     void Show() override { calls_->push_back("show " + name_); }
-    void LoadAd(const engine::NetworkAdRequest&, const std::string& unit) override { calls_->push_back("load " + name_ + " " + unit); }
+    void LoadAd(const engine::NetworkAdRequest&, const std::string& unit) override {
+        calls_->push_back("load " + name_ + " " + unit);
+    }
     void LoadAd(const engine::NetworkAdRequest&) override { calls_->push_back("load " + name_); }
     // Sends the event to its handlers, as the SDK does.
     void Fire(engine::NetworkAdEvent e, const engine::NetworkAdEventArgs& args = {}) {

@@ -57,8 +57,9 @@ public:
     // `saved` is written into the store before the scene starts (ints; strings via savedText).
     // Analytics is switched on ("isLogEnable" 1) unless `saved` says otherwise. `withServices` may
     // put real services in place of the fakes.
-    explicit PlayWorld(std::map<std::string, int> saved = {}, std::map<std::string, std::string> savedText = {},
-                       uint64_t seed = 7, Overlays overlays = Overlays::Dismissed,
+    explicit PlayWorld(std::map<std::string, int> saved = {},
+                       std::map<std::string, std::string> savedText = {}, uint64_t seed = 7,
+                       Overlays overlays = Overlays::Dismissed,
                        const std::function<void(engine::ServiceSet&)>& withServices = {}) {
         store = std::make_shared<CountingStore>();
         store->SetInt("isLogEnable", 1);

@@ -1,7 +1,5 @@
 #include "platform/services/SimulatedServices.h"
 
-#include "platform/services/SimulatedNetworkAds.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Ui.h"
+#include "platform/services/SimulatedNetworkAds.h"
 
 namespace vozi::platform {
 
@@ -226,7 +225,8 @@ void SimulatedAdSdk::ShowInterstitial(const std::string& unit) {
 
 void ShowHouseAd(const std::string& network, bool video, const std::string& unit, HouseAdHooks hooks) {
     using engine::Color;
-    engine::Debug::Log("[" + network + "] showing " + (video ? "a rewarded video" : "an interstitial") + " for " + unit);
+    engine::Debug::Log("[" + network + "] showing " + (video ? "a rewarded video" : "an interstitial") +
+                       " for " + unit);
     // A full-screen ad sends the app to the background as on a phone: the game stands still under it.
     Engine::Current().SetPaused("ad:" + network, true);
 
