@@ -3,6 +3,7 @@
 #include "app/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "stageselect/StageSelectController.h"
 #include "ui/UiManager.h"
 
 namespace vozi {
@@ -11,8 +12,7 @@ void AdRouting::Reward(const std::string& callFrom) {
     if (callFrom == "GAME") {
         if (UiManager* ui = UiManager::instance.get()) ui->AddEnergy(9);
     } else if (callFrom == "STAGE_SELECT") {
-        // The stage-select screen grants its own reward once that screen is built.
-        engine::Debug::Log("reward for the stage-select screen: no screen to grant it");
+        if (StageSelectController* stage = StageSelectController::instance.get()) stage->AddEnergy(9);
     }
 }
 

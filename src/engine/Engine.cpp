@@ -465,6 +465,7 @@ bool Input::GetMouseButton(int button) { return button == 0 && Engine::Current()
 bool Input::GetMouseButtonUp(int button) { return button == 0 && Engine::Current().input().pointerUp; }
 Vector2 Input::mousePosition() { return Engine::Current().input().pointer; }
 bool Input::GetKeyDown(KeyCode key) { return key == KeyCode::Escape && Engine::Current().input().backDown; }
+float Input::ScrollDelta() { return Engine::Current().input().scroll; }
 
 void SceneManager::RegisterBuilder(int index, Builder builder) {
     Engine::Current().RegisterSceneBuilder(index, std::move(builder));

@@ -132,6 +132,10 @@ public:
     static GameObject* Create(const std::string& name, Transform* parent = nullptr);
     static GameObject* Find(const std::string& name);  // first active object with that name
     static GameObject* FindWithTag(const std::string& tag);
+    // The first active object whose path ends with `suffix` at a name boundary.
+    static GameObject* FindByPath(const std::string& suffix);
+    // The names from the root down to this object, joined by "/".
+    std::string Path() const;
     static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
 
     ~GameObject() override;

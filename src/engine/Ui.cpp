@@ -76,10 +76,28 @@ Button* UiEvents::ButtonAt(Vector2 point) {
 }
 
 Button* UiEvents::FindButton(const std::string& name) {
-    for (auto& o : Engine::Current().objects())
-        if (o->name == name && o->activeInHierarchy())
-            if (auto* b = o->GetComponent<Button>()) return b;
-    return nullptr;
+    if (name.find('/') == std::string::npos) {
+        for (auto& o : Engine::Current().objects())
+            if (o->name == name && o->activeInHierarchy())
+                if (auto* b = o->GetComponent<Button>()) return b;
+        return nullptr;
+    }
+    GameObject* g = GameObject::FindByPath(name);
+    if (!g) return nullptr;
+    if (auto* b = g->GetComponent<Button>()) return b;
+    auto* rt = g->GetComponent<RectTransform>();
+    return rt ? ButtonAt(rt->WorldRect().center()) : nullptr;
+}
+
+bool UiEvents::ClickSpot(const std::string& name, Vector2& out) {
+    Button* b = FindButton(name);
+    if (!b) return false;
+    GameObject* g = name.find('/') == std::string::npos ? b->gameObject() : GameObject::FindByPath(name);
+    auto* rt = g ? g->GetComponent<RectTransform>() : nullptr;
+    if (!rt) rt = b->GetComponent<RectTransform>();
+    if (!rt) return false;
+    out = rt->WorldRect().center();
+    return true;
 }
 
 void UiEvents::BeforeUpdate() {

@@ -110,8 +110,15 @@ public:
 
     // The top-most active interactable button under a canvas point, or null.
     static Button* ButtonAt(Vector2 point);
-    // The first active button on an object named `name`, or null.
+    // The first active button on an object named `name`, or null. A name with "/" in it is a
+    // path suffix ("StageSelectBtn4/LockIcon", "World2/StageSelectBtn2000"): the first active
+    // object whose path ends so; its own button, else the top-most button under its middle.
     static Button* FindButton(const std::string& name);
+    // Where a press on `name` (a name or a path suffix, as FindButton takes it) lands: the
+    // button's middle, or the middle of the object the path names; false when no button is there.
+    static bool ClickSpot(const std::string& name, Vector2& out);
+    // Forgets the press that is down, so that its release clicks nothing (a drag that scrolls).
+    void CancelPress() { pressed_ = nullptr; }
 
     void Add(Canvas* c) { canvases_.emplace_back(c); }
     const std::vector<Ref<Canvas>>& canvases();

@@ -48,9 +48,8 @@ bool ScriptDriver::BeforeFrame(engine::Engine& eng) {
                 releasePending_ = true;
                 break;
             case ScriptCommand::Kind::Click:
-                if (engine::Button* b = engine::UiEvents::FindButton(c.arg)) {
-                    if (auto* rt = b->GetComponent<engine::RectTransform>())
-                        in.pointer = rt->WorldRect().center();
+                if (engine::Vector2 at; engine::UiEvents::ClickSpot(c.arg, at)) {
+                    in.pointer = at;
                     in.pointerDown = in.pointerHeld = true;
                     releasePending_ = true;
                 } else {

@@ -414,6 +414,17 @@ Picture RateStar(bool filled) {
     return c.Done();
 }
 
+// A level button's eye: the white, an iris in the world's colour, the pupil and a glint.
+Picture Eye(uint32_t iris) {
+    Canvas c(96, 96);
+    c.Circle(48, 48, 44, Rgb{0.12f, 0.12f, 0.16f});
+    c.Circle(48, 48, 40, kWhite);
+    c.Circle(48, 50, 24, Hex(iris));
+    c.Circle(48, 50, 11, Rgb{0.06f, 0.06f, 0.09f});
+    c.Circle(56, 42, 5, kWhite, 0.9f);
+    return c.Done();
+}
+
 struct Entry {
     const char* name;
     Picture (*paint)();
@@ -425,8 +436,12 @@ const Entry kPictures[] = {
     {"bg_jellyfish", DeepSea},
     {"fire", Flame},
     {"ticket", Ticket},
-    {"lock",
-     [] {
+    {"eye_blue", [] { return Eye(0x2f7de1); }},
+    {"eye_green", [] { return Eye(0x2fb35a); }},
+    {"eye_red", [] { return Eye(0xe2483a); }},
+    {"eye_yellow", [] { return Eye(0xf2b705); }},
+    {"eye_purple", [] { return Eye(0x8e3ad6); }},
+    {"lock", [] {
          return Plate(0.9f, [](Canvas& c) {  // hatched: not yet open
              for (int i = -4; i < 12; ++i) {
                  const float x0 = 12.f * i;

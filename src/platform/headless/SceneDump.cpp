@@ -27,6 +27,7 @@ std::string DumpScene() {
         if (!o->activeInHierarchy() || o->IsDestroyed()) continue;
         nlohmann::ordered_json j;
         j["name"] = o->name;
+        j["path"] = o->Path();
         j["tag"] = o->tag;
         engine::Vector3 p = o->transform()->position();
         j["position"] = {p.x, p.y, p.z};

@@ -1,0 +1,373 @@
+#include "stageselect/StageSelectController.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/Services.h"
+#include "engine/Time.h"
+#include "services/LogManager.h"
+#include "ui/LocalizationManager.h"
+#include "ui/UiManager.h"
+
+namespace vozi {
+
+using engine::Prefs;
+
+engine::Ref<StageSelectController> StageSelectController::instance;
+
+namespace {
+void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
+    if (engine::GameObject* g = obj.get()) g->SetActive(on);
+}
+bool Shown(const engine::Ref<engine::GameObject>& obj) {
+    engine::GameObject* g = obj.get();
+    return g && g->activeInHierarchy();
+}
+void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
+    if (engine::Text* text = t.get()) text->text = s;
+}
+void SetText(const engine::Ref<engine::GameObject>& obj, const std::string& s) {
+    if (engine::GameObject* g = obj.get())
+        if (auto* t = g->GetComponentInChildren<engine::Text>()) t->text = s;
+}
+void Play(const engine::Ref<engine::GameObject>& obj, const std::string& state) {
+    if (engine::GameObject* g = obj.get())
+        if (auto* animator = g->GetComponent<engine::Animator>()) animator->Play(state);
+}
+void Vibrate() { engine::Services::Vibration().Vibrate(60); }
+
+std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+}  // namespace
+
+StageSelectController::StageSelectController()
+    : tutorialIndexStrArray{{}, {"1", "1a", "2", "4", "1000"}, {"5"}, {"9"}, {"13"}} {}
+
+std::string StageSelectController::GetString(const std::string& key) const {
+    return LocalizationManager::GetInstance().GetValue(key);
+}
+
+void StageSelectController::Awake() {
+    if (!instance) instance = this;
+    RegisterMethod("EnergyTimeCount", &StageSelectController::EnergyTimeCount);
+}
+
+void StageSelectController::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+void StageSelectController::Start() {
+    Prefs::SetInt("lastScene", 1);
+    HideAllPopView();
+    startNum = Prefs::GetInt("startNum", 0);
+    if (startNum == 0) CheckStartProcess();
+    if (Prefs::GetInt("notShowRaffle", 0) == 1) Prefs::SetInt("notShowRaffle", 0);
+    Show(LoadingIndicator, false);
+    SetText(RuzivosNumTxt, std::to_string(Prefs::GetInt("zombiesNum", 0)));
+    EnergyTimeCount();
+    TotalStarNum = Prefs::GetInt("starNum", 0);
+    SetText(StarsNumTxt, "lv. " + std::to_string(TotalStarNum));
+    Show(RaffleViewCover, false);
+    Play(RaffleBtn, "RaffleBtnBlink");
+}
+
+void StageSelectController::Update() {
+    // The back key leaves the screen as it is and sends the app to the background.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) engine::Services::App().MoveToBackground();
+}
+
+// ---- the first-visit introduction ----------------------------------------------------------------
+
+void StageSelectController::CheckStartProcess() {
+    switch (startNum) {
+        case 0:
+            DialogMsgShow("new_start", false);
+            startNum = 1;
+            break;
+        case 1:
+            ShowHint("ENERGY", true);
+            startNum = 2;
+            break;
+        case 2:
+            ShowHint("STAR", true);
+            startNum = 3;
+            break;
+        case 3:
+            ShowHint("RUZIVO", true);
+            startNum = 4;
+            break;
+        case 4:
+            ShowHint("RAFFLE", true);
+            // Saved only at its last step: broken off earlier, the introduction starts again.
+            Prefs::SetInt("startNum", -1);
+            startNum = 5;
+            break;
+        default: break;
+    }
+}
+
+// ---- closing and dimming -----------------------------------------------------------------------
+
+void StageSelectController::HideAllPopView() {
+    engine::Debug::Log("HideAllPopView");
+    HideAllDialog();
+    HideAllHint();
+    Show(TutorialView, false);
+}
+
+void StageSelectController::HideAllDialog() {
+    SetDarkBg("NORMAL");
+    Show(DialogMsg, false);
+    Show(DialogReward, false);
+}
+
+void StageSelectController::SetDarkBg(const std::string& type) {
+    // The area lit by each type: energy, stars, zombies, the left side (the raffle button).
+    static const char* const kTypes[] = {"DIALOG", "ENERGY", "STAR", "RUZIVO", "RAFFLE"};
+    if (type == "NORMAL") {
+        for (auto* piece : {&DarkBgAll, &DarkBgEnergy1, &DarkBgEnergy2, &DarkBgStar1, &DarkBgStar2, &DarkBgRuzivo1,
+                            &DarkBgRuzivo2, &DarkBgLeft1, &DarkBgLeft2, &DarkBgRight1, &DarkBgRight2})
+            Show(*piece, false);
+        return;
+    }
+    if (std::find(std::begin(kTypes), std::end(kTypes), type) == std::end(kTypes)) return;
+    Show(DarkBgAll, true);
+    Show(DarkBgEnergy1, type == "ENERGY");
+    Show(DarkBgEnergy2, type != "ENERGY");
+    Show(DarkBgStar1, type == "STAR");
+    Show(DarkBgStar2, type != "STAR");
+    Show(DarkBgRuzivo1, type == "RUZIVO");
+    Show(DarkBgRuzivo2, type != "RUZIVO");
+    Show(DarkBgLeft1, type == "RAFFLE");
+    Show(DarkBgLeft2, type != "RAFFLE");
+    Show(DarkBgRight1, false);
+    Show(DarkBgRight2, true);
+}
+
+// ---- the message dialog ------------------------------------------------------------------------
+
+void StageSelectController::DialogMsgShow(const std::string& key, bool shouldShowDialogMsgCancelBtn) {
+    SetDarkBg("DIALOG");
+    DialogMsgKey = key;
+    SetText(MsgTitleTxt, GetString(key));
+    SetText(MsgContentRuzivoCostTxt, "- " + std::to_string(UnlockRuzivosCost));
+    Show(DialogMsgCancelBtn, shouldShowDialogMsgCancelBtn);
+    Show(DialogMsgRuzivoCostView, key.find("unlock_zombies") != std::string::npos);
+    Show(DialogMsgRuzivoWelcomeView, key.find("new_start") != std::string::npos);
+    Show(DialogMsgLevelUnreachableView, key == "stage_unreachable");
+    Show(DialogMsgLevelCantBuyView, key == "stage_cant_buy");
+    SetText(DialogMsgConfirmBtn, GetString(key == "new_start" ? "start" : "ok"));
+    Show(DialogMsg, true);
+}
+
+void StageSelectController::ClickMsgConfirmBtn() {
+    Vibrate();
+    if (DialogMsgKey == "new_start") {
+        HideAllPopView();
+    } else if (DialogMsgKey == "unlock_zombies_enough") {
+        // The balance may have dropped since the offer: then nothing is paid and nothing opens.
+        if (Prefs::GetInt("zombiesNum", 0) >= UnlockRuzivosCost) {
+            CostRuzivos(UnlockRuzivosCost);
+            if (UnlockCallback) UnlockCallback();
+        }
+        UnlockCallback = nullptr;
+        HideAllDialog();
+    } else if (DialogMsgKey == "unlock_zombies_not_enough" || DialogMsgKey == "stage_unreachable" ||
+               DialogMsgKey == "stage_cant_buy") {
+        HideAllDialog();
+    }
+}
+
+void StageSelectController::SetExampleView(const std::string& starStr, const std::string& ruzivoStr) {
+    SetText(ExampleStarTxt, "lv. " + starStr);
+    SetText(ExampleRuzivoTxt, "x " + ruzivoStr);
+    SetText(CantBuyDesc, ReplaceAll(ReplaceAll(GetString("stage_cant_buy_desc"), "XXX", starStr), "ZZZ", ruzivoStr));
+}
+
+void StageSelectController::CostRuzivos(int n) {
+    const int zombies = Prefs::GetInt("zombiesNum", 0);
+    if (zombies < n) return;
+    Prefs::SetInt("zombiesNum", zombies - n);
+    SetText(RuzivosNumTxt, std::to_string(zombies - n));
+}
+
+void StageSelectController::AddStar(int n) {
+    TotalStarNum += n;
+    SetText(StarsNumTxt, "lv. " + std::to_string(TotalStarNum));
+}
+
+void StageSelectController::saveStarNum() { Prefs::SetInt("starNum", TotalStarNum); }
+
+// ---- entering a level --------------------------------------------------------------------------
+
+void StageSelectController::LoadingShow() { Show(LoadingIndicator, true); }
+
+void StageSelectController::SelectStage(int stageNum) {
+    Prefs::SetInt("levelNum", stageNum);
+    engine::SceneManager::LoadScene(2);
+}
+
+void StageSelectController::ClickRaffleBtn() {
+    engine::Debug::Log("Raffle button pressed: the raffle screen is not in this build yet");
+}
+
+// ---- the hidden developer tap counter ----------------------------------------------------------
+
+void StageSelectController::addSecret() {
+    ++secretNum;
+    if (secretNum % kSecretEmptyEnergy == 0) Prefs::SetInt("energyNum", 0);
+    if (secretNum % kSecretFillEnergy == 0) {
+        Prefs::SetInt("energyNum", 9);
+        CostRuzivos(-32);
+    }
+    if (secretNum % kSecretRaffleSlots == 0) {
+        Prefs::SetString("lastAttendTimeStr_day", "2019-10-17");
+        Prefs::SetString("lastAttendTimeStr_hour", "2019-10-17:14");
+        SetText(GetEnergyVideoBtnTxt, "test");
+    }
+    if (secretNum % kSecretDeveloper == 0) {
+        const int was = Prefs::GetInt("isDeveloper", 0);
+        Prefs::SetInt("isDeveloper", was == 0 ? 1 : 0);
+        SetText(GetEnergyVideoBtnTxt, Prefs::GetString("RefererString", "None") + " " + std::to_string(was));
+    }
+}
+
+// ---- hints and tutorial pages ------------------------------------------------------------------
+
+void StageSelectController::ShowHint(const std::string& type, bool on) {
+    Vibrate();
+    // The hints of the four counters with the dimming that lights each one.
+    struct Hint {
+        const char* type;
+        ObjectRef* hint;
+        bool toggles;  // a second call while shown closes it
+    };
+    const Hint hints[] = {{"GET_ENERGY", &HintGetEnergy, false},
+                          {"ENERGY", &HintEnergy, true},
+                          {"STAR", &HintStar, true},
+                          {"RUZIVO", &HintRuzivo, true},
+                          {"RAFFLE", &HintRaffle, false}};
+    const Hint* hint = nullptr;
+    for (const Hint& h : hints)
+        if (type == h.type) hint = &h;
+    if (!hint) {
+        if (on) LogManager::LogEvent("ShowHint", "type", type);
+        return;
+    }
+    if (type == "ENERGY" && Prefs::GetInt("energyNum", 9) == 0) {
+        DialogRewardShow();
+        return;
+    }
+    const bool show = hint->toggles ? on && !Shown(*hint->hint) : on;
+    Show(*hint->hint, show);
+    SetDarkBg(show ? (type == "GET_ENERGY" ? std::string("ENERGY") : type) : std::string("NORMAL"));
+    for (const Hint& h : hints) {
+        if (&h == hint) continue;
+        // The raffle's hint leaves the zombies' hint as it is.
+        if (type == "RAFFLE" && h.hint == &HintRuzivo) continue;
+        Show(*h.hint, false);
+    }
+    if (show) LogManager::LogEvent("ShowHint", "type", type);
+}
+
+void StageSelectController::HideAllHint() {
+    SetDarkBg("NORMAL");
+    Show(HintEnergy, false);
+    Show(HintStar, false);
+    Show(HintRuzivo, false);
+    Show(HintRaffle, false);
+    CheckStartProcess();
+}
+
+const std::vector<std::string>& StageSelectController::TutorialPages(int groupNum) const {
+    static const std::vector<std::string> kNone;
+    if (groupNum < 0 || groupNum >= static_cast<int>(tutorialIndexStrArray.size())) return kNone;
+    return tutorialIndexStrArray[static_cast<size_t>(groupNum)];
+}
+
+std::string StageSelectController::PageLabel(const std::string& id) {
+    if (id == "1000") return "0";
+    if (id == "4") return "X";
+    if (id == "5" || id == "9" || id == "13") return "1";
+    return id;
+}
+
+void StageSelectController::ResetAndShowTutorial(int groupNum) {
+    tutorialGroupNum = groupNum;
+    tutorialIndex = 0;
+    NewPageTutorial();
+}
+
+void StageSelectController::NewPageTutorial() {
+    Vibrate();
+    const std::vector<std::string>& pages = TutorialPages(tutorialGroupNum);
+    if (tutorialIndex >= static_cast<int>(pages.size())) {
+        HideAllPopView();
+        return;
+    }
+    Show(TutorialView, true);
+    const std::string& id = pages[static_cast<size_t>(tutorialIndex)];
+    Play(TutorialImg, "Tutorial" + id);
+    SetText(TutorialTxt, GetString("tutorial_" + id));
+    SetText(TutorialTitle, GetString("tip") + " " + std::to_string(tutorialGroupNum) + " - " + PageLabel(id));
+    const bool last = tutorialIndex + 1 == static_cast<int>(pages.size());
+    SetText(TutorialClose, GetString(last ? "got_it" : "next_tip"));
+    ++tutorialIndex;
+    SetDarkBg("DIALOG");
+}
+
+// ---- energy ------------------------------------------------------------------------------------
+
+void StageSelectController::ShowEnergy(int energy) {
+    SetText(EnergyNumTxt, std::to_string(energy) + " / 9");
+}
+
+void StageSelectController::EnergyTimeCount() {
+    const int64_t now = engine::Clock::Now();
+    int energy = Prefs::GetInt("energyNum", 9);
+    const std::string stored = Prefs::GetString("lastGetEnergyTs", "0");
+    int64_t stamp = 0;
+    auto [ptr, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), stamp);
+    if (ec != std::errc() || ptr != stored.data() + stored.size()) stamp = 0;
+    // With no stamp stored the countdown runs from now for this tick only; the play screen or a
+    // spent unit writes the stamp.
+    lastGetEnergyTs = stamp == 0 ? now : stamp;
+
+    if (EnergyCountShouldSkipOnce) {
+        EnergyCountShouldSkipOnce = false;
+    } else if (energy >= kEnergyCapacity) {
+        SetText(EnergyTimerTxt, "");
+        ShowEnergy(energy);
+    } else {
+        if (now >= lastGetEnergyTs + kEnergyRefillSeconds) {
+            const int64_t k = (now - lastGetEnergyTs) / kEnergyRefillSeconds;
+            energy = static_cast<int>(std::clamp<int64_t>(energy + k, 0, kEnergyCapacity));
+            Prefs::SetInt("energyNum", energy);
+            lastGetEnergyTs = now;
+            Prefs::SetString("lastGetEnergyTs", std::to_string(now));
+        }
+        SetText(EnergyTimerTxt, energy >= kEnergyCapacity
+                                    ? std::string()
+                                    : UiManager::EnergyCountdownText(lastGetEnergyTs + kEnergyRefillSeconds - now));
+        ShowEnergy(energy);
+    }
+    Invoke("EnergyTimeCount", 1.f);
+}
+
+void StageSelectController::AddEnergy(int n) {
+    const int energy = std::min(Prefs::GetInt("energyNum", 9) + n, kEnergyCapacity);
+    Prefs::SetInt("energyNum", energy);
+    EnergyCountShouldSkipOnce = true;
+    ShowEnergy(energy);
+}
+
+}  // namespace vozi
