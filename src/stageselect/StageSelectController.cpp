@@ -1,7 +1,6 @@
 #include "stageselect/StageSelectController.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
@@ -13,7 +12,6 @@
 #include "engine/Time.h"
 #include "services/LogManager.h"
 #include "ui/LocalizationManager.h"
-#include "ui/UiManager.h"
 
 namespace vozi {
 
@@ -327,47 +325,46 @@ void StageSelectController::NewPageTutorial() {
 
 // ---- energy ------------------------------------------------------------------------------------
 
-void StageSelectController::ShowEnergy(int energy) {
-    SetText(EnergyNumTxt, std::to_string(energy) + " / 9");
-}
+void StageSelectController::ShowEnergy(int energy) { SetText(EnergyNumTxt, EnergyMeter::CountText(energy)); }
 
 void StageSelectController::EnergyTimeCount() {
-    const int64_t now = engine::Clock::Now();
-    int energy = Prefs::GetInt("energyNum", 9);
-    const std::string stored = Prefs::GetString("lastGetEnergyTs", "0");
-    int64_t stamp = 0;
-    auto [ptr, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), stamp);
-    if (ec != std::errc() || ptr != stored.data() + stored.size()) stamp = 0;
-    // With no stamp stored the countdown runs from now for this tick only; the play screen or a
+    // With no stamp stored the countdown runs from now for this tick only: the play screen or a
     // spent unit writes the stamp.
-    lastGetEnergyTs = stamp == 0 ? now : stamp;
-
-    if (EnergyCountShouldSkipOnce) {
-        EnergyCountShouldSkipOnce = false;
-    } else if (energy >= kEnergyCapacity) {
+    const EnergyMeter::Tick tick = energy_.RefillTick(engine::Clock::Now(), false);
+    if (tick.show == EnergyMeter::Tick::Show::Full) {
         SetText(EnergyTimerTxt, "");
-        ShowEnergy(energy);
-    } else {
-        if (now >= lastGetEnergyTs + kEnergyRefillSeconds) {
-            const int64_t k = (now - lastGetEnergyTs) / kEnergyRefillSeconds;
-            energy = static_cast<int>(std::clamp<int64_t>(energy + k, 0, kEnergyCapacity));
-            Prefs::SetInt("energyNum", energy);
-            lastGetEnergyTs = now;
-            Prefs::SetString("lastGetEnergyTs", std::to_string(now));
-        }
-        SetText(EnergyTimerTxt, energy >= kEnergyCapacity
-                                    ? std::string()
-                                    : UiManager::EnergyCountdownText(lastGetEnergyTs + kEnergyRefillSeconds - now));
-        ShowEnergy(energy);
+        ShowEnergy(tick.energy);
+    } else if (tick.show == EnergyMeter::Tick::Show::Countdown) {
+        SetText(EnergyTimerTxt, tick.timerText);
+        ShowEnergy(tick.energy);
     }
-    Invoke("EnergyTimeCount", 1.f);
+    Invoke("EnergyTimeCount", EnergyMeter::kTickSeconds);
 }
 
-void StageSelectController::AddEnergy(int n) {
-    const int energy = std::min(Prefs::GetInt("energyNum", 9) + n, kEnergyCapacity);
-    Prefs::SetInt("energyNum", energy);
-    EnergyCountShouldSkipOnce = true;
-    ShowEnergy(energy);
+void StageSelectController::AddEnergy(int n) { ShowEnergy(energy_.Add(n)); }
+
+// ---- the get-energy dialog ---------------------------------------------------------------------
+
+RewardDialog StageSelectController::StageSelectRewardDialog() {
+    RewardDialog::ScreenValues values;
+    values.openEvent = "DialogRewardShow";
+    values.videoEvent = "ClickGetVideo";
+    values.interstitialEvent = "ClickGetInterstitial";
+    values.videoCallFrom = "STAGE_SELECT";
+    values.interstitialCloseAction = "GET_ENERGY";
+    values.beforeOpen = [this] { SetDarkBg("DIALOG"); };
+    values.close = [this] { HideAllDialog(); };
+    values.addEnergy = [this](int n) { AddEnergy(n); };
+    values.getString = [this](const std::string& key) { return GetString(key); };
+    return RewardDialog({DialogReward, GetEnergyVideoBtn, GetEnergyVideoBtnTxt, GetEnergyInterstitialBtn,
+                         GetEnergyInterstitialBtnTxt, HintGetEnergy},
+                        std::move(values));
 }
+
+void StageSelectController::DialogRewardShow() { StageSelectRewardDialog().Open(engine::Clock::Now()); }
+
+void StageSelectController::ClickGetVideo() { StageSelectRewardDialog().ClickGetVideo(); }
+
+void StageSelectController::ClickGetInterstitial() { StageSelectRewardDialog().ClickGetInterstitial(); }
 
 }  // namespace vozi

@@ -11,7 +11,9 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
+#include "app/Energy.h"
 #include "engine/Ui.h"
+#include "ui/RewardDialog.h"
 
 namespace vozi {
 
@@ -23,8 +25,6 @@ public:
 
     static engine::Ref<StageSelectController> instance;
 
-    static constexpr int kEnergyCapacity = 9;
-    static constexpr int64_t kEnergyRefillSeconds = 300;
     // The hidden tap counter's triggers, in the order they are tested: empty the meter; fill it and
     // add 32 zombies; open the day's and the hour's raffle again; toggle developer mode.
     static constexpr int kSecretEmptyEnergy = 17;
@@ -105,7 +105,7 @@ public:
     int secretNumValue() const { return secretNum; }
     int tutorialIndexValue() const { return tutorialIndex; }
     int tutorialGroupNumValue() const { return tutorialGroupNum; }
-    int64_t lastGetEnergyTsValue() const { return lastGetEnergyTs; }
+    int64_t lastGetEnergyTsValue() const { return energy_.lastGetEnergyTs; }
 
     // The tutorial pages of world `groupNum` (none outside 1 to 4), and a page's label in the title.
     const std::vector<std::string>& TutorialPages(int groupNum) const;
@@ -115,13 +115,14 @@ private:
     std::string GetString(const std::string& key) const;
     void CheckStartProcess();
     void ShowEnergy(int energy);
+    // The get-energy dialog with this screen's objects and values.
+    RewardDialog StageSelectRewardDialog();
 
     int startNum = -10;
-    int64_t lastGetEnergyTs = 0;
+    EnergyMeter energy_;  // the refill stamp and the skip-once flag of this screen's meter
     int tutorialIndex = 0;
     int tutorialGroupNum = 0;
     std::vector<std::vector<std::string>> tutorialIndexStrArray;
-    bool EnergyCountShouldSkipOnce = false;
     int secretNum = 1;
 };
 
