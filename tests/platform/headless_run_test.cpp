@@ -362,3 +362,70 @@ TEST_F(HeadlessRun, WithTheDirectNetworkAVideoPaysOnlyAtItsEndAndThenCoolsDown) 
     EXPECT_GE(closed, start + 60 + 33);  // the second video closed at 12:00:33
     EXPECT_LE(closed, start + 60 + 34);
 }
+
+namespace {
+// The first object of a dump whose path ends with `suffix`, or null.
+const nlohmann::json* DumpObject(const nlohmann::json& dump, const std::string& suffix) {
+    for (const auto& o : dump["objects"]) {
+        const std::string path = o.value("path", "");
+        if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return &o;
+    }
+    return nullptr;
+}
+nlohmann::json ReadDump(const fs::path& p) { return nlohmann::json::parse(ReadFile(p), nullptr, false); }
+}  // namespace
+
+TEST_F(HeadlessRun, TheRoadOfAnAttemptRunsThroughTheStageSelectScreenByScript) {
+    // A first run opens the play scene; once a level has been played the screen to come back to
+    // is the stage select.
+    ASSERT_EQ(RunVozi("--headless " + DataDir() + " --max-seconds 0.5").exitCode, 0);
+    EXPECT_EQ(ReadInt(dir / "progress.db", "lastScene"), 2);
+    Exec(dir / "progress.db",
+         "INSERT OR REPLACE INTO prefs VALUES('lastScene','int',1);"
+         "INSERT OR REPLACE INTO prefs VALUES('startNum','int',-1);"
+         "INSERT OR REPLACE INTO prefs VALUES('levelPassStar1','int',2);"
+         "INSERT OR REPLACE INTO prefs VALUES('levelPassStar2','int',0);"
+         "INSERT OR REPLACE INTO prefs VALUES('starNum','int',7);"
+         "INSERT OR REPLACE INTO prefs VALUES('zombiesNum','int',25);");
+    const fs::path before = dir / "before.json", offer = dir / "offer.json", play = dir / "play.json",
+                   back = dir / "back.json";
+    std::ofstream(dir / "s.txt") << "at 1 dump " << before.string() << "\n"
+                                 << "at 1.2 click StageSelectBtn4/EyeColor\n"
+                                 << "at 1.4 dump " << offer.string() << "\n"
+                                 << "at 1.6 click DialogMsgCancelBtn\n"
+                                 << "at 2 scroll 3\nat 2.2 scroll -3\n"
+                                 << "at 2.5 click World1/StageSelectBtn2\n"
+                                 << "at 5 dump " << play.string() << "\n"
+                                 // the level's tutorial and the raffle's introduction close first
+                                 << "at 5.2 click TutorialCover/TutorialCard/TutorialGotIt\n"
+                                 << "at 5.4 click RaffleIntroCover\n"
+                                 << "at 5.6 click backBtn\n"
+                                 << "at 7 dump " << back.string() << "\nat 7.1 quit\n";
+    auto r = RunVozi("--headless " + DataDir() + " --seed 4 --script " + (dir / "s.txt").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    auto j = ReadDump(before);
+    ASSERT_FALSE(j.is_discarded());
+    EXPECT_EQ(j["scene"], 1);
+    const nlohmann::json* lock = DumpObject(j, "World1/StageSelectBtn3/LockIcon");
+    ASSERT_NE(lock, nullptr) << "level 3 is locked";
+    EXPECT_EQ((*lock)["path"], "Canvas/MapView/Map/World1/StageSelectBtn3/LockIcon");
+    EXPECT_EQ(DumpObject(j, "StageSelectBtn2/LockIcon"), nullptr);
+    ASSERT_NE(DumpObject(j, "StageSelectBtn4/UnlockDescView/UnlockRuzivosNumTxt"), nullptr);
+    EXPECT_EQ((*DumpObject(j, "StageSelectBtn4/UnlockDescView/UnlockRuzivosNumTxt"))["text"], "x 20");
+    EXPECT_EQ((*DumpObject(j, "StarView/StarsNumTxt"))["text"], "lv. 7");
+
+    // A click by a path that names a part of a button presses that button.
+    j = ReadDump(offer);
+    ASSERT_NE(DumpObject(j, "DialogMsg/MsgTitleTxt"), nullptr);
+    EXPECT_EQ((*DumpObject(j, "DialogMsg/MsgTitleTxt"))["text"], "Unlock this stage?");
+
+    j = ReadDump(play);
+    EXPECT_EQ(j["scene"], 2);
+    EXPECT_EQ(ReadInt(dir / "progress.db", "levelNum"), 2);
+    j = ReadDump(back);
+    EXPECT_EQ(j["scene"], 1);
+    EXPECT_EQ(ReadInt(dir / "progress.db", "lastScene"), 1);
+    EXPECT_EQ(ReadInt(dir / "progress.db", "zombiesNum"), 25);
+}

@@ -471,6 +471,66 @@ TEST(StageSelectSecretTest, EachTriggerFiresOnTheMultiplesOfItsNumber) {
     EXPECT_EQ(w.Status(2), "LOCKED");
 }
 
+// ---- scrolling the map -------------------------------------------------------------------------
+
+TEST(StageSelectScrollTest, ADragScrollsTheMapAndClicksNothingTheWheelStepsAndBothStopAtTheEnds) {
+    StageWorld w;
+    engine::GameObject* view = engine::GameObject::Find("MapView");
+    auto* scroll = view->GetComponent<vozi::StageMapScroll>();
+    EXPECT_EQ(scroll->y(), 0.f) << "level 1 sits at the bottom: the map starts at its foot";
+    engine::Vector2 at;
+    ASSERT_TRUE(engine::UiEvents::ClickSpot("StageSelectBtn1", at));
+    // Down on the level button, a slow drag downwards, up again: the map follows the finger and
+    // shows what lies above; nothing opens.
+    engine::InputState& in = w.eng->input();
+    auto drag = [&](engine::Vector2 from, float dy, int steps) {
+        in.pointer = from;
+        in.pointerDown = in.pointerHeld = true;
+        w.Frames(1);
+        for (int i = 1; i <= steps; ++i) {
+            in.pointer = {from.x, from.y + dy * static_cast<float>(i) / static_cast<float>(steps)};
+            w.Frames(1);
+        }
+        in.pointerHeld = false;
+        in.pointerUp = true;
+        w.Frames(1);
+    };
+    drag(at, -300, 10);
+    EXPECT_FLOAT_EQ(scroll->y(), -300.f);
+    drag({360, 300}, 400, 2);
+    EXPECT_FLOAT_EQ(scroll->y(), 0.f) << "the map's foot is its lower end";
+    drag({360, 700}, -400, 1);
+    EXPECT_FLOAT_EQ(scroll->y(), -400.f);
+    EXPECT_TRUE(w.Events("SelectStage").empty());
+    w.Run(1.2);
+    EXPECT_EQ(w.eng->activeScene(), 1);
+
+    in.scroll = 1;  // the wheel up: higher worlds come down into view
+    w.Frames(1);
+    EXPECT_FLOAT_EQ(scroll->y(), -560.f);
+    in.scroll = -2;
+    w.Frames(1);
+    EXPECT_FLOAT_EQ(scroll->y(), -240.f);
+    in.scroll = 100;
+    w.Frames(1);
+    EXPECT_FLOAT_EQ(scroll->y(), scroll->minY);
+    // World 4's endless level is in view at the top end, under the counters' bar no more.
+    const engine::Rect top = w.Btn(4000)->GetComponent<engine::RectTransform>()->WorldRect();
+    EXPECT_LT(top.y + top.height, 960.f);
+    // While an overlay dims the screen the map stands still.
+    w.C()->SetDarkBg("DIALOG");
+    in.scroll = -3;
+    w.Frames(1);
+    EXPECT_FLOAT_EQ(scroll->y(), scroll->minY);
+}
+
+TEST(StageSelectScrollTest, TheMapOpensOnTheSavedLevel) {
+    StageWorld w({{"levelNum", 10}, {"levelPassStar10", 0}});
+    const engine::Rect r = w.Btn(10)->GetComponent<engine::RectTransform>()->WorldRect();
+    EXPECT_GT(r.y, 200.f);
+    EXPECT_LT(r.y + r.height, 900.f);
+}
+
 // ---- back key and the road of an attempt --------------------------------------------------------
 
 TEST(StageSelectRoadTest, TheBackKeySendsTheAppToTheBackgroundAndStays) {

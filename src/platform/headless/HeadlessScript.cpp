@@ -49,6 +49,15 @@ ScriptParseResult ParseScript(const std::string& text) {
             c.arg = w[3];
             if (c.arg.size() < 5 || c.arg.compare(c.arg.size() - 4, 4, ".png") != 0)
                 return fail("a screenshot is a .png file, got '" + c.arg + "'");
+        } else if (cmd == "scroll" && argc == 1) {
+            // Wheel notches (or arrow-key steps): up positive.
+            c.kind = ScriptCommand::Kind::Scroll;
+            int64_t notches = 0;
+            const std::string& v = w[3];
+            const bool negative = !v.empty() && v[0] == '-';
+            if (!ParseWhole(negative ? v.substr(1) : v, notches) || notches > 100)
+                return fail("bad scroll '" + v + "' (want whole notches, -100 to 100)");
+            c.seconds = negative ? -notches : notches;
         } else if (cmd == "clock" && argc == 1) {
             const std::string& v = w[3];
             if (!v.empty() && v[0] == '+') {
@@ -62,7 +71,7 @@ ScriptParseResult ParseScript(const std::string& text) {
                     return fail("bad date '" + v + "' (want YYYY-MM-DDTHH:MM:SS)");
             }
         } else if (cmd == "tap" || cmd == "back" || cmd == "quit" || cmd == "click" || cmd == "dump" ||
-                   cmd == "clock" || cmd == "screenshot") {
+                   cmd == "clock" || cmd == "screenshot" || cmd == "scroll") {
             return fail("wrong number of arguments for '" + cmd + "'");
         } else {
             return fail("unknown command '" + cmd + "'");

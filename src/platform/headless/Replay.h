@@ -8,6 +8,8 @@
 //   clock 1797983999
 //   frame 120 down 360 400      pointer went down at canvas (360, 400)
 //   frame 121 up 360 400        pointer released
+//   frame 130 move 360 520      pointer moved while held (a drag)
+//   frame 200 scroll 2          wheel notches or arrow-key steps, up positive
 //   frame 300 back              back key
 //   frame 400 clock 1797990000  wall clock set
 #include <cstdint>
@@ -20,11 +22,12 @@
 namespace vozi::platform {
 
 struct ReplayEvent {
-    enum class Kind { Down, Up, Back, Clock };
+    enum class Kind { Down, Up, Move, Scroll, Back, Clock };
     int64_t frame = 0;
     Kind kind = Kind::Down;
     float x = 0, y = 0;
     int64_t clock = 0;
+    float scroll = 0;
 };
 
 struct Replay {
@@ -45,6 +48,7 @@ public:
 
 private:
     std::ofstream out_;
+    engine::Vector2 lastPointer_;
 };
 
 class ReplayPlayer {
