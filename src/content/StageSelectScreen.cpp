@@ -22,6 +22,7 @@
 #include "stageselect/StageSelectController.h"
 #include "stageselect/StageSelectGroup.h"
 #include "levels/LevelNumber.h"
+#include "services/SavedKeys.h"
 #include "ui/LocalizationText.h"
 
 namespace vozi::content {
@@ -456,7 +457,7 @@ void BuildStageSelectScene() {
     scroll->viewTop = kTopBarBottom;
     scroll->maxY = 0;
     scroll->minY = -(kMapHeight - kTopBarBottom);
-    scroll->ScrollTo(StartScroll(engine::Prefs::GetInt("levelNum", 1)));
+    scroll->ScrollTo(StartScroll(SavedKeys::levelNum.Get()));
 }
 
 }  // namespace vozi::content

@@ -58,6 +58,7 @@ inline constexpr StampKey lastCloseRewardVideoTs{"lastCloseRewardVideoTs"};
 inline constexpr IntKey isDeveloper{"isDeveloper", 0};
 inline constexpr IntKey isLogEnable{"isLogEnable", -1};
 inline constexpr IntKey notShowRaffle{"notShowRaffle", 0};
+inline constexpr IntKey startNum{"startNum", 0};  // the first-visit introduction: -1 once it has ended
 inline constexpr IntKey hasClickRaffleBtn{"hasClickRaffleBtn", 0};
 inline constexpr IntKey StarRate{"StarRate", -1};
 // A level's tutorial: + level number + "a" when the level already has stars.

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Ui.h"
+#include "services/SavedKeys.h"
 #include "stageselect/StageSelectGroup.h"
 
 namespace vozi {
@@ -24,7 +25,7 @@ int RoadController::LevelLeadTo(int g, int localRoadNum) {
 
 void RoadController::Start() {
     const int level = LevelLeadTo(WorldAbove(gameObject()), LocalRoadNum);
-    const int stars = engine::Prefs::GetInt("levelPassStar" + std::to_string(level), -1);
+    const int stars = SavedKeys::levelPassStar.GetOr(level, -1);
     if (auto* image = GetComponent<engine::Image>()) image->color = (stars >= 0 || level == 1) ? kLit : kDim;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Services.h"
 #include "services/CommonUsage.h"
 #include "services/LogManager.h"
+#include "services/SavedKeys.h"
 #include "services/SoundManager.h"
 #include "stageselect/StageSelectController.h"
 #include "stageselect/StageSelectGroup.h"
@@ -13,7 +14,6 @@
 namespace vozi {
 
 using engine::Color;
-using engine::Prefs;
 
 const std::array<Color, 8> StageSelectBtn::VoziColorArray{
     Color::Bytes(255, 255, 255, 238), Color::Bytes(255, 229, 30, 238), Color::Bytes(251, 153, 0, 238),
@@ -55,7 +55,7 @@ void StageSelectBtn::Start() {
     levelNum = LevelOf(GroupNum, localLevelNum);
     isEndless = localLevelNum >= 900;
     Show(EndlessView, isEndless);
-    hasPassedStar = Prefs::GetInt("levelPassStar" + std::to_string(levelNum), -1);
+    hasPassedStar = SavedKeys::levelPassStar.GetOr(levelNum, -1);
 
     if (hasPassedStar >= 0 || levelNum == 1 || CommonUsage::isDeveloper())
         LevelStatus = "ENABLE";
@@ -65,7 +65,7 @@ void StageSelectBtn::Start() {
         LevelStatus = "LOCKED";
 
     if (isEndless) {
-        const int best = Prefs::GetInt("highScore" + std::to_string(levelNum), 0);
+        const int best = SavedKeys::highScore.Get(levelNum);
         Show(EndlessCrownImg1, best < 10000);
         Show(EndlessCrownImg2, best > 9999);
         if (engine::Text* t = EndlessHighScoreTxt.get()) {
@@ -102,7 +102,7 @@ bool StageSelectBtn::CanUnlock() {
     const int need = ByWorld(LevelNeedStarNum, GroupNum);
     SetText(UnlockRuzivosNumTxt, "x " + std::to_string(ByWorld(LevelUnlockRuzivoNum, GroupNum)));
     SetText(NeesStarsLvlNumTxt, "lv. " + std::to_string(need));
-    return Prefs::GetInt("starNum", -1) >= need;
+    return SavedKeys::starNum.GetOr(-1) >= need;
 }
 
 void StageSelectBtn::RefreshLevelBtnLook() {
@@ -141,7 +141,7 @@ void StageSelectBtn::Press() {
         LogManager::LogEvent("SelectStage_Unreachable", "stageNum", levelNum);
         if (c) c->DialogMsgShow("stage_unreachable", false);
     } else if (LevelStatus == "CAN_BUY") {
-        const int zombies = Prefs::GetInt("zombiesNum", 0);
+        const int zombies = SavedKeys::zombiesNum.Get();
         if (!c) return;
         if (zombies > price) {
             // The offer wants strictly more zombies than the price; the payment at least the price.
@@ -168,7 +168,7 @@ void StageSelectBtn::Press() {
 
 void StageSelectBtn::Unlock() {
     LogManager::LogEvent("UnlockStage", "StageNum", levelNum);
-    Prefs::SetInt("levelPassStar" + std::to_string(levelNum), 0);
+    SavedKeys::levelPassStar.Set(levelNum, 0);
     LevelStatus = "ENABLE";
     RefreshLevelBtnLook();
 }

@@ -11,6 +11,7 @@
 #include "engine/Services.h"
 #include "engine/Time.h"
 #include "services/LogManager.h"
+#include "services/SavedKeys.h"
 #include "ui/LocalizationManager.h"
 
 namespace vozi {
@@ -64,15 +65,15 @@ void StageSelectController::OnDestroy() {
 }
 
 void StageSelectController::Start() {
-    Prefs::SetInt("lastScene", 1);
+    SavedKeys::lastScene.Set(1);
     HideAllPopView();
-    startNum = Prefs::GetInt("startNum", 0);
+    startNum = SavedKeys::startNum.Get();
     if (startNum == 0) CheckStartProcess();
-    if (Prefs::GetInt("notShowRaffle", 0) == 1) Prefs::SetInt("notShowRaffle", 0);
+    if (SavedKeys::notShowRaffle.Get() == 1) SavedKeys::notShowRaffle.Set(0);
     Show(LoadingIndicator, false);
-    SetText(RuzivosNumTxt, std::to_string(Prefs::GetInt("zombiesNum", 0)));
+    SetText(RuzivosNumTxt, std::to_string(SavedKeys::zombiesNum.Get()));
     EnergyTimeCount();
-    TotalStarNum = Prefs::GetInt("starNum", 0);
+    TotalStarNum = SavedKeys::starNum.Get();
     SetText(StarsNumTxt, "lv. " + std::to_string(TotalStarNum));
     Show(RaffleViewCover, false);
     Play(RaffleBtn, "RaffleBtnBlink");
@@ -106,7 +107,7 @@ void StageSelectController::CheckStartProcess() {
         case 4:
             ShowHint("RAFFLE", true);
             // Saved only at its last step: broken off earlier, the introduction starts again.
-            Prefs::SetInt("startNum", -1);
+            SavedKeys::startNum.Set(-1);
             startNum = 5;
             break;
         default: break;
@@ -173,7 +174,7 @@ void StageSelectController::ClickMsgConfirmBtn() {
         HideAllPopView();
     } else if (DialogMsgKey == "unlock_zombies_enough") {
         // The balance may have dropped since the offer: then nothing is paid and nothing opens.
-        if (Prefs::GetInt("zombiesNum", 0) >= UnlockRuzivosCost) {
+        if (SavedKeys::zombiesNum.Get() >= UnlockRuzivosCost) {
             CostRuzivos(UnlockRuzivosCost);
             if (UnlockCallback) UnlockCallback();
         }
@@ -192,9 +193,9 @@ void StageSelectController::SetExampleView(const std::string& starStr, const std
 }
 
 void StageSelectController::CostRuzivos(int n) {
-    const int zombies = Prefs::GetInt("zombiesNum", 0);
+    const int zombies = SavedKeys::zombiesNum.Get();
     if (zombies < n) return;
-    Prefs::SetInt("zombiesNum", zombies - n);
+    SavedKeys::zombiesNum.Set(zombies - n);
     SetText(RuzivosNumTxt, std::to_string(zombies - n));
 }
 
@@ -203,14 +204,14 @@ void StageSelectController::AddStar(int n) {
     SetText(StarsNumTxt, "lv. " + std::to_string(TotalStarNum));
 }
 
-void StageSelectController::saveStarNum() { Prefs::SetInt("starNum", TotalStarNum); }
+void StageSelectController::saveStarNum() { SavedKeys::starNum.Set(TotalStarNum); }
 
 // ---- entering a level --------------------------------------------------------------------------
 
 void StageSelectController::LoadingShow() { Show(LoadingIndicator, true); }
 
 void StageSelectController::SelectStage(int stageNum) {
-    Prefs::SetInt("levelNum", stageNum);
+    SavedKeys::levelNum.Set(stageNum);
     engine::SceneManager::LoadScene(2);
 }
 
@@ -222,9 +223,9 @@ void StageSelectController::ClickRaffleBtn() {
 
 void StageSelectController::addSecret() {
     ++secretNum;
-    if (secretNum % kSecretEmptyEnergy == 0) Prefs::SetInt("energyNum", 0);
+    if (secretNum % kSecretEmptyEnergy == 0) SavedKeys::energyNum.Set(0);
     if (secretNum % kSecretFillEnergy == 0) {
-        Prefs::SetInt("energyNum", 9);
+        SavedKeys::energyNum.Set(EnergyMeter::kCapacity);
         CostRuzivos(-32);
     }
     if (secretNum % kSecretRaffleSlots == 0) {
@@ -233,8 +234,8 @@ void StageSelectController::addSecret() {
         SetText(GetEnergyVideoBtnTxt, "test");
     }
     if (secretNum % kSecretDeveloper == 0) {
-        const int was = Prefs::GetInt("isDeveloper", 0);
-        Prefs::SetInt("isDeveloper", was == 0 ? 1 : 0);
+        const int was = SavedKeys::isDeveloper.Get();
+        SavedKeys::isDeveloper.Set(was == 0 ? 1 : 0);
         SetText(GetEnergyVideoBtnTxt, Prefs::GetString("RefererString", "None") + " " + std::to_string(was));
     }
 }
@@ -261,7 +262,7 @@ void StageSelectController::ShowHint(const std::string& type, bool on) {
         if (on) LogManager::LogEvent("ShowHint", "type", type);
         return;
     }
-    if (type == "ENERGY" && Prefs::GetInt("energyNum", 9) == 0) {
+    if (type == "ENERGY" && SavedKeys::energyNum.Get() == 0) {
         DialogRewardShow();
         return;
     }
