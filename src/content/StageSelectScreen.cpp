@@ -314,7 +314,7 @@ void BuildHints(Screen s) {
 
 GameObject* Box(const std::string& name, Transform* parent, Vector2 size) {
     GameObject* g = Widget(name, parent, {0, -60}, size);
-    Picture(g, kDialog, "store");
+    Picture(g, kDialog);
     Clickable(g, {});  // presses on the box itself close nothing
     return g;
 }

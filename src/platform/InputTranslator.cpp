@@ -40,6 +40,8 @@ void InputTranslator::ConfirmUp(Source source) {
 void InputTranslator::Back() { queue_.push_back({Event::Kind::Back, {}}); }
 
 void InputTranslator::BeforeFrame(engine::InputState& in) {
+    in.scroll += scroll_;
+    scroll_ = 0;
     // At most one change of the pointer per frame: a press seen by this frame is released on the next.
     bool changed = false;
     while (!queue_.empty()) {

@@ -25,6 +25,8 @@ public:
     void ConfirmDown(Source source);
     void ConfirmUp(Source source);
     void Back();
+    // Wheel notches or arrow-key steps, up positive; they add up until the next frame.
+    void Scroll(float notches) { scroll_ += notches; }
 
     // Feeds what has come since the last frame into the engine's input, before the frame.
     void BeforeFrame(engine::InputState& in);
@@ -43,6 +45,7 @@ private:
     bool held_ = false;                // a press is down, as the queue will have it
     Source holder_ = Source::Pointer;  // what holds it
     engine::Vector2 keySpot_;
+    float scroll_ = 0;
 };
 
 }  // namespace vozi::platform

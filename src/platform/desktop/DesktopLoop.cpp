@@ -100,10 +100,12 @@ int RunDesktop(const Options& options, const char* argv0) {
     SDL_GL_SetSwapInterval(1);
 
     std::shared_ptr<SdlAudio> audio;
-    GameSetup setup = SetUpGame(options, argv0, [&audio](engine::ServiceSet& s) {
+    std::shared_ptr<WindowAppPlatform> app;
+    GameSetup setup = SetUpGame(options, argv0, [&audio, &app](engine::ServiceSet& s) {
         audio = std::make_shared<SdlAudio>();
         s.audio = audio;
-        s.app = std::make_shared<WindowAppPlatform>();
+        app = std::make_shared<WindowAppPlatform>();
+        s.app = app;
         s.vibration = std::make_shared<HapticVibration>();
     });
     if (!setup.engine) {
@@ -135,6 +137,15 @@ int RunDesktop(const Options& options, const char* argv0) {
                 eng.SetPaused("focus", paused);
             else
                 eng.SetApplicationPaused(paused);
+        };
+        // The back key sends the app to the background: the window goes down to the task bar and
+        // the game pauses as when the window loses focus.
+        app->toBackground = [&] {
+            SDL_MinimizeWindow(window);
+            if (focused) {
+                focused = false;
+                SetFocusPause(true);
+            }
         };
 
         Uint64 last = SDL_GetPerformanceCounter();
@@ -178,10 +189,22 @@ int RunDesktop(const Options& options, const char* argv0) {
                         if (ev.type == SDL_FINGERMOTION) input.PointerMove(at);
                         break;
                     }
+                    case SDL_MOUSEWHEEL: {
+                        // Up shows what lies above (the stage-select map scrolls).
+                        const float notches = static_cast<float>(ev.wheel.y);
+                        input.Scroll(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+                        break;
+                    }
                     case SDL_KEYDOWN:
                     case SDL_KEYUP: {
                         const SDL_Keycode key = ev.key.keysym.sym;
                         const bool down = ev.type == SDL_KEYDOWN;
+                        if (down) {  // the arrows and page keys scroll, held ones too
+                            if (key == SDLK_UP) input.Scroll(1);
+                            if (key == SDLK_DOWN) input.Scroll(-1);
+                            if (key == SDLK_PAGEUP) input.Scroll(4);
+                            if (key == SDLK_PAGEDOWN) input.Scroll(-4);
+                        }
                         if (key == SDLK_SPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER) {
                             if (!down)
                                 input.ConfirmUp(InputTranslator::Source::Keyboard);
@@ -262,6 +285,7 @@ int RunDesktop(const Options& options, const char* argv0) {
             }
             if (options.maxSeconds && eng.loopTime() >= *options.maxSeconds - 1e-9) break;
         }
+        app->toBackground = nullptr;  // it reaches into this loop
     }
     if (!options.frameStatsFile.empty()) WriteFrameStats(options.frameStatsFile, frameMs, firstFrameMs);
     setup.engine.reset();

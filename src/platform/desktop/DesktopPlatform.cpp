@@ -15,6 +15,11 @@ void WindowAppPlatform::OpenURL(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) engine::Debug::Log("Cannot open link " + url + ": " + SDL_GetError());
 }
 
+void WindowAppPlatform::MoveToBackground() {
+    DesktopAppPlatform::MoveToBackground();
+    if (toBackground) toBackground();
+}
+
 HapticVibration::HapticVibration() {
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return;
     for (int i = 0; i < SDL_NumHaptics(); ++i) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // What the window can do for the game that the simulated services only log: open web links in the
 // browser, and rumble a controller or haptic device where one is attached.
 #include <string>
@@ -11,6 +12,9 @@ namespace vozi::platform {
 class WindowAppPlatform : public DesktopAppPlatform {
 public:
     void OpenURL(const std::string& url) override;
+    // The back key's "to the background": the window loop minimises the window and pauses.
+    void MoveToBackground() override;
+    std::function<void()> toBackground;
 };
 
 class HapticVibration : public engine::IVibration {

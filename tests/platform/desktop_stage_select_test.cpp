@@ -1,0 +1,117 @@
+// The stage-select screen in a real window under a virtual X server: a player enters level 2 with
+// the mouse (the pointer of xdotool).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/PngFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<long long> StoredInt(const fs::path& db, const std::string& key) {
+    sqlite3* h = nullptr;
+    std::optional<long long> out;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(h, 200);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ? AND type = 'int'", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int64(st, 0);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return out;
+}
+
+bool Store(const fs::path& db, const std::string& sql) {
+    sqlite3* h = nullptr;
+    bool ok = sqlite3_open(db.c_str(), &h) == SQLITE_OK && sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(h);
+    return ok;
+}
+
+struct WindowSession : ::testing::Test {
+    fs::path dir;
+    int display = -1;
+    pid_t xvfb = -1;
+    pid_t game = -1;
+
+    void SetUp() override {
+        if (std::system("command -v xdotool > /dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+        xvfb = vozi::testing::StartXvfb(display);
+        if (xvfb < 0) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs it)";
+        dir = fs::temp_directory_path() / ("vozi-stage-window-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (game > 0) {
+            kill(game, SIGTERM);
+            waitpid(game, nullptr, 0);
+        }
+        if (xvfb > 0) {
+            kill(xvfb, SIGTERM);
+            waitpid(xvfb, nullptr, 0);
+        }
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+    std::string Env() const { return "DISPLAY=:" + std::to_string(display) + " "; }
+    fs::path Db() const { return dir / "progress.db"; }
+
+    // Progress after level 1: level 2 open and saved as the one to play, the stage select to come
+    // back to, the introduction seen.
+    void SaveProgress() {
+        const std::string run = std::string(VOZI_BINARY) + " --headless --data-dir " + dir.string() +
+                                " --max-seconds 0.2 > /dev/null 2>&1";
+        ASSERT_EQ(std::system(run.c_str()), 0);
+        ASSERT_TRUE(Store(Db(),
+                          "INSERT OR REPLACE INTO prefs VALUES('lastScene','int',1);"
+                          "INSERT OR REPLACE INTO prefs VALUES('startNum','int',-1);"
+                          "INSERT OR REPLACE INTO prefs VALUES('levelPassStar1','int',1);"
+                          "INSERT OR REPLACE INTO prefs VALUES('levelPassStar2','int',0);"
+                          "INSERT OR REPLACE INTO prefs VALUES('levelNum','int',1);"));
+    }
+    void StartGame() {
+        game = fork();
+        if (game == 0) {
+            const std::string d = ":" + std::to_string(display);
+            setenv("DISPLAY", d.c_str(), 1);
+            execl(VOZI_BINARY, VOZI_BINARY, "--data-dir", dir.c_str(), "--size", "360x640", "--max-seconds", "30",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    // Waits until the stored level is `level` and the play scene has written itself as the last.
+    bool EnteredLevel(int level, int seconds) {
+        for (int i = 0; i < seconds * 10; ++i) {
+            if (StoredInt(Db(), "levelNum") == level && StoredInt(Db(), "lastScene") == 2) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(WindowSession, AMouseClickOnLevelTwoEntersIt) {
+    SaveProgress();
+    StartGame();
+    // Level 2's button, bottom right of world 1: canvas (570, 170) in a window of half the
+    // reference size, y counted from the top.
+    const std::string click = Env() + "xdotool search --sync --name '^Vozi$' windowfocus --sync sleep 1.5 " +
+                              "mousemove --window %1 285 555 sleep 0.2 click 1 > /dev/null 2>&1";
+    ASSERT_EQ(std::system(click.c_str()), 0);
+    EXPECT_TRUE(EnteredLevel(2, 15)) << "levelNum " << StoredInt(Db(), "levelNum").value_or(-1);
+}
