@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots with headless runs drawn without a window: level 1's start, the
-# ball rolling through worlds 3 and 4, and a game over. Writes docs/screenshots/*.png.
+# ball rolling through worlds 3 and 4, a game over, and the stage-select screen (the map, a purchase
+# offer, the first visit's welcome, a world's tutorial page). Writes docs/screenshots/*.png.
 # Usage: tools/screenshots/make-docs-screenshots.sh [path/to/vozi]   (default: build/release/src/vozi)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -31,3 +32,25 @@ shot level1-start 1 1 "at 1.2 click TutorialCover\nat 1.6 screenshot $out/level1
 shot rolling-forest 9 3 "${covers}at 2.2 screenshot $out/rolling-forest.png\nat 2.3 quit\n"
 shot rolling-deep-sea 13 3 "${covers}at 2.0 screenshot $out/rolling-deep-sea.png\nat 2.1 quit\n"
 shot game-over 1 1 "at 1.2 click TutorialCover\nat 1.6 click startBtn\nat 2.4 tap\n${taps}at 12 screenshot $out/game-over.png\nat 12.1 quit\n"
+
+# stage NAME SQL SCRIPT: the stage-select screen with the saved progress SQL sets.
+stage() {
+  local name="$1" sql="$2" commands="$3" data="$work/$1"
+  mkdir -p "$data"
+  echo '{"simulatedAdFill": "off"}' > "$data/settings.json"
+  "$vozi" --headless --data-dir "$data" --seed 1 --max-seconds 0.1 >/dev/null
+  sqlite3 "$data/progress.db" "$sql"
+  printf '%b' "$commands" > "$data/script.txt"
+  "$vozi" --headless --data-dir "$data" --seed 1 --scene 1 --script "$data/script.txt" >/dev/null
+  echo "wrote $out/$name.png"
+}
+row() { echo "INSERT OR REPLACE INTO prefs VALUES('$1','int',$2);"; }
+# Halfway through world 2: world 1 cleared with stars, its fourth level offered, the endless level played.
+progress="$(row startNum -1)$(row levelPassStar1 3)$(row levelPassStar2 2)$(row levelPassStar3 1)\
+$(row levelPassStar5 2)$(row levelPassStar6 0)$(row levelPassStar1000 4)$(row highScore1000 12840)\
+$(row starNum 8)$(row zombiesNum 46)$(row energyNum 6)$(row levelNum 6)"
+
+stage stage-select "$progress" "at 0.5 screenshot $out/stage-select.png\nat 0.6 quit\n"
+stage stage-select-offer "$progress" "at 0.5 click StageSelectBtn4\nat 0.9 screenshot $out/stage-select-offer.png\nat 1 quit\n"
+stage stage-select-welcome "" "at 0.5 screenshot $out/stage-select-welcome.png\nat 0.6 quit\n"
+stage stage-select-tutorial "$progress" "at 0.5 click World2/WorldIcon\nat 1.6 screenshot $out/stage-select-tutorial.png\nat 1.7 quit\n"
