@@ -49,6 +49,8 @@ constexpr float kMapHead = 200;      // space above world 4, so that it clears t
 constexpr int kWorlds = 4;
 constexpr float kMapHeight = kMapFoot + kWorlds * kWorldHeight + kMapHead;
 constexpr float kButtonSize = 150;
+// A key press presses an open overlay's control before the next level's button.
+constexpr int kOverlayControl = 10;
 
 const Color kTopBar = Color::Bytes(30, 34, 56);  // opaque: the map scrolls under it
 const Color kLitGlow = Color::Bytes(255, 240, 180, 36);
@@ -310,6 +312,9 @@ void BuildHints(Screen s) {
     Clickable(c.HintRaffle.get(), close);
     c.HintGetEnergy = Bubble(s, "HintGetEnergy", 230, 1030, "hint_get_energy");
     Clickable(c.HintGetEnergy.get(), Call(s.c, &StageSelectController::DialogRewardShow));
+    // A key press closes a hint (or opens the get-energy dialog), as a press on the bubble does.
+    for (auto* hint : {&c.HintEnergy, &c.HintStar, &c.HintRuzivo, &c.HintRaffle, &c.HintGetEnergy})
+        MainControl(hint->get(), kOverlayControl);
 }
 
 GameObject* Box(const std::string& name, Transform* parent, Vector2 size) {
@@ -365,6 +370,7 @@ void BuildMessageDialog(Screen s) {
     Picture(confirm, Color::Bytes(52, 170, 90), "store");
     Clickable(confirm, Call(s.c, &StageSelectController::ClickMsgConfirmBtn));
     Label("Txt", confirm->transform(), {0, 0}, {240, 90}, 30, Color::White(), "", true);
+    MainControl(confirm, kOverlayControl);
     c.DialogMsgConfirmBtn = confirm;
     dialog->SetActive(false);
     c.DialogMsg = dialog;
@@ -376,6 +382,7 @@ void BuildStageRewardDialog(Screen s) {
         "DialogReward", s.pop,
         {Call(s.c, &StageSelectController::ClickGetVideo), Call(s.c, &StageSelectController::ClickGetInterstitial),
          Call(s.c, &StageSelectController::HideAllDialog)});
+    MainControl(parts.videoBtn->gameObject(), kOverlayControl);
     c.DialogReward = parts.dialog;
     c.GetEnergyVideoBtn = parts.videoBtn;
     c.GetEnergyVideoBtnTxt = parts.videoBtnTxt;
@@ -397,6 +404,7 @@ void BuildTutorial(Screen s) {
     GameObject* next = Widget("TutorialCloseBtn", v, {0, -250}, {260, 90});
     Picture(next, Color::Bytes(52, 170, 90), "store");
     Clickable(next, Call(s.c, &StageSelectController::NewPageTutorial));
+    MainControl(next, kOverlayControl);
     c.TutorialClose = Label("TutorialClose", next->transform(), {0, 0}, {260, 90}, 32, Color::White(), "", true);
     view->SetActive(false);
     c.TutorialView = view;

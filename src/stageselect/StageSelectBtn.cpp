@@ -85,6 +85,9 @@ void StageSelectBtn::Start() {
     }
     SetText(TitleTxt, Title(GroupNum, localLevelNum));
     RefreshLevelBtnLook();
+    // The level to play next is what a key press (Space, Enter, a controller) presses here.
+    if (LevelStatus == "ENABLE" && levelNum == SavedKeys::levelNum.Get())
+        if (auto* button = GetComponent<engine::Button>()) button->mainControl = kNextLevelControl;
 
     if (engine::Image* eye = EyeColor.get()) {
         switch (GroupNum) {

@@ -43,6 +43,8 @@ public:
     static constexpr std::array<int, 5> LevelNeedStarNum{0, 7, 14, 21, 28};
     static constexpr std::array<int, 5> LevelUnlockRuzivoNum{0, 20, 30, 40, 40};
     static const std::array<engine::Color, 8> VoziColorArray;
+    // The rank of the next level's button among the screen's main controls (below every overlay's).
+    static constexpr int kNextLevelControl = 1;
 
     void Awake() override;
     void Start() override;

@@ -1,5 +1,5 @@
 // The stage-select screen in a real window under a virtual X server: a player enters level 2 with
-// the mouse (the pointer of xdotool).
+// the mouse and with the keyboard (xdotool's pointer and keys).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -72,7 +72,7 @@ struct WindowSession : ::testing::Test {
 
     // Progress after level 1: level 2 open and saved as the one to play, the stage select to come
     // back to, the introduction seen.
-    void SaveProgress() {
+    void SaveProgress(int levelToPlay = 1) {
         const std::string run = std::string(VOZI_BINARY) + " --headless --data-dir " + dir.string() +
                                 " --max-seconds 0.2 > /dev/null 2>&1";
         ASSERT_EQ(std::system(run.c_str()), 0);
@@ -81,7 +81,7 @@ struct WindowSession : ::testing::Test {
                           "INSERT OR REPLACE INTO prefs VALUES('startNum','int',-1);"
                           "INSERT OR REPLACE INTO prefs VALUES('levelPassStar1','int',1);"
                           "INSERT OR REPLACE INTO prefs VALUES('levelPassStar2','int',0);"
-                          "INSERT OR REPLACE INTO prefs VALUES('levelNum','int',1);"));
+                          "INSERT OR REPLACE INTO prefs VALUES('levelNum','int'," + std::to_string(levelToPlay) + ");"));
     }
     void StartGame() {
         game = fork();
@@ -114,4 +114,15 @@ TEST_F(WindowSession, AMouseClickOnLevelTwoEntersIt) {
                               "mousemove --window %1 285 555 sleep 0.2 click 1 > /dev/null 2>&1";
     ASSERT_EQ(std::system(click.c_str()), 0);
     EXPECT_TRUE(EnteredLevel(2, 15)) << "levelNum " << StoredInt(Db(), "levelNum").value_or(-1);
+}
+
+TEST_F(WindowSession, TheEnterKeyEntersTheLevelToPlayNext) {
+    SaveProgress(2);
+    StartGame();
+    // The map opens on level 2's button, which the key presses; the arrow keys scroll the map away
+    // and back without changing what the key presses.
+    const std::string keys = Env() + "xdotool search --sync --name '^Vozi$' windowfocus --sync sleep 1.5 " +
+                             "key Up sleep 0.2 key Down sleep 0.2 key Return > /dev/null 2>&1";
+    ASSERT_EQ(std::system(keys.c_str()), 0);
+    EXPECT_TRUE(EnteredLevel(2, 15)) << "lastScene " << StoredInt(Db(), "lastScene").value_or(-1);
 }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "ads/MediatedAdsManager.h"
+#include "platform/InputTranslator.h"
 #include "app/GameManager.h"
 #include "engine/Time.h"
 #include "scenarios/StageWorld.h"
@@ -529,6 +530,26 @@ TEST(StageSelectScrollTest, TheMapOpensOnTheSavedLevel) {
     const engine::Rect r = w.Btn(10)->GetComponent<engine::RectTransform>()->WorldRect();
     EXPECT_GT(r.y, 200.f);
     EXPECT_LT(r.y + r.height, 900.f);
+}
+
+TEST(StageSelectScrollTest, AKeyPressPressesTheOpenOverlayElseTheNextLevel) {
+    StageWorld w({{"levelNum", 2}, {"levelPassStar1", 1}, {"levelPassStar2", 0}}, {}, /*introduction=*/true);
+    auto spotOf = [](const std::string& name) {
+        engine::Vector2 at;
+        EXPECT_TRUE(engine::UiEvents::ClickSpot(name, at)) << name;
+        return at;
+    };
+    using vozi::platform::InputTranslator;
+    EXPECT_EQ(InputTranslator::KeySpot(), spotOf("DialogMsgConfirmBtn"));  // the welcome first
+    w.PressAt(InputTranslator::KeySpot());
+    EXPECT_EQ(InputTranslator::KeySpot(), spotOf("HintEnergy"));
+    for (int i = 0; i < 4; ++i) w.PressAt(InputTranslator::KeySpot());  // the four hints
+    EXPECT_EQ(w.Int("startNum"), -1);
+    EXPECT_EQ(InputTranslator::KeySpot(), spotOf("StageSelectBtn2"));
+    w.PressAt(InputTranslator::KeySpot());
+    w.Run(1.1);
+    EXPECT_EQ(w.eng->activeScene(), 2);
+    EXPECT_EQ(w.Int("levelNum"), 2);
 }
 
 // ---- back key and the road of an attempt --------------------------------------------------------
