@@ -16,13 +16,13 @@
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Ui.h"
+#include "levels/LevelNumber.h"
+#include "services/SavedKeys.h"
 #include "stageselect/RoadController.h"
 #include "stageselect/StageMapScroll.h"
 #include "stageselect/StageSelectBtn.h"
 #include "stageselect/StageSelectController.h"
 #include "stageselect/StageSelectGroup.h"
-#include "levels/LevelNumber.h"
-#include "services/SavedKeys.h"
 #include "ui/LocalizationText.h"
 
 namespace vozi::content {
@@ -44,8 +44,8 @@ namespace {
 constexpr float kTopBarBottom = 1130;
 constexpr float kStripBottom = 960;
 constexpr float kWorldHeight = 660;
-constexpr float kMapFoot = 40;       // space below world 1
-constexpr float kMapHead = 200;      // space above world 4, so that it clears the top bar
+constexpr float kMapFoot = 40;   // space below world 1
+constexpr float kMapHead = 200;  // space above world 4, so that it clears the top bar
 constexpr int kWorlds = 4;
 constexpr float kMapHeight = kMapFoot + kWorlds * kWorldHeight + kMapHead;
 constexpr float kButtonSize = 150;
@@ -57,8 +57,9 @@ const Color kLitGlow = Color::Bytes(255, 240, 180, 36);
 const Color kStarUnearned = Color::Bytes(0, 0, 0, 90);
 const Color kShadow = Color::Bytes(0, 0, 0, 150);
 // The faces of the worlds' level buttons, in the colours of the worlds' backdrops.
-const Color kWorldFace[] = {Color::Bytes(200, 200, 200), Color::Bytes(235, 110, 80), Color::Bytes(90, 110, 220),
-                            Color::Bytes(70, 170, 90), Color::Bytes(40, 150, 200)};
+const Color kWorldFace[] = {Color::Bytes(200, 200, 200), Color::Bytes(235, 110, 80),
+                            Color::Bytes(90, 110, 220), Color::Bytes(70, 170, 90),
+                            Color::Bytes(40, 150, 200)};
 const char* const kWorldBackdrop[] = {"", "bg_red", "bg_star_sky", "bg_forest", "bg_jellyfish"};
 
 // Where each button of a world sits, from the world's bottom middle: the road winds from the
@@ -68,14 +69,16 @@ struct Place {
     int localLevelNum;
     Vector2 at;
 };
-const Place kPlaces[] = {{1, {-210, 130}}, {2, {210, 130}}, {3, {210, 380}}, {4, {0, 255}}, {1000, {210, 560}}};
+const Place kPlaces[] = {
+    {1, {-210, 130}}, {2, {210, 130}}, {3, {210, 380}}, {4, {0, 255}}, {1000, {210, 560}}};
 // Road segments (LocalRoadNum, a horizontal or vertical bar from one point to another).
 struct Segment {
     int localRoadNum;
     Vector2 from, to;
 };
-const Segment kRoad[] = {{1, {-210, 0}, {-210, 60}},   {2, {-210, 60}, {-210, 130}}, {3, {-210, 130}, {210, 130}},
-                         {4, {210, 130}, {210, 380}},   {5, {210, 380}, {-210, 380}}, {6, {-210, 380}, {-210, 660}}};
+const Segment kRoad[] = {{1, {-210, 0}, {-210, 60}},   {2, {-210, 60}, {-210, 130}},
+                         {3, {-210, 130}, {210, 130}}, {4, {210, 130}, {210, 380}},
+                         {5, {210, 380}, {-210, 380}}, {6, {-210, 380}, {-210, 660}}};
 
 // A widget placed by its rect on the canvas (x0, y0 bottom-left, x1, y1 top-right).
 GameObject* Area(const std::string& name, Transform* parent, float x0, float y0, float x1, float y1) {
@@ -97,8 +100,8 @@ struct Screen {
     Transform* pop;
 };
 
-GameObject* Counter(Screen s, const std::string& name, float x0, float x1, const std::string& glyph, Color glyphColor,
-                    std::function<void()> onPress) {
+GameObject* Counter(Screen s, const std::string& name, float x0, float x1, const std::string& glyph,
+                    Color glyphColor, std::function<void()> onPress) {
     GameObject* view = Area(name, s.canvas, x0 + 8, kTopBarBottom + 14, x1 - 8, 1266);
     Picture(view, Color::Bytes(255, 255, 255, 28), "store");
     Clickable(view, std::move(onPress));
@@ -112,29 +115,30 @@ void BuildTopBar(Screen s) {
     Picture(bar, kTopBar);
     Clickable(bar, {});  // the map scrolled under the bar takes no presses through it
 
-    GameObject* energy = Counter(s, "EnergyView", 0, 250, "\u26A1", Color::Bytes(255, 170, 0),
-                                 HintOf(s.c, "ENERGY"));
-    c.EnergyNumTxt = Label("EnergyNumTxt", energy->transform(), {30, 14}, {150, 56}, 38, Color::White(), "9 / 9", true);
+    GameObject* energy =
+        Counter(s, "EnergyView", 0, 250, "\u26A1", Color::Bytes(255, 170, 0), HintOf(s.c, "ENERGY"));
+    c.EnergyNumTxt =
+        Label("EnergyNumTxt", energy->transform(), {30, 14}, {150, 56}, 38, Color::White(), "9 / 9", true);
     c.EnergyTimerTxt = Label("EnergyTimerTxt", energy->transform(), {30, -30}, {150, 36}, 26,
-                                Color::Bytes(255, 230, 150), "", true);
+                             Color::Bytes(255, 230, 150), "", true);
     GameObject* plus = Widget("EnergyPlusBtn", energy->transform(), {100, -38}, {40, 40});
     Picture(plus, kAccent, "store");
     Clickable(plus, HintOf(s.c, "GET_ENERGY"));
     Label("Txt", plus->transform(), {0, 0}, {40, 40}, 30, Color::White(), "+", true);
 
-    GameObject* stars = Counter(s, "StarView", 250, 470, "\u2605", kGold,
-                                HintOf(s.c, "STAR"));
-    c.StarsNumTxt = Label("StarsNumTxt", stars->transform(), {30, 0}, {130, 60}, 38, Color::White(), "lv. 0", true);
+    GameObject* stars = Counter(s, "StarView", 250, 470, "\u2605", kGold, HintOf(s.c, "STAR"));
+    c.StarsNumTxt =
+        Label("StarsNumTxt", stars->transform(), {30, 0}, {130, 60}, 38, Color::White(), "lv. 0", true);
 
-    GameObject* zombies = Counter(s, "RuzivoView", 470, 720, "\u2620", kZombie,
-                                  HintOf(s.c, "RUZIVO"));
-    c.RuzivosNumTxt = Label("RuzivosNumTxt", zombies->transform(), {30, 0}, {150, 60}, 40, Color::White(), "0", true);
+    GameObject* zombies = Counter(s, "RuzivoView", 470, 720, "\u2620", kZombie, HintOf(s.c, "RUZIVO"));
+    c.RuzivosNumTxt =
+        Label("RuzivosNumTxt", zombies->transform(), {30, 0}, {150, 60}, 40, Color::White(), "0", true);
 
     // The raffle button on the strip below the bar; it opens the raffle screen once that is built.
-    const RaffleButtonParts raffle =
-        BuildRaffleButton("RaffleBtn", "RedLabel", "RaffleBtnTicketsNum", s.canvas,
-                          {{85 - 360, (kStripBottom + kTopBarBottom) / 2 - 640}, {130, 120}, 24, {45, 42}, 40, 24, false},
-                          Call(s.c, &StageSelectController::ClickRaffleBtn));
+    const RaffleButtonParts raffle = BuildRaffleButton(
+        "RaffleBtn", "RedLabel", "RaffleBtnTicketsNum", s.canvas,
+        {{85 - 360, (kStripBottom + kTopBarBottom) / 2 - 640}, {130, 120}, 24, {45, 42}, 40, 24, false},
+        Call(s.c, &StageSelectController::ClickRaffleBtn));
     raffle.badge->SetActive(false);  // the ticket count shows on the raffle screen
     c.RaffleBtn = raffle.button;
     const RaffleOverlayParts overlay = BuildRaffleOverlay(s.pop);
@@ -147,7 +151,8 @@ void BuildTopBar(Screen s) {
 void BuildLevelButton(Transform* world, int groupNum, const Place& place) {
     const int level = StageSelectBtn::LevelOf(groupNum, place.localLevelNum);
     const bool endless = place.localLevelNum >= 900;
-    GameObject* g = Widget("StageSelectBtn" + std::to_string(level), world, place.at, {kButtonSize, kButtonSize});
+    GameObject* g =
+        Widget("StageSelectBtn" + std::to_string(level), world, place.at, {kButtonSize, kButtonSize});
     g->GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 0}, {0.5f, 0});
     Picture(g, kWorldFace[groupNum], "store");
     auto* btn = g->AddComponent<StageSelectBtn>();
@@ -159,8 +164,10 @@ void BuildLevelButton(Transform* world, int groupNum, const Place& place) {
     btn->eyePurple = "eye_purple";
     Clickable(g, Call(btn, &StageSelectBtn::Press));
     AnimatorOf(g)->AddState("StageSelectBtnClick",
-                      Clip({AnimationTrack::Scale("", {{0, Vector3::One()}, {0.12f, {0.88f, 0.88f, 1}}, {0.3f, {1.1f, 1.1f, 1}},
-                                                       {0.45f, Vector3::One()}})}));
+                            Clip({AnimationTrack::Scale("", {{0, Vector3::One()},
+                                                             {0.12f, {0.88f, 0.88f, 1}},
+                                                             {0.3f, {1.1f, 1.1f, 1}},
+                                                             {0.45f, Vector3::One()}})}));
     Transform* t = g->transform();
 
     GameObject* eye = Widget("EyeColor", t, {0, 14}, {84, 84});
@@ -172,7 +179,8 @@ void BuildLevelButton(Transform* world, int groupNum, const Place& place) {
     engine::Ref<engine::GameObject>* stars[] = {&btn->Star1, &btn->Star2, &btn->Star3};
     const Vector2 starAt[] = {{-44, 86}, {0, 96}, {44, 86}};
     for (int i = 0; i < 3; ++i) {
-        engine::Text* star = Label("Star" + std::to_string(i + 1), t, starAt[i], {44, 44}, 40, kStarUnearned, "\u2605", true);
+        engine::Text* star =
+            Label("Star" + std::to_string(i + 1), t, starAt[i], {44, 44}, 40, kStarUnearned, "\u2605", true);
         auto* s = star->gameObject()->AddComponent<engine::Shadow>();
         s->effectColor = kShadow;
         s->effectDistance = {0, 0};
@@ -184,7 +192,8 @@ void BuildLevelButton(Transform* world, int groupNum, const Place& place) {
     GameObject* announce = Widget("AnnounceBg", t, {0, 0}, {kButtonSize, kButtonSize});
     Picture(announce, Color::Bytes(20, 20, 30, 150), "store");
     btn->AnnounceBg = announce;
-    btn->AnnounceTxt = TableLabel("AnnounceTxt", announce->transform(), {0, -52}, {140, 36}, 24, Color::White(), "stage_locked", true);
+    btn->AnnounceTxt = TableLabel("AnnounceTxt", announce->transform(), {0, -52}, {140, 36}, 24,
+                                  Color::White(), "stage_locked", true);
     GameObject* lock = Widget("LockIcon", t, {0, 14}, {96, 60});
     Picture(lock, Color::Bytes(190, 190, 200), "lock");
     btn->LockIcon = lock;
@@ -193,39 +202,46 @@ void BuildLevelButton(Transform* world, int groupNum, const Place& place) {
     GameObject* price = Widget("UnlockDescView", t, {0, -96}, {140, 44});
     Picture(price, kGold, "store");
     Label("Icon", price->transform(), {-46, 0}, {40, 40}, 30, kDark, "\u2620", true);
-    btn->UnlockRuzivosNumTxt = Label("UnlockRuzivosNumTxt", price->transform(), {14, 0}, {100, 40}, 28, kDark, "", true);
+    btn->UnlockRuzivosNumTxt =
+        Label("UnlockRuzivosNumTxt", price->transform(), {14, 0}, {100, 40}, 28, kDark, "", true);
     btn->UnlockDescView = price;
     GameObject* need = Widget("NeedStarLvlView", t, {0, 16}, {130, 50});
     Label("Icon", need->transform(), {-40, 0}, {44, 44}, 36, kGold, "\u2605", true);
-    btn->NeesStarsLvlNumTxt = Label("NeesStarsLvlNumTxt", need->transform(), {18, 0}, {100, 44}, 28, Color::White(), "", true);
+    btn->NeesStarsLvlNumTxt =
+        Label("NeesStarsLvlNumTxt", need->transform(), {18, 0}, {100, 44}, 28, Color::White(), "", true);
     btn->NeedStarLvlView = need;
 
     GameObject* endlessView = Widget("EndlessView", t, {0, 84}, {150, 50});
-    btn->EndlessCrownImg1 =
-        Label("EndlessCrownImg1", endlessView->transform(), {-48, 0}, {44, 44}, 38, Color::Bytes(210, 215, 225), "\u265B", true)
-            ->gameObject();
+    btn->EndlessCrownImg1 = Label("EndlessCrownImg1", endlessView->transform(), {-48, 0}, {44, 44}, 38,
+                                  Color::Bytes(210, 215, 225), "\u265B", true)
+                                ->gameObject();
     btn->EndlessCrownImg2 =
-        Label("EndlessCrownImg2", endlessView->transform(), {-48, 0}, {44, 44}, 38, kGold, "\u265B", true)->gameObject();
+        Label("EndlessCrownImg2", endlessView->transform(), {-48, 0}, {44, 44}, 38, kGold, "\u265B", true)
+            ->gameObject();
     btn->EndlessHighScoreTxt = Label("EndlessHighScoreTxt", endlessView->transform(), {18, 0}, {110, 44}, 32,
-                                        Color::White(), "0", true);
+                                     Color::White(), "0", true);
     btn->EndlessView = endlessView;
 }
 
 void BuildWorld(Screen s, Transform* map, int groupNum) {
     const float bottom = kMapFoot + (groupNum - 1) * kWorldHeight;
-    GameObject* world = Widget("World" + std::to_string(groupNum), map, {0, bottom + kWorldHeight / 2}, {700, kWorldHeight});
+    GameObject* world =
+        Widget("World" + std::to_string(groupNum), map, {0, bottom + kWorldHeight / 2}, {700, kWorldHeight});
     world->GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 0}, {0.5f, 0});
     world->AddComponent<StageSelectGroup>()->GroupNum = groupNum;
     Picture(world, Color::Bytes(255, 255, 255, 235), kWorldBackdrop[groupNum]);
     Transform* t = world->transform();
     // Children sit by the world's bottom middle.
-    auto fromBottom = [](GameObject* g) { g->GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 0}, {0.5f, 0}); };
+    auto fromBottom = [](GameObject* g) {
+        g->GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 0}, {0.5f, 0});
+    };
 
     for (const Segment& seg : kRoad) {
         const bool across = seg.from.y == seg.to.y;
         const Vector2 mid{(seg.from.x + seg.to.x) / 2, (seg.from.y + seg.to.y) / 2};
         const float length = across ? std::abs(seg.to.x - seg.from.x) + 22 : std::abs(seg.to.y - seg.from.y);
-        GameObject* road = Widget("Road" + std::to_string(seg.localRoadNum), t, mid, across ? Vector2{length, 22} : Vector2{22, length});
+        GameObject* road = Widget("Road" + std::to_string(seg.localRoadNum), t, mid,
+                                  across ? Vector2{length, 22} : Vector2{22, length});
         fromBottom(road);
         Picture(road, RoadController::kDim);
         road->AddComponent<RoadController>()->LocalRoadNum = seg.localRoadNum;
@@ -238,8 +254,10 @@ void BuildWorld(Screen s, Transform* map, int groupNum) {
     Picture(icon, Color::Bytes(20, 24, 40, 200), "store");
     auto* group = world->GetComponent<StageSelectGroup>();
     Clickable(icon, Call(group, &StageSelectGroup::ClickWorldIcon));
-    engine::Text* name = TableLabel("WorldTitle", icon->transform(), {-20, 0}, {150, 60}, 32, Color::White(), "world", true);
-    name->gameObject()->GetComponent<LocalizationText>()->specialString = "num_behind^" + std::to_string(groupNum);
+    engine::Text* name =
+        TableLabel("WorldTitle", icon->transform(), {-20, 0}, {150, 60}, 32, Color::White(), "world", true);
+    name->gameObject()->GetComponent<LocalizationText>()->specialString =
+        "num_behind^" + std::to_string(groupNum);
     Label("Tip", icon->transform(), {80, 0}, {50, 50}, 36, kGold, "?", true);
     (void)s;
 }
@@ -248,7 +266,8 @@ void BuildWorld(Screen s, Transform* map, int groupNum) {
 float StartScroll(int levelNum) {
     int world = LevelNumber::World(levelNum);
     if (world < 1 || world > kWorlds) world = 1;
-    const int local = LevelNumber::HasEndlessMaps(levelNum) ? LevelNumber::kEndlessStep : LevelNumber::PositionInWorld(levelNum);
+    const int local = LevelNumber::HasEndlessMaps(levelNum) ? LevelNumber::kEndlessStep
+                                                            : LevelNumber::PositionInWorld(levelNum);
     float y = kPlaces[0].at.y;
     for (const Place& p : kPlaces)
         if (p.localLevelNum == local) y = p.at.y;
@@ -341,7 +360,8 @@ void BuildMessageDialog(Screen s) {
 
     GameObject* cost = Widget("DialogMsgRuzivoCostView", d, {0, 40}, {560, 200});
     Label("Icon", cost->transform(), {-70, 20}, {110, 110}, 96, kZombie, "\u2620", true);
-    c.MsgContentRuzivoCostTxt = Label("MsgContentRuzivoCostTxt", cost->transform(), {60, 20}, {160, 90}, 60, kAccent, "", true);
+    c.MsgContentRuzivoCostTxt =
+        Label("MsgContentRuzivoCostTxt", cost->transform(), {60, 20}, {160, 90}, 60, kAccent, "", true);
     c.DialogMsgRuzivoCostView = cost;
 
     GameObject* welcome = Widget("DialogMsgRuzivoWelcomeView", d, {0, 40}, {560, 260});
@@ -363,8 +383,9 @@ void BuildMessageDialog(Screen s) {
     c.CantBuyDesc = Label("CantBuyDesc", cb, {0, -50}, {540, 110}, 28, kDark);
     c.DialogMsgLevelCantBuyView = cantBuy;
 
-    c.DialogMsgCancelBtn = Control("DialogMsgCancelBtn", d, {-140, -200}, {240, 90}, Color::Bytes(150, 150, 165), "cancel",
-                                   Call(s.c, &StageSelectController::HideAllDialog));
+    c.DialogMsgCancelBtn =
+        Control("DialogMsgCancelBtn", d, {-140, -200}, {240, 90}, Color::Bytes(150, 150, 165), "cancel",
+                Call(s.c, &StageSelectController::HideAllDialog));
     // The confirm control's label is set by the dialog ("start" or "ok"), not by the text table.
     GameObject* confirm = Widget("DialogMsgConfirmBtn", d, {140, -200}, {240, 90});
     Picture(confirm, Color::Bytes(52, 170, 90), "store");
@@ -378,10 +399,11 @@ void BuildMessageDialog(Screen s) {
 
 void BuildStageRewardDialog(Screen s) {
     StageSelectController& c = *s.c;
-    const RewardDialog::Parts parts = BuildRewardDialog(
-        "DialogReward", s.pop,
-        {Call(s.c, &StageSelectController::ClickGetVideo), Call(s.c, &StageSelectController::ClickGetInterstitial),
-         Call(s.c, &StageSelectController::HideAllDialog)});
+    const RewardDialog::Parts parts =
+        BuildRewardDialog("DialogReward", s.pop,
+                          {Call(s.c, &StageSelectController::ClickGetVideo),
+                           Call(s.c, &StageSelectController::ClickGetInterstitial),
+                           Call(s.c, &StageSelectController::HideAllDialog)});
     MainControl(parts.videoBtn->gameObject(), kOverlayControl);
     c.DialogReward = parts.dialog;
     c.GetEnergyVideoBtn = parts.videoBtn;
@@ -405,7 +427,8 @@ void BuildTutorial(Screen s) {
     Picture(next, Color::Bytes(52, 170, 90), "store");
     Clickable(next, Call(s.c, &StageSelectController::NewPageTutorial));
     MainControl(next, kOverlayControl);
-    c.TutorialClose = Label("TutorialClose", next->transform(), {0, 0}, {260, 90}, 32, Color::White(), "", true);
+    c.TutorialClose =
+        Label("TutorialClose", next->transform(), {0, 0}, {260, 90}, 32, Color::White(), "", true);
     view->SetActive(false);
     c.TutorialView = view;
 }

@@ -14,12 +14,17 @@ const engine::Color RoadController::kDim = engine::Color::Bytes(0, 0, 0, 54);
 int RoadController::LevelLeadTo(int g, int localRoadNum) {
     switch (localRoadNum) {
         case 1:
-        case 2: return 4 * g - 3;
-        case 3: return 4 * g - 2;
-        case 4: return 4 * g - 1;
+        case 2:
+            return 4 * g - 3;
+        case 3:
+            return 4 * g - 2;
+        case 4:
+            return 4 * g - 1;
         case 5:
-        case 6: return 4 * g + 1;
-        default: return 0;
+        case 6:
+            return 4 * g + 1;
+        default:
+            return 0;
     }
 }
 

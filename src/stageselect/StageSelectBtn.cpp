@@ -16,7 +16,7 @@ namespace vozi {
 using engine::Color;
 
 const std::array<Color, 8> StageSelectBtn::VoziColorArray{
-    Color::Bytes(255, 255, 255, 238), Color::Bytes(255, 229, 30, 238), Color::Bytes(251, 153, 0, 238),
+    Color::Bytes(255, 255, 255, 238), Color::Bytes(255, 229, 30, 238),  Color::Bytes(251, 153, 0, 238),
     Color::Bytes(255, 75, 0, 238),    Color::Bytes(255, 255, 255, 238), Color::Bytes(255, 255, 255, 238),
     Color::Bytes(255, 255, 255, 238), Color::Bytes(255, 255, 255, 238)};
 
@@ -31,7 +31,8 @@ void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
 }
 // A world's value from a table by world number; a button outside every world reads index 0.
 int ByWorld(const std::array<int, 5>& table, int world) {
-    return (world >= 0 && world < static_cast<int>(table.size())) ? table[static_cast<size_t>(world)] : table[0];
+    return (world >= 0 && world < static_cast<int>(table.size())) ? table[static_cast<size_t>(world)]
+                                                                  : table[0];
 }
 }  // namespace
 
@@ -40,7 +41,9 @@ int StageSelectBtn::LevelOf(int groupNum, int localLevelNum) {
 }
 
 std::string StageSelectBtn::Title(int groupNum, int localLevelNum) {
-    std::string place = localLevelNum == 4 ? "X" : localLevelNum == 1000 ? "0" : std::to_string(localLevelNum);
+    std::string place = localLevelNum == 4      ? "X"
+                        : localLevelNum == 1000 ? "0"
+                                                : std::to_string(localLevelNum);
     return std::to_string(groupNum) + " - " + place;
 }
 
@@ -91,11 +94,20 @@ void StageSelectBtn::Start() {
 
     if (engine::Image* eye = EyeColor.get()) {
         switch (GroupNum) {
-            case 1: eye->sprite = eyeBlue; break;
-            case 2: eye->sprite = eyeGreen; break;
-            case 3: eye->sprite = eyeRed; break;
-            case 4: eye->sprite = eyeYellow; break;
-            default: break;
+            case 1:
+                eye->sprite = eyeBlue;
+                break;
+            case 2:
+                eye->sprite = eyeGreen;
+                break;
+            case 3:
+                eye->sprite = eyeRed;
+                break;
+            case 4:
+                eye->sprite = eyeYellow;
+                break;
+            default:
+                break;
         }
         if (levelNum > 900) eye->sprite = eyePurple;
     }

@@ -110,7 +110,8 @@ void StageSelectController::CheckStartProcess() {
             SavedKeys::startNum.Set(-1);
             startNum = 5;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -133,8 +134,9 @@ void StageSelectController::SetDarkBg(const std::string& type) {
     // The area lit by each type: energy, stars, zombies, the left side (the raffle button).
     static const char* const kTypes[] = {"DIALOG", "ENERGY", "STAR", "RUZIVO", "RAFFLE"};
     if (type == "NORMAL") {
-        for (auto* piece : {&DarkBgAll, &DarkBgEnergy1, &DarkBgEnergy2, &DarkBgStar1, &DarkBgStar2, &DarkBgRuzivo1,
-                            &DarkBgRuzivo2, &DarkBgLeft1, &DarkBgLeft2, &DarkBgRight1, &DarkBgRight2})
+        for (auto* piece :
+             {&DarkBgAll, &DarkBgEnergy1, &DarkBgEnergy2, &DarkBgStar1, &DarkBgStar2, &DarkBgRuzivo1,
+              &DarkBgRuzivo2, &DarkBgLeft1, &DarkBgLeft2, &DarkBgRight1, &DarkBgRight2})
             Show(*piece, false);
         return;
     }
@@ -189,7 +191,8 @@ void StageSelectController::ClickMsgConfirmBtn() {
 void StageSelectController::SetExampleView(const std::string& starStr, const std::string& ruzivoStr) {
     SetText(ExampleStarTxt, "lv. " + starStr);
     SetText(ExampleRuzivoTxt, "x " + ruzivoStr);
-    SetText(CantBuyDesc, ReplaceAll(ReplaceAll(GetString("stage_cant_buy_desc"), "XXX", starStr), "ZZZ", ruzivoStr));
+    SetText(CantBuyDesc,
+            ReplaceAll(ReplaceAll(GetString("stage_cant_buy_desc"), "XXX", starStr), "ZZZ", ruzivoStr));
 }
 
 void StageSelectController::CostRuzivos(int n) {

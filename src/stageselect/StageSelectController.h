@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Energy.h"
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
-#include "app/Energy.h"
 #include "engine/Ui.h"
 #include "ui/RewardDialog.h"
 
@@ -47,8 +47,8 @@ public:
     TextRef MsgTitleTxt;
     TextRef MsgContentRuzivoCostTxt;
     TextRef ExampleStarTxt, ExampleRuzivoTxt, CantBuyDesc;
-    ObjectRef DarkBgEnergy1, DarkBgEnergy2, DarkBgStar1, DarkBgStar2, DarkBgRuzivo1, DarkBgRuzivo2, DarkBgLeft1,
-        DarkBgLeft2, DarkBgRight1, DarkBgRight2, DarkBgAll;
+    ObjectRef DarkBgEnergy1, DarkBgEnergy2, DarkBgStar1, DarkBgStar2, DarkBgRuzivo1, DarkBgRuzivo2,
+        DarkBgLeft1, DarkBgLeft2, DarkBgRight1, DarkBgRight2, DarkBgAll;
     TextRef EnergyNumTxt, EnergyTimerTxt;
     TextRef StarsNumTxt;
     TextRef RuzivosNumTxt;

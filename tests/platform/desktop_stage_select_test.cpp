@@ -25,7 +25,8 @@ std::optional<long long> StoredInt(const fs::path& db, const std::string& key) {
     if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(h, 200);
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ? AND type = 'int'", -1, &st, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ? AND type = 'int'", -1, &st,
+                               nullptr) == SQLITE_OK) {
             sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
             if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int64(st, 0);
         }
@@ -37,7 +38,8 @@ std::optional<long long> StoredInt(const fs::path& db, const std::string& key) {
 
 bool Store(const fs::path& db, const std::string& sql) {
     sqlite3* h = nullptr;
-    bool ok = sqlite3_open(db.c_str(), &h) == SQLITE_OK && sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_open(db.c_str(), &h) == SQLITE_OK &&
+              sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(h);
     return ok;
 }
@@ -49,7 +51,8 @@ struct WindowSession : ::testing::Test {
     pid_t game = -1;
 
     void SetUp() override {
-        if (std::system("command -v xdotool > /dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+        if (std::system("command -v xdotool > /dev/null 2>&1") != 0)
+            GTEST_SKIP() << "xdotool is not installed";
         xvfb = vozi::testing::StartXvfb(display);
         if (xvfb < 0) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs it)";
         dir = fs::temp_directory_path() / ("vozi-stage-window-" + std::to_string(getpid()));
@@ -81,15 +84,16 @@ struct WindowSession : ::testing::Test {
                           "INSERT OR REPLACE INTO prefs VALUES('startNum','int',-1);"
                           "INSERT OR REPLACE INTO prefs VALUES('levelPassStar1','int',1);"
                           "INSERT OR REPLACE INTO prefs VALUES('levelPassStar2','int',0);"
-                          "INSERT OR REPLACE INTO prefs VALUES('levelNum','int'," + std::to_string(levelToPlay) + ");"));
+                          "INSERT OR REPLACE INTO prefs VALUES('levelNum','int'," +
+                              std::to_string(levelToPlay) + ");"));
     }
     void StartGame() {
         game = fork();
         if (game == 0) {
             const std::string d = ":" + std::to_string(display);
             setenv("DISPLAY", d.c_str(), 1);
-            execl(VOZI_BINARY, VOZI_BINARY, "--data-dir", dir.c_str(), "--size", "360x640", "--max-seconds", "30",
-                  static_cast<char*>(nullptr));
+            execl(VOZI_BINARY, VOZI_BINARY, "--data-dir", dir.c_str(), "--size", "360x640", "--max-seconds",
+                  "30", static_cast<char*>(nullptr));
             _exit(127);
         }
     }

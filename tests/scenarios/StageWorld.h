@@ -29,8 +29,8 @@ public:
 
     // `saved` is written into the store before the screen starts; analytics is on unless it says
     // otherwise. Unless `introduction` is set, the first-visit introduction counts as done.
-    explicit StageWorld(std::map<std::string, int> saved = {}, std::map<std::string, std::string> savedText = {},
-                        bool introduction = false) {
+    explicit StageWorld(std::map<std::string, int> saved = {},
+                        std::map<std::string, std::string> savedText = {}, bool introduction = false) {
         store = std::make_shared<engine::MemoryStore>();
         store->SetInt("isLogEnable", 1);
         if (!introduction) store->SetInt("startNum", -1);
@@ -73,11 +73,13 @@ public:
     // Scrolls the map, as a player would, until the named object shows in the middle of the view.
     void Reveal(const std::string& name) {
         engine::GameObject* g = name.find('/') == std::string::npos ? engine::GameObject::Find(name)
-                                                                     : engine::GameObject::FindByPath(name);
+                                                                    : engine::GameObject::FindByPath(name);
         engine::GameObject* view = engine::GameObject::Find("MapView");
         auto* scroll = view ? view->GetComponent<vozi::StageMapScroll>() : nullptr;
         auto* rt = g ? g->GetComponent<engine::RectTransform>() : nullptr;
-        if (!scroll || !rt || g->transform()->parent() == nullptr || g->Path().find("/Map/") == std::string::npos) return;
+        if (!scroll || !rt || g->transform()->parent() == nullptr ||
+            g->Path().find("/Map/") == std::string::npos)
+            return;
         const float y = rt->WorldRect().center().y;
         if (y < 60 || y > 900) scroll->ScrollTo(scroll->y() + (480 - y));
     }

@@ -7,9 +7,9 @@
 #include <set>
 
 #include "ads/MediatedAdsManager.h"
-#include "platform/InputTranslator.h"
 #include "app/GameManager.h"
 #include "engine/Time.h"
+#include "platform/InputTranslator.h"
 #include "scenarios/StageWorld.h"
 #include "stageselect/RoadController.h"
 #include "ui/UiManager.h"
@@ -38,27 +38,51 @@ class LevelStatusTest : public testing::TestWithParam<StatusCase> {};
 
 TEST_P(LevelStatusTest, EachButtonTakesTheStatusOfItsLevel) {
     StageWorld w(GetParam().saved);
-    for (const auto& [level, status] : GetParam().expected) EXPECT_EQ(w.Status(level), status) << "level " << level;
+    for (const auto& [level, status] : GetParam().expected)
+        EXPECT_EQ(w.Status(level), status) << "level " << level;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Progress, LevelStatusTest,
-    testing::Values(
-        StatusCase{"empty",
-                   {},
-                   {{1, "ENABLE"}, {2, "LOCKED"}, {3, "LOCKED"}, {4, "CAN_NOT_BUY"}, {1000, "CAN_NOT_BUY"},
-                    {5, "LOCKED"}, {8, "CAN_NOT_BUY"}, {2000, "CAN_NOT_BUY"}, {13, "LOCKED"}, {4000, "CAN_NOT_BUY"}}},
-        StatusCase{"seven stars",
-                   {{"starNum", 7}, {"levelPassStar1", 3}, {"levelPassStar2", 3}, {"levelPassStar3", 1}},
-                   {{2, "ENABLE"}, {3, "ENABLE"}, {4, "CAN_BUY"}, {1000, "CAN_BUY"}, {5, "LOCKED"}, {8, "CAN_NOT_BUY"}}},
-        StatusCase{"fourteen stars",
-                   {{"starNum", 14}, {"levelPassStar5", 0}},
-                   {{4, "CAN_BUY"}, {1000, "CAN_BUY"}, {5, "ENABLE"}, {8, "CAN_BUY"}, {2000, "CAN_BUY"},
-                    {12, "CAN_NOT_BUY"}, {3000, "CAN_NOT_BUY"}}},
-        StatusCase{"developer",
-                   {{"isDeveloper", 1}},
-                   {{1, "ENABLE"}, {2, "ENABLE"}, {4, "ENABLE"}, {1000, "ENABLE"}, {16, "ENABLE"}, {4000, "ENABLE"}}},
-        StatusCase{"bought", {{"levelPassStar4", 0}}, {{4, "ENABLE"}, {1000, "CAN_NOT_BUY"}}}),
+    testing::Values(StatusCase{"empty",
+                               {},
+                               {{1, "ENABLE"},
+                                {2, "LOCKED"},
+                                {3, "LOCKED"},
+                                {4, "CAN_NOT_BUY"},
+                                {1000, "CAN_NOT_BUY"},
+                                {5, "LOCKED"},
+                                {8, "CAN_NOT_BUY"},
+                                {2000, "CAN_NOT_BUY"},
+                                {13, "LOCKED"},
+                                {4000, "CAN_NOT_BUY"}}},
+                    StatusCase{
+                        "seven stars",
+                        {{"starNum", 7}, {"levelPassStar1", 3}, {"levelPassStar2", 3}, {"levelPassStar3", 1}},
+                        {{2, "ENABLE"},
+                         {3, "ENABLE"},
+                         {4, "CAN_BUY"},
+                         {1000, "CAN_BUY"},
+                         {5, "LOCKED"},
+                         {8, "CAN_NOT_BUY"}}},
+                    StatusCase{"fourteen stars",
+                               {{"starNum", 14}, {"levelPassStar5", 0}},
+                               {{4, "CAN_BUY"},
+                                {1000, "CAN_BUY"},
+                                {5, "ENABLE"},
+                                {8, "CAN_BUY"},
+                                {2000, "CAN_BUY"},
+                                {12, "CAN_NOT_BUY"},
+                                {3000, "CAN_NOT_BUY"}}},
+                    StatusCase{"developer",
+                               {{"isDeveloper", 1}},
+                               {{1, "ENABLE"},
+                                {2, "ENABLE"},
+                                {4, "ENABLE"},
+                                {1000, "ENABLE"},
+                                {16, "ENABLE"},
+                                {4000, "ENABLE"}}},
+                    StatusCase{"bought", {{"levelPassStar4", 0}}, {{4, "ENABLE"}, {1000, "CAN_NOT_BUY"}}}),
     [](const testing::TestParamInfo<StatusCase>& i) {
         std::string n = i.param.what;
         for (char& ch : n)
@@ -103,7 +127,8 @@ TEST(StageSelectButtonsTest, TitlesStarsAndRequirementColours) {
     EXPECT_EQ(w.TextAt("StageSelectBtn4/TitleTxt"), "1 - X");
     EXPECT_EQ(w.TextAt("StageSelectBtn1000/TitleTxt"), "1 - 0");  // buyable: the title stays
     EXPECT_EQ(w.TextAt("StageSelectBtn2000/TitleTxt"), "");       // below the requirement: emptied
-    const engine::Color earned[] = {engine::Color::Bytes(255, 229, 30, 238), engine::Color::Bytes(251, 153, 0, 238),
+    const engine::Color earned[] = {engine::Color::Bytes(255, 229, 30, 238),
+                                    engine::Color::Bytes(251, 153, 0, 238),
                                     engine::Color::Bytes(255, 75, 0, 238)};
     vozi::StageSelectBtn* two = w.Btn(2);
     vozi::StageSelectBtn* one = w.Btn(1);
@@ -115,8 +140,9 @@ TEST(StageSelectButtonsTest, TitlesStarsAndRequirementColours) {
     }
     EXPECT_EQ(stars1[1]->GetComponent<engine::Text>()->color, earned[1]);
     EXPECT_NE(stars1[2]->GetComponent<engine::Text>()->color, earned[2]);  // the third not earned
-    EXPECT_EQ(w.Btn(1000)->NeesStarsLvlNumTxt->color, engine::Color::Bytes(128, 128, 128, 255));  // CAN_BUY: grey
-    EXPECT_EQ(w.Btn(8)->NeesStarsLvlNumTxt->color, engine::Color::White());                      // CAN_NOT_BUY
+    EXPECT_EQ(w.Btn(1000)->NeesStarsLvlNumTxt->color,
+              engine::Color::Bytes(128, 128, 128, 255));                     // CAN_BUY: grey
+    EXPECT_EQ(w.Btn(8)->NeesStarsLvlNumTxt->color, engine::Color::White());  // CAN_NOT_BUY
 }
 
 struct CrownCase {
@@ -369,8 +395,11 @@ TEST(StageSelectOverlaysTest, TheEnergyTimerGrantsWholeIntervalsAndCountsDown) {
 TEST(StageSelectOverlaysTest, AWorldIconPagesThroughItsTutorials) {
     StageWorld w;
     vozi::StageSelectController* c = w.C();
-    const std::pair<const char*, const char*> pages[] = {
-        {"Tip 1 - 1", "Next"}, {"Tip 1 - 1a", "Next"}, {"Tip 1 - 2", "Next"}, {"Tip 1 - X", "Next"}, {"Tip 1 - 0", "Got it"}};
+    const std::pair<const char*, const char*> pages[] = {{"Tip 1 - 1", "Next"},
+                                                         {"Tip 1 - 1a", "Next"},
+                                                         {"Tip 1 - 2", "Next"},
+                                                         {"Tip 1 - X", "Next"},
+                                                         {"Tip 1 - 0", "Got it"}};
     ASSERT_TRUE(w.Click("World1/WorldIcon"));
     ASSERT_EQ(w.Events("ClickWorldIcon").size(), 1u);
     EXPECT_EQ(Param(w.Events("ClickWorldIcon")[0], "groupNum"), "1_");
@@ -406,8 +435,10 @@ TEST(StageSelectIntroductionTest, WelcomeThenTheFourHintsInTurnSavedOnlyAtTheEnd
     EXPECT_EQ(w.TextAt("DialogMsgConfirmBtn/Txt"), "Let's go!");
     ASSERT_TRUE(w.Click("DialogMsgConfirmBtn"));
     EXPECT_FALSE(StageWorld::Shown(c->DialogMsg));
-    const std::pair<const char*, engine::Ref<engine::GameObject>*> steps[] = {
-        {"Energy1", &c->HintEnergy}, {"Star1", &c->HintStar}, {"Ruzivo1", &c->HintRuzivo}, {"Left1", &c->HintRaffle}};
+    const std::pair<const char*, engine::Ref<engine::GameObject>*> steps[] = {{"Energy1", &c->HintEnergy},
+                                                                              {"Star1", &c->HintStar},
+                                                                              {"Ruzivo1", &c->HintRuzivo},
+                                                                              {"Left1", &c->HintRaffle}};
     for (const auto& [lit, hint] : steps) {
         EXPECT_TRUE(StageWorld::Shown(*hint)) << lit;
         const Dims dims = w.DimShown();
@@ -439,7 +470,8 @@ TEST(StageSelectIntroductionTest, BrokenOffItStartsAgainWithTheWelcome) {
 
 TEST(StageSelectSecretTest, EachTriggerFiresOnTheMultiplesOfItsNumber) {
     using C = vozi::StageSelectController;
-    const std::set<int> numbers{C::kSecretEmptyEnergy, C::kSecretFillEnergy, C::kSecretRaffleSlots, C::kSecretDeveloper};
+    const std::set<int> numbers{C::kSecretEmptyEnergy, C::kSecretFillEnergy, C::kSecretRaffleSlots,
+                                C::kSecretDeveloper};
     ASSERT_EQ(numbers.size(), 4u);
     for (int n : numbers) EXPECT_TRUE(n >= 10 && n <= 99) << n;
 
@@ -579,7 +611,8 @@ TEST(StageSelectRoadTest, ALevelButtonLeadsIntoThePlaySceneAndItsBackControlLead
     EXPECT_EQ(vozi::GameManager::instance->levelNum, 2);
     // The play screen's back control, without an attempt, returns here.
     w.Frames(2);
-    if (vozi::UiManager* ui = vozi::UiManager::instance.get(); ui && StageWorld::Shown(ui->TutorialCover)) ui->HideTutorial();
+    if (vozi::UiManager* ui = vozi::UiManager::instance.get(); ui && StageWorld::Shown(ui->TutorialCover))
+        ui->HideTutorial();
     ASSERT_TRUE(w.Click("backBtn"));
     w.Frames(2);
     EXPECT_EQ(w.eng->activeScene(), 1);
