@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -129,4 +131,21 @@ TEST_F(WindowSession, TheEnterKeyEntersTheLevelToPlayNext) {
                              "key Up sleep 0.2 key Down sleep 0.2 key Return > /dev/null 2>&1";
     ASSERT_EQ(std::system(keys.c_str()), 0);
     EXPECT_TRUE(EnteredLevel(2, 15)) << "lastScene " << StoredInt(Db(), "lastScene").value_or(-1);
+}
+
+TEST_F(WindowSession, TheBackKeySendsTheAppToTheBackgroundAndStaysOnTheScreen) {
+    SaveProgress(2);
+    StartGame();
+    const std::string keys = Env() + "xdotool search --sync --name '^Vozi$' windowfocus --sync sleep 1.5 " +
+                             "key Escape sleep 1 > /dev/null 2>&1";
+    ASSERT_EQ(std::system(keys.c_str()), 0);
+    bool moved = false;
+    for (int i = 0; i < 50 && !moved; ++i) {
+        std::ifstream log(dir / "vozi.log");
+        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        moved = text.find("App moved to the background") != std::string::npos;
+        if (!moved) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(StoredInt(Db(), "lastScene"), 1);
 }
