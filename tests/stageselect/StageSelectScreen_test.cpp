@@ -466,6 +466,15 @@ TEST(StageSelectIntroductionTest, BrokenOffItStartsAgainWithTheWelcome) {
     EXPECT_TRUE(StageWorld::Shown(w.C()->HintEnergy));
 }
 
+TEST(StageSelectCountersTest, AddedStarsShowAtOnceAndAreKeptOnlyWhenSaved) {
+    StageWorld w({{"starNum", 3}});
+    w.C()->AddStar(4);
+    EXPECT_EQ(w.C()->StarsNumTxt->text, "lv. 7");
+    EXPECT_EQ(w.Int("starNum"), 3);
+    w.C()->saveStarNum();
+    EXPECT_EQ(w.Int("starNum"), 7);
+}
+
 // ---- the developer tap counter -----------------------------------------------------------------
 
 TEST(StageSelectSecretTest, EachTriggerFiresOnTheMultiplesOfItsNumber) {
