@@ -31,6 +31,18 @@ TEST(HeadlessScript, ParsesEveryCommandAndSortsByTime) {
     EXPECT_EQ(r.commands[6].line, 9);
 }
 
+TEST(HeadlessScript, ClicksByPathAndScrollsTheWheel) {
+    auto r = ParseScript("at 1 click World2/StageSelectBtn2000\nat 2 scroll 3\nat 3 scroll -100\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.commands.size(), 3u);
+    EXPECT_EQ(r.commands[0].arg, "World2/StageSelectBtn2000");
+    EXPECT_EQ(r.commands[1].kind, Kind::Scroll);
+    EXPECT_EQ(r.commands[1].seconds, 3);
+    EXPECT_EQ(r.commands[2].seconds, -100);
+    for (const char* bad : {"at 1 scroll\n", "at 1 scroll up\n", "at 1 scroll 101\n", "at 1 scroll --2\n", "at 1 scroll 1.5\n"})
+        EXPECT_FALSE(ParseScript(bad).ok()) << bad;
+}
+
 TEST(HeadlessScript, BadLinesAreReportedWithTheirLineNumber) {
     struct Case {
         const char* text;
