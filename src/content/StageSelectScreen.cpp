@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Ui.h"
+#include "levels/GameMapSetting.h"
 #include "levels/LevelNumber.h"
 #include "services/SavedKeys.h"
 #include "stageselect/RoadController.h"
@@ -488,7 +489,7 @@ void BuildStageSelectScene() {
     scroll->viewTop = kTopBarBottom;
     scroll->maxY = 0;
     scroll->minY = -(kMapHeight - kTopBarBottom);
-    scroll->ScrollTo(StartScroll(SavedKeys::levelNum.Get()));
+    scroll->ScrollTo(StartScroll(SavedLevelNum(SavedKeys::levelNum.readDefault)));
 }
 
 }  // namespace vozi::content

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
+#include "levels/GameMapSetting.h"
 #include "services/CommonUsage.h"
 #include "services/LogManager.h"
 #include "services/SavedKeys.h"
@@ -89,7 +90,7 @@ void StageSelectBtn::Start() {
     SetText(TitleTxt, Title(GroupNum, localLevelNum));
     RefreshLevelBtnLook();
     // The level to play next is what a key press (Space, Enter, a controller) presses here.
-    if (LevelStatus == "ENABLE" && levelNum == SavedKeys::levelNum.Get())
+    if (LevelStatus == "ENABLE" && levelNum == SavedLevelNum(SavedKeys::levelNum.readDefault))
         if (auto* button = GetComponent<engine::Button>()) button->mainControl = kNextLevelControl;
 
     if (engine::Image* eye = EyeColor.get()) {

@@ -1,17 +1,20 @@
 #include "stageselect/StageSelectController.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/SceneManager.h"
 #include "engine/Services.h"
 #include "engine/Time.h"
 #include "services/LogManager.h"
 #include "services/SavedKeys.h"
+#include "services/SavedValues.h"
 #include "ui/LocalizationManager.h"
 
 namespace vozi {
@@ -198,12 +201,15 @@ void StageSelectController::SetExampleView(const std::string& starStr, const std
 void StageSelectController::CostRuzivos(int n) {
     const int zombies = SavedKeys::zombiesNum.Get();
     if (zombies < n) return;
-    SavedKeys::zombiesNum.Set(zombies - n);
-    SetText(RuzivosNumTxt, std::to_string(zombies - n));
+    // A negative price adds zombies (the developer trigger); the balance stays within its range.
+    const int left = engine::SaturatingAdd(
+        zombies, n == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -n);
+    SavedKeys::zombiesNum.Set(left);
+    SetText(RuzivosNumTxt, std::to_string(left));
 }
 
 void StageSelectController::AddStar(int n) {
-    TotalStarNum += n;
+    TotalStarNum = engine::SaturatingAdd(TotalStarNum, n);
     SetText(StarsNumTxt, "lv. " + std::to_string(TotalStarNum));
 }
 
@@ -265,7 +271,7 @@ void StageSelectController::ShowHint(const std::string& type, bool on) {
         if (on) LogManager::LogEvent("ShowHint", "type", type);
         return;
     }
-    if (type == "ENERGY" && SavedKeys::energyNum.Get() == 0) {
+    if (type == "ENERGY" && SavedEnergy() == 0) {
         DialogRewardShow();
         return;
     }

@@ -593,6 +593,15 @@ TEST(StageSelectScrollTest, AKeyPressPressesTheOpenOverlayElseTheNextLevel) {
     EXPECT_EQ(w.Int("levelNum"), 2);
 }
 
+TEST(StageSelectScrollTest, ADamagedStoreOpensOnLevelOneAndKeepsTheBalanceInRange) {
+    StageWorld w({{"levelNum", 250}, {"zombiesNum", 2147483640}});
+    auto* scroll = engine::GameObject::Find("MapView")->GetComponent<vozi::StageMapScroll>();
+    EXPECT_EQ(scroll->y(), 0.f);
+    EXPECT_EQ(w.Btn(1)->GetComponent<engine::Button>()->mainControl, vozi::StageSelectBtn::kNextLevelControl);
+    w.C()->CostRuzivos(-32);  // the developer trigger's gift
+    EXPECT_EQ(w.Int("zombiesNum"), 2147483647);
+}
+
 // ---- back key and the road of an attempt --------------------------------------------------------
 
 TEST(StageSelectRoadTest, TheBackKeySendsTheAppToTheBackgroundAndStays) {
