@@ -138,6 +138,11 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
         if (!down) p.input.ConfirmUp(InputTranslator::Source::Keyboard);
         return EM_TRUE;
     }
+    // The arrows and page keys scroll the stage-select map, held ones too.
+    if (down && (key == "ArrowUp" || key == "ArrowDown" || key == "PageUp" || key == "PageDown")) {
+        p.input.Scroll(key == "ArrowUp" ? 1.f : key == "ArrowDown" ? -1.f : key == "PageUp" ? 4.f : -4.f);
+        return EM_TRUE;
+    }
     if (!down || e->repeat) return EM_FALSE;
     if (key == "Escape" || key == "Backspace" || key == "GoBack" || key == "BrowserBack") {
         p.input.Back();
@@ -154,6 +159,13 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
         return EM_TRUE;
     }
     return EM_FALSE;
+}
+
+// The wheel scrolls the stage-select map: up shows what lies above.
+EM_BOOL OnWheel(int /*type*/, const EmscriptenWheelEvent* e, void* data) {
+    Page& p = *static_cast<Page*>(data);
+    if (e->deltaY != 0) p.input.Scroll(e->deltaY < 0 ? 1.f : -1.f);
+    return EM_TRUE;  // the page itself does not scroll
 }
 
 EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* e, void* data) {
@@ -275,6 +287,7 @@ int RunPage() {
     emscripten_set_touchend_callback(kCanvas, &page, EM_TRUE, OnTouch);
     emscripten_set_touchcancel_callback(kCanvas, &page, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback(kCanvas, &page, EM_TRUE, OnTouch);
+    emscripten_set_wheel_callback(kCanvas, &page, EM_TRUE, OnWheel);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &page, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &page, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(&page, EM_TRUE, OnVisibility);
