@@ -27,14 +27,15 @@ void InputTranslator::ConfirmDown(Source source) {
     if (held_) return;
     held_ = true;
     holder_ = source;
-    keySpot_ = KeySpot();
-    queue_.push_back({Event::Kind::Down, keySpot_});
+    // The spot is looked for when a frame takes the press, so that it meets what shows then (a
+    // second key press behind a first that closes a cover finds the control below the cover).
+    queue_.push_back({Event::Kind::Down, {}, true});
 }
 
 void InputTranslator::ConfirmUp(Source source) {
     if (!held_ || holder_ != source) return;
     held_ = false;
-    queue_.push_back({Event::Kind::Up, keySpot_});
+    queue_.push_back({Event::Kind::Up, {}, true});
 }
 
 void InputTranslator::Back() { queue_.push_back({Event::Kind::Back, {}}); }
@@ -53,11 +54,12 @@ void InputTranslator::BeforeFrame(engine::InputState& in) {
         } else if (e.kind == Event::Kind::Move) {
             in.pointer = e.at;
         } else if (e.kind == Event::Kind::Down) {
-            in.pointer = e.at;
+            if (e.atKeySpot) keySpot_ = KeySpot();
+            in.pointer = e.atKeySpot ? keySpot_ : e.at;
             in.pointerDown = in.pointerHeld = true;
             changed = true;
         } else {
-            in.pointer = e.at;
+            in.pointer = e.atKeySpot ? keySpot_ : e.at;
             in.pointerHeld = false;
             in.pointerUp = true;
             changed = true;

@@ -40,6 +40,7 @@ private:
     struct Event {
         enum class Kind { Down, Up, Move, Back } kind;
         engine::Vector2 at;
+        bool atKeySpot = false;  // a key's press: its spot is found when the frame takes it
     };
     std::deque<Event> queue_;
     bool held_ = false;                // a press is down, as the queue will have it

@@ -92,4 +92,21 @@ TEST(InputTranslatorTest, KeysReachTheMainControlOrTapTheScreen) {
     }
 }
 
+// Two quick key presses that arrive before a slow frame takes the first: each meets the screen as
+// its own frame shows it, so the first closes the cover and the second presses start.
+TEST(InputTranslatorTest, AKeyPressFindsItsControlWhenItsFrameTakesIt) {
+    PlayWorld w({{"levelNum", 2}}, {}, 7, Overlays::AsShown);
+    InputTranslator input;
+    vozi::UiManager* ui = w.Ui();
+    ASSERT_TRUE(w.Shown(ui->TutorialCover));
+    if (w.Shown(ui->RaffleIntroCover)) Key(w, input);
+    for (int i = 0; i < 2; ++i) {
+        input.ConfirmDown(Source::Keyboard);
+        input.ConfirmUp(Source::Keyboard);
+    }
+    for (int i = 0; i < 4; ++i) Frame(w, input);
+    EXPECT_FALSE(w.Shown(ui->TutorialCover));
+    EXPECT_TRUE(w.Ball()->gameStart) << "the second key pressed start";
+}
+
 }  // namespace
