@@ -167,7 +167,8 @@ GameObject* GameObject::Find(const std::string& name) {
 
 std::string GameObject::Path() const {
     std::string path = name;
-    for (const Transform* t = transform_.parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+    for (const Transform* t = transform_.parent(); t; t = t->parent())
+        path = t->gameObject()->name + "/" + path;
     return path;
 }
 
@@ -176,10 +177,13 @@ GameObject* GameObject::FindByPath(const std::string& suffix) {
     for (auto& o : Engine::Current().objects()) {
         if (!o->activeInHierarchy() || o->pendingDestroy_) continue;
         // Cheap test first: the last name must match the suffix's end.
-        if (suffix.size() < o->name.size() || suffix.compare(suffix.size() - o->name.size(), o->name.size(), o->name) != 0)
+        if (suffix.size() < o->name.size() ||
+            suffix.compare(suffix.size() - o->name.size(), o->name.size(), o->name) != 0)
             continue;
         const std::string path = o->Path();
-        if (path.size() < suffix.size() || path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+        if (path.size() < suffix.size() ||
+            path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
         if (path.size() == suffix.size() || path[path.size() - suffix.size() - 1] == '/') return o.get();
     }
     return nullptr;

@@ -57,11 +57,21 @@ bool ScriptDriver::BeforeFrame(engine::Engine& eng) {
                                        c.arg);
                 }
                 break;
-            case ScriptCommand::Kind::Back: in.backDown = true; break;
-            case ScriptCommand::Kind::Scroll: in.scroll += static_cast<float>(c.seconds); break;
-            case ScriptCommand::Kind::ClockSet: eng.SetClock(c.seconds); break;
-            case ScriptCommand::Kind::ClockAdvance: eng.AdvanceClock(c.seconds); break;
-            case ScriptCommand::Kind::Dump: WriteDump(c.arg); break;
+            case ScriptCommand::Kind::Back:
+                in.backDown = true;
+                break;
+            case ScriptCommand::Kind::Scroll:
+                in.scroll += static_cast<float>(c.seconds);
+                break;
+            case ScriptCommand::Kind::ClockSet:
+                eng.SetClock(c.seconds);
+                break;
+            case ScriptCommand::Kind::ClockAdvance:
+                eng.AdvanceClock(c.seconds);
+                break;
+            case ScriptCommand::Kind::Dump:
+                WriteDump(c.arg);
+                break;
             case ScriptCommand::Kind::Screenshot:
                 if (screenshot_)
                     screenshots_.push_back(c.arg);

@@ -368,7 +368,8 @@ namespace {
 const nlohmann::json* DumpObject(const nlohmann::json& dump, const std::string& suffix) {
     for (const auto& o : dump["objects"]) {
         const std::string path = o.value("path", "");
-        if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (path.size() >= suffix.size() &&
+            path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
             return &o;
     }
     return nullptr;
@@ -396,7 +397,8 @@ TEST_F(HeadlessRun, TheRoadOfAnAttemptRunsThroughTheStageSelectScreenByScript) {
                                  << "at 1.6 click DialogMsgCancelBtn\n"
                                  << "at 2 scroll 3\nat 2.2 scroll -3\n"
                                  << "at 2.5 click World1/StageSelectBtn2\n"
-                                 << "at 5 dump " << play.string() << "\n"
+                                 << "at 5 dump " << play.string()
+                                 << "\n"
                                  // the level's tutorial and the raffle's introduction close first
                                  << "at 5.2 click TutorialCover/TutorialCard/TutorialGotIt\n"
                                  << "at 5.4 click RaffleIntroCover\n"

@@ -39,7 +39,8 @@ TEST(HeadlessScript, ClicksByPathAndScrollsTheWheel) {
     EXPECT_EQ(r.commands[1].kind, Kind::Scroll);
     EXPECT_EQ(r.commands[1].seconds, 3);
     EXPECT_EQ(r.commands[2].seconds, -100);
-    for (const char* bad : {"at 1 scroll\n", "at 1 scroll up\n", "at 1 scroll 101\n", "at 1 scroll --2\n", "at 1 scroll 1.5\n"})
+    for (const char* bad :
+         {"at 1 scroll\n", "at 1 scroll up\n", "at 1 scroll 101\n", "at 1 scroll --2\n", "at 1 scroll 1.5\n"})
         EXPECT_FALSE(ParseScript(bad).ok()) << bad;
 }
 

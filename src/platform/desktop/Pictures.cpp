@@ -441,7 +441,8 @@ const Entry kPictures[] = {
     {"eye_red", [] { return Eye(0xe2483a); }},
     {"eye_yellow", [] { return Eye(0xf2b705); }},
     {"eye_purple", [] { return Eye(0x8e3ad6); }},
-    {"lock", [] {
+    {"lock",
+     [] {
          return Plate(0.9f, [](Canvas& c) {  // hatched: not yet open
              for (int i = -4; i < 12; ++i) {
                  const float x0 = 12.f * i;

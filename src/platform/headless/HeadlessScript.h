@@ -17,8 +17,8 @@ struct ScriptCommand {
     enum class Kind { Tap, Click, Back, ClockSet, ClockAdvance, Dump, Screenshot, Scroll, Quit };
     double at = 0;
     Kind kind = Kind::Tap;
-    std::string arg;     // button name or dump file
-    int64_t seconds = 0; // clock value or advance; wheel notches
+    std::string arg;      // button name or dump file
+    int64_t seconds = 0;  // clock value or advance; wheel notches
     int line = 0;
 };
 

@@ -55,7 +55,9 @@ bool LoadReplay(const std::string& path, Replay& out, std::string& error) {
             std::string kind;
             if (!(w >> e.frame >> kind) || e.frame < lastFrame) return fail("bad frame");
             if (kind == "down" || kind == "up" || kind == "move") {
-                e.kind = kind == "down" ? ReplayEvent::Kind::Down : kind == "up" ? ReplayEvent::Kind::Up : ReplayEvent::Kind::Move;
+                e.kind = kind == "down" ? ReplayEvent::Kind::Down
+                         : kind == "up" ? ReplayEvent::Kind::Up
+                                        : ReplayEvent::Kind::Move;
                 if (!(w >> e.x >> e.y)) return fail("bad pointer position");
             } else if (kind == "scroll") {
                 e.kind = ReplayEvent::Kind::Scroll;
@@ -96,7 +98,8 @@ void ReplayRecorder::BeforeFrame(engine::Engine& eng, int64_t clockBefore) {
     const engine::InputState& in = eng.input();
     int64_t f = eng.frameCount();
     if (eng.ClockNow() != clockBefore) out_ << "frame " << f << " clock " << eng.ClockNow() << "\n";
-    if (in.pointerDown) out_ << "frame " << f << " down " << in.pointer.x << " " << in.pointer.y << "\n";
+    if (in.pointerDown)
+        out_ << "frame " << f << " down " << in.pointer.x << " " << in.pointer.y << "\n";
     else if (in.pointerHeld && !(in.pointer == lastPointer_))
         out_ << "frame " << f << " move " << in.pointer.x << " " << in.pointer.y << "\n";
     lastPointer_ = in.pointer;
@@ -120,10 +123,18 @@ void ReplayPlayer::BeforeFrame(engine::Engine& eng) {
                 in.pointerUp = true;
                 in.pointerHeld = false;
                 break;
-            case ReplayEvent::Kind::Move: in.pointer = {e.x, e.y}; break;
-            case ReplayEvent::Kind::Scroll: in.scroll += e.scroll; break;
-            case ReplayEvent::Kind::Back: in.backDown = true; break;
-            case ReplayEvent::Kind::Clock: eng.SetClock(e.clock); break;
+            case ReplayEvent::Kind::Move:
+                in.pointer = {e.x, e.y};
+                break;
+            case ReplayEvent::Kind::Scroll:
+                in.scroll += e.scroll;
+                break;
+            case ReplayEvent::Kind::Back:
+                in.backDown = true;
+                break;
+            case ReplayEvent::Kind::Clock:
+                eng.SetClock(e.clock);
+                break;
         }
     }
 }

@@ -44,7 +44,7 @@ struct Page {
     long touchId = -1;  // the touch that is the pointer, -1 when none
     InputTranslator input;
     bool padConfirm = false, padBack = false;  // a controller's press or back button is down
-    int width = 0, height = 0;  // drawing buffer in pixels
+    int width = 0, height = 0;                 // drawing buffer in pixels
     double cssWidth = 1, cssHeight = 1;
 };
 
@@ -71,9 +71,12 @@ EM_JS(void, vozi_first_frame, (), {
 
 EM_JS(void, vozi_toggle_fullscreen, (), {
     const d = document;
-    if (d.fullscreenElement) { if (d.exitFullscreen) d.exitFullscreen().catch(function() {}); return; }
+    if (d.fullscreenElement) {
+        if (d.exitFullscreen) d.exitFullscreen().catch(function(){});
+        return;
+    }
     const e = d.documentElement;
-    if (e.requestFullscreen) e.requestFullscreen().catch(function() {});
+    if (e.requestFullscreen) e.requestFullscreen().catch(function(){});
 });
 
 void Resize(Page& p) {
@@ -84,8 +87,10 @@ void Resize(Page& p) {
 
 // CSS pixels on the canvas -> canvas units.
 engine::Vector2 ToCanvas(const Page& p, double x, double y) {
-    const double sx = p.cssWidth > 0 ? p.width / p.cssWidth : 1, sy = p.cssHeight > 0 ? p.height / p.cssHeight : 1;
-    return CanvasFit::For(p.width, p.height).ToCanvas(static_cast<float>(x * sx), static_cast<float>(y * sy), p.height);
+    const double sx = p.cssWidth > 0 ? p.width / p.cssWidth : 1,
+                 sy = p.cssHeight > 0 ? p.height / p.cssHeight : 1;
+    return CanvasFit::For(p.width, p.height)
+        .ToCanvas(static_cast<float>(x * sx), static_cast<float>(y * sy), p.height);
 }
 
 void Press(Page& p, engine::Vector2 at) {
@@ -247,8 +252,12 @@ int RunPage() {
     attrs.alpha = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
     if (gl <= 0) {
-        emscripten_log(EM_LOG_CONSOLE | EM_LOG_ERROR, "Vozi needs WebGL 2, which this browser does not offer");
-        EM_ASM({ const l = document.getElementById("loading"); if (l) l.textContent = "This browser cannot draw the game (no WebGL 2)."; });
+        emscripten_log(EM_LOG_CONSOLE | EM_LOG_ERROR,
+                       "Vozi needs WebGL 2, which this browser does not offer");
+        EM_ASM({
+            const l = document.getElementById("loading");
+            if (l) l.textContent = "This browser cannot draw the game (no WebGL 2).";
+        });
         return 1;
     }
     emscripten_webgl_make_context_current(gl);
