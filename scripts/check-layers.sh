@@ -30,12 +30,13 @@ check src/app engine services ads levels gameplay ui stageselect
 check src/gameplay engine services ads levels app ui stageselect
 check src/ui engine services ads levels app gameplay stageselect
 check src/stageselect engine services ads levels app gameplay ui
-check src/content engine services ads levels app gameplay ui stageselect
-check src/autoplay engine services ads levels app gameplay ui stageselect content
+check src/raffle engine services ui
+check src/content engine services ads levels app gameplay ui stageselect raffle
+check src/autoplay engine services ads levels app gameplay ui stageselect raffle content
 
 # Only the engine and the front ends touch the libraries.
 if grep -rnE '^#include <(SDL|GL/|epoxy|bullet|btBullet|Bullet|LinearMath|sqlite3|curl/)' \
-    src/services src/ads src/levels src/app src/gameplay src/ui src/stageselect src/content src/autoplay; then
+    src/services src/ads src/levels src/app src/gameplay src/ui src/stageselect src/raffle src/content src/autoplay; then
   echo "layer rule: the lines above include a library that only engine/ and platform/ may use"
   status=1
 fi

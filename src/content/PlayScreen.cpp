@@ -19,6 +19,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
 #include "gameplay/VoziController.h"
+#include "raffle/RaffleView.h"
 #include "ui/LocalizationText.h"
 #include "ui/StarRateCover.h"
 #include "ui/UiManager.h"
@@ -338,11 +339,10 @@ void BuildFinishPanel(Screen s, Transform* canvas) {
     ticketText->alignment = TextAnchor::MiddleLeft;
     ui.gameFinishTicketView = ticket;
 
-    // Beside the next-stage control: the new ticket can go straight into a draw (the raffle
-    // screen comes with its own screen work).
+    // Beside the next-stage control: the new ticket can go straight into a draw.
     const RaffleButtonParts raffle2 =
         BuildRaffleButton("RaffleBtn2", "RedLabel2", "RaffleBtnTicketsNum2", p,
-                          {{265, -300}, {110, 110}, 20, {40, 40}, 40, 24, false}, [] {});
+                          {{265, -300}, {110, 110}, 20, {40, 40}, 40, 24, false}, {});
     ui.RaffleBtn2 = raffle2.button;
     ui.RedLabel2 = raffle2.badge;
     ui.RaffleBtnTicketsNum2 = raffle2.ticketsNum;
@@ -421,10 +421,10 @@ void BuildTopBar(Screen s, Transform* canvas) {
     hint->SetActive(false);
     ui.HintGetEnergy = hint;
 
-    // Opens the raffle screen, which comes with its own screen work.
+    // Opens the raffle screen (wired with the overlay, BuildRaffleOverlays).
     const RaffleButtonParts raffle =
         BuildRaffleButton("RaffleBtn", "RedLabel1", "RaffleBtnTicketsNum", canvas,
-                          {{280, 565}, {130, 110}, 24, {42, 36}, 44, 26, true}, [] {});
+                          {{280, 565}, {130, 110}, 24, {42, 36}, 44, 26, true}, {});
     ui.RaffleBtn = raffle.button;
     ui.RedLabel1 = raffle.badge;
     ui.RaffleBtnTicketsNum = raffle.ticketsNum;
@@ -547,9 +547,22 @@ void BuildRaffleOverlays(Screen s, Transform* canvas) {
     ui.RaffleIntroCover = intro;
     MainControl(intro, 5);
 
-    const RaffleOverlayParts raffle = BuildRaffleOverlay(canvas);
+    RaffleHost host;
+    host.btnTickets1 = ui.RaffleBtnTicketsNum;
+    host.btnTickets2 = ui.RaffleBtnTicketsNum2;
+    host.redLabel1 = ui.RedLabel1;
+    host.redLabel2 = ui.RedLabel2;
+    host.introCover = intro;
+    host.cancelGameCountDown = [game = engine::Ref<GameManager>(s.game)] {
+        if (GameManager* g = game.get()) g->CancelCountDownAction();
+    };
+    const RaffleOverlayParts raffle = BuildRaffleOverlay(canvas, host);
     ui.RaffleViewCover = raffle.cover;
     ui.RaffleView = raffle.view;
+    ui.resetRaffleViewText = Call(raffle.raffle, &RaffleView::ResetAllText);
+    // Both raffle buttons open the raffle screen.
+    for (GameObject* button : {ui.RaffleBtn.get(), ui.RaffleBtn2.get()})
+        if (auto* b = button ? button->GetComponent<engine::Button>() : nullptr) b->onClick = raffle.open;
 }
 
 }  // namespace

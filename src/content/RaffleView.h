@@ -6,7 +6,12 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 #include "engine/Ui.h"
+
+namespace vozi {
+class RaffleView;
+}
 
 namespace vozi::content {
 
@@ -31,12 +36,26 @@ RaffleButtonParts BuildRaffleButton(const std::string& name, const std::string& 
                                     const std::string& countName, engine::Transform* parent,
                                     const RaffleButtonLook& look, std::function<void()> onClick);
 
-struct RaffleOverlayParts {
-    engine::GameObject* cover;  // "RaffleViewCover"
-    engine::GameObject* view;   // "RaffleView"
+// What the host screen lends the raffle overlay: its raffle buttons' ticket counts and badges, its
+// own zombie count, its introduction layer, and what opening the raffle does to it.
+struct RaffleHost {
+    engine::Ref<engine::Text> btnTickets1, btnTickets2, menuCoins;
+    engine::Ref<engine::GameObject> redLabel1, redLabel2, introCover;
+    bool showsRaffleId = true;
+    std::function<void()> hideStageSelectPopViews;  // set by the stage-select screen
+    std::function<void()> cancelGameCountDown;      // set by the play screen
 };
 
-// Built hidden under `canvas`.
-RaffleOverlayParts BuildRaffleOverlay(engine::Transform* canvas);
+struct RaffleOverlayParts {
+    engine::GameObject* cover;  // "RaffleViewCover", active until the host hides it
+    engine::GameObject* view;   // "RaffleView"
+    RaffleView* raffle;
+    std::function<void()> open;  // what a raffle button's press calls
+};
+
+// The raffle overlay as the last children of `canvas`: the cover, the raffle screen with its two
+// tabs (the three draws, the ticket shop), the shared dialog and the scene's winner client.
+// Per-item objects are named after their field and the draw's kind ("ItemViewBtn_hour").
+RaffleOverlayParts BuildRaffleOverlay(engine::Transform* canvas, const RaffleHost& host = {});
 
 }  // namespace vozi::content

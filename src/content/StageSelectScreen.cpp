@@ -18,6 +18,7 @@
 #include "engine/Ui.h"
 #include "levels/GameMapSetting.h"
 #include "levels/LevelNumber.h"
+#include "raffle/RaffleView.h"
 #include "services/SavedKeys.h"
 #include "stageselect/RoadController.h"
 #include "stageselect/StageMapScroll.h"
@@ -135,16 +136,22 @@ void BuildTopBar(Screen s) {
     c.RuzivosNumTxt =
         Label("RuzivosNumTxt", zombies->transform(), {30, 0}, {150, 60}, 40, Color::White(), "0", true);
 
-    // The raffle button on the strip below the bar; it opens the raffle screen once that is built.
+    // The raffle button on the strip below the bar opens the raffle screen, which lies over the
+    // whole screen with the other pop-ups.
     const RaffleButtonParts raffle = BuildRaffleButton(
         "RaffleBtn", "RedLabel", "RaffleBtnTicketsNum", s.canvas,
-        {{85 - 360, (kStripBottom + kTopBarBottom) / 2 - 640}, {130, 120}, 24, {45, 42}, 40, 24, false},
-        Call(s.c, &StageSelectController::ClickRaffleBtn));
-    raffle.badge->SetActive(false);  // the ticket count shows on the raffle screen
+        {{85 - 360, (kStripBottom + kTopBarBottom) / 2 - 640}, {130, 120}, 24, {45, 42}, 40, 24, false}, {});
     c.RaffleBtn = raffle.button;
-    const RaffleOverlayParts overlay = BuildRaffleOverlay(s.pop);
+    RaffleHost host;
+    host.btnTickets1 = raffle.ticketsNum;
+    host.redLabel1 = raffle.badge;
+    host.menuCoins = c.RuzivosNumTxt;
+    host.hideStageSelectPopViews = Call(s.c, &StageSelectController::HideAllPopView);
+    const RaffleOverlayParts overlay = BuildRaffleOverlay(s.pop, host);
+    raffle.button->GetComponent<engine::Button>()->onClick = overlay.open;
     c.RaffleView = overlay.view;
     c.RaffleViewCover = overlay.cover;
+    c.resetRaffleViewText = Call(overlay.raffle, &RaffleView::ResetAllText);
 }
 
 // ---- level buttons and the road ----------------------------------------------------------------

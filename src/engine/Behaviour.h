@@ -41,6 +41,11 @@ public:
     void CancelInvoke();  // all methods of this behaviour
     bool IsInvoking(const std::string& method) const;
 
+    // Starts a routine of this behaviour: `step` runs now and then once per frame (after Update)
+    // until it returns true; it ends with the behaviour.
+    void StartRoutine(std::function<bool()> step);
+    void StopAllRoutines();
+
     // Runs a registered method now; false (and a log line) when no such method is registered.
     bool CallMethod(const std::string& method);
     bool HasMethod(const std::string& method) const { return methods_.count(method) != 0; }

@@ -148,6 +148,7 @@ void Engine::RemoveComponentNow(Component* c) {
             b->OnDestroy();
         }
         Cancel(b, "");
+        StopRoutines(b);
     }
     c->OnRemoved();
     for (auto& s : subsystems_) s->OnComponentRemoved(c);
@@ -260,17 +261,58 @@ void Engine::RunStarts() {
 }
 
 void Engine::DrainPosted() {
-    std::vector<std::function<void()>> work;
-    {
-        std::lock_guard<std::mutex> lock(postMutex_);
-        work.swap(posted_);
-    }
-    for (auto& fn : work) fn();
+    for (auto& fn : posted_->Take()) fn();
 }
 
-void Engine::Post(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(postMutex_);
-    posted_.push_back(std::move(fn));
+void Engine::Post(std::function<void()> fn) { posted_->Post(std::move(fn)); }
+
+// ---- routines -------------------------------------------------------------------------------
+
+void Engine::StartRoutine(Behaviour* b, std::function<bool()> step) {
+    if (!b || !step) return;
+    // The first step runs at once, as far as its first wait; only an unfinished routine is kept.
+    if (step()) return;
+    routines_.push_back({Ref<Behaviour>(b), b, std::move(step), nextSeq_++});
+}
+
+void Engine::StopRoutines(const Behaviour* b) {
+    std::erase_if(routines_, [&](const RunningRoutine& r) { return r.key == b; });
+}
+
+size_t Engine::RoutineCount(const Behaviour* b) const {
+    return static_cast<size_t>(
+        std::count_if(routines_.begin(), routines_.end(),
+                      [&](const RunningRoutine& r) { return r.key == b && r.owner.get(); }));
+}
+
+void Engine::RunRoutines() {
+    // Routines started during this phase wait for the next frame; a step may stop others.
+    std::vector<uint64_t> order;
+    for (auto& r : routines_) order.push_back(r.seq);
+    for (uint64_t seq : order) {
+        auto it = std::find_if(routines_.begin(), routines_.end(),
+                               [&](const RunningRoutine& r) { return r.seq == seq; });
+        if (it == routines_.end()) continue;
+        Behaviour* owner = it->owner.get();
+        if (!owner || owner->gameObject()->pendingDestroy_) {
+            routines_.erase(it);
+            continue;
+        }
+        if (!owner->isActiveAndEnabled()) continue;  // resumed again once its object is active
+        // Taken out while it runs (it may start or stop routines), put back with its state.
+        std::function<bool()> step = std::move(it->step);
+        const bool finished = step();
+        FlushAwake();
+        auto back = std::find_if(routines_.begin(), routines_.end(),
+                                 [&](const RunningRoutine& r) { return r.seq == seq; });
+        if (back == routines_.end()) continue;  // stopped by its own step
+        if (finished) {
+            routines_.erase(back);
+        } else {
+            back->step = std::move(step);
+        }
+    }
+    std::erase_if(routines_, [](const RunningRoutine& r) { return !r.owner.get(); });
 }
 
 void Engine::PausedFrame(float dt) {
@@ -334,6 +376,7 @@ void Engine::Frame(float dt) {
         if (b->started_) b->Update();
     });
     FlushAwake();
+    RunRoutines();
     RunScheduled();
     ForEachBehaviour([](Behaviour* b) {
         if (b->started_) b->LateUpdate();

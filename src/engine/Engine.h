@@ -4,7 +4,7 @@
 //   1. main-thread work posted by other threads;
 //   2. pending Awake/OnEnable, then Start for behaviours that have not started;
 //   3. fixed steps of 0.02 s: FixedUpdate, then each subsystem's step (physics, trigger messages);
-//   4. UI events (button releases), then Update;
+//   4. UI events (button releases), then Update, then the routines (resumed once per frame);
 //   5. due scheduled calls (Invoke / InvokeRepeating), in due-time order;
 //   6. LateUpdate;
 //   7. late work: destroys that came due, then a pending scene load;
@@ -37,6 +37,25 @@ public:
     virtual void BeforeUpdate() {}  // after the fixed steps, before Update (UI events)
     virtual void OnComponentRemoved(Component* /*c*/) {}
     virtual void OnSceneUnloaded() {}
+};
+
+// Work handed to the main thread by other threads; drained at the start of each frame.
+class MainThreadQueue {
+public:
+    void Post(std::function<void()> fn) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        work_.push_back(std::move(fn));
+    }
+    std::vector<std::function<void()>> Take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<std::function<void()>> out;
+        out.swap(work_);
+        return out;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::function<void()>> work_;
 };
 
 struct EngineConfig {
@@ -76,6 +95,9 @@ public:
 
     // Thread-safe: runs `fn` on the main thread at the start of the next frame.
     void Post(std::function<void()> fn);
+    // The queue behind Post, for work that may outlive this engine (a reply of a web request): a
+    // holder of a weak reference posts only while the engine lives.
+    std::shared_ptr<MainThreadQueue> mainThreadQueue() { return posted_; }
 
     InputState& input() { return input_; }
     // Drawn poses between physics steps (off unless a front end that draws turns it on).
@@ -117,6 +139,12 @@ public:
     void RequestSceneLoad(int index) { pendingScene_ = index; }
     int activeScene() const { return activeScene_; }
     int pendingScene() const { return pendingScene_; }
+
+    // Routines: a step resumed once per frame, after Update, until it returns true or its
+    // behaviour ends.
+    void StartRoutine(Behaviour* b, std::function<bool()> step);
+    void StopRoutines(const Behaviour* b);
+    size_t RoutineCount(const Behaviour* b) const;
 
     // Scheduler
     void Schedule(Behaviour* b, const std::string& method, double delay, double period);
@@ -223,9 +251,16 @@ private:
     RandomGenerator random_;
     InputState input_;
     MotionInterpolation interpolation_;
-    std::mutex postMutex_;
-    std::vector<std::function<void()>> posted_;
+    std::shared_ptr<MainThreadQueue> posted_ = std::make_shared<MainThreadQueue>();
     std::vector<std::string> pauseReasons_;
+    struct RunningRoutine {
+        Ref<Behaviour> owner;
+        const Behaviour* key;
+        std::function<bool()> step;
+        uint64_t seq;
+    };
+    std::vector<RunningRoutine> routines_;
+    void RunRoutines();
 
     double time_ = 0;
     float deltaTime_ = 0;

@@ -261,6 +261,10 @@ void Behaviour::CancelInvoke(const std::string& method) {
     Engine::Current().Cancel(this, method);
 }
 void Behaviour::CancelInvoke() { Engine::Current().Cancel(this, ""); }
+void Behaviour::StartRoutine(std::function<bool()> step) {
+    Engine::Current().StartRoutine(this, std::move(step));
+}
+void Behaviour::StopAllRoutines() { Engine::Current().StopRoutines(this); }
 bool Behaviour::IsInvoking(const std::string& method) const {
     return Engine::Current().IsScheduled(this, method);
 }

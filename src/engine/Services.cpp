@@ -95,7 +95,7 @@ struct NullApp : IAppPlatform {
 struct NullWeb : IWebClient {
     void PostForm(const std::string&, const std::vector<std::pair<std::string, std::string>>&,
                   std::function<void(const WebReply&)> done) override {
-        if (done) done(WebReply{false, 0, "", "no web client"});
+        if (done) Engine::Current().Post([done] { done(WebReply{false, 0, "", "no web client"}); });
     }
 };
 

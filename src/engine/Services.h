@@ -215,7 +215,7 @@ public:
 };
 
 struct WebReply {
-    bool ok = false;  // transport succeeded
+    bool ok = false;  // transport succeeded (an HTTP error status still counts as a transport)
     long status = 0;  // HTTP status
     std::string body;
     std::string error;  // transport error text when !ok
@@ -224,10 +224,14 @@ struct WebReply {
 class IWebClient {
 public:
     virtual ~IWebClient() = default;
-    // POSTs the fields as an url-encoded form; `done` runs on the main thread.
+    // POSTs the fields, in their order, as an url-encoded form; `done` runs on the main thread at
+    // the start of a later frame (never inside this call).
     virtual void PostForm(const std::string& url,
                           const std::vector<std::pair<std::string, std::string>>& fields,
                           std::function<void(const WebReply&)> done) = 0;
+    // Blocks until no request is in flight, at most as long as the client's own time-out; true when
+    // none is left. The headless loop calls it between frames so replies come on the next frame.
+    virtual bool WaitForReplies() { return true; }
 };
 
 // The set of services of a run; the front end fills it, tests put fakes in.

@@ -35,6 +35,29 @@ struct LevelIntKey {
     void Set(int levelNum, int value) const { engine::Prefs::SetInt(For(levelNum), value); }
 };
 
+// A prefix followed by a raffle draw's kind ("newUser", "hour", "day").
+struct KindIntKey {
+    const char* prefix;
+    int readDefault;
+    std::string For(const std::string& kind) const { return prefix + kind; }
+    int Get(const std::string& kind) const { return engine::Prefs::GetInt(For(kind), readDefault); }
+    void Set(const std::string& kind, int value) const { engine::Prefs::SetInt(For(kind), value); }
+};
+struct KindStringKey {
+    const char* prefix;
+    const char* readDefault;
+    std::string For(const std::string& kind) const { return prefix + kind; }
+    std::string Get(const std::string& kind) const {
+        return engine::Prefs::GetString(For(kind), readDefault);
+    }
+    std::string GetOr(const std::string& kind, const std::string& fallback) const {
+        return engine::Prefs::GetString(For(kind), fallback);
+    }
+    void Set(const std::string& kind, const std::string& value) const {
+        engine::Prefs::SetString(For(kind), value);
+    }
+};
+
 // Progress through the levels.
 inline constexpr IntKey levelNum{"levelNum", 1};  // 0 at the score keeper, -1 at start-up's test
 inline constexpr IntKey lastScene{"lastScene", 2};
@@ -61,6 +84,13 @@ inline constexpr IntKey notShowRaffle{"notShowRaffle", 0};
 inline constexpr IntKey startNum{"startNum", 0};  // the first-visit introduction: -1 once it has ended
 inline constexpr IntKey hasClickRaffleBtn{"hasClickRaffleBtn", 0};
 inline constexpr IntKey StarRate{"StarRate", -1};
+// The raffle: the player's id, the prizes won, and per draw kind the winner shown (-1 none; for
+// "newUser" anything else also marks that draw done), the period of the latest entries and their count.
+inline constexpr IntKey MyRaffleId{"MyRaffleId", -1};
+inline constexpr IntKey totalMoney{"totalMoney", 0};
+inline constexpr KindIntKey WinnerId{"WinnerId_", -1};
+inline constexpr KindStringKey lastAttendTimeStr{"lastAttendTimeStr_", "none"};  // "" at the winner request
+inline constexpr KindIntKey lastEntriesNum{"lastEntriesNum_", 0};
 // A level's tutorial: + level number + "a" when the level already has stars.
 inline std::string lastTutorialTs(const std::string& id) { return "lastTutorialTs" + id; }
 

@@ -80,6 +80,7 @@ void StageSelectController::Start() {
     SetText(StarsNumTxt, "lv. " + std::to_string(TotalStarNum));
     Show(RaffleViewCover, false);
     Play(RaffleBtn, "RaffleBtnBlink");
+    if (resetRaffleViewText) resetRaffleViewText();
 }
 
 void StageSelectController::Update() {
@@ -224,10 +225,6 @@ void StageSelectController::SelectStage(int stageNum) {
     engine::SceneManager::LoadScene(2);
 }
 
-void StageSelectController::ClickRaffleBtn() {
-    engine::Debug::Log("Raffle button pressed: the raffle screen is not in this build yet");
-}
-
 // ---- the hidden developer tap counter ----------------------------------------------------------
 
 void StageSelectController::addSecret() {
@@ -238,8 +235,8 @@ void StageSelectController::addSecret() {
         CostRuzivos(-32);
     }
     if (secretNum % kSecretRaffleSlots == 0) {
-        Prefs::SetString("lastAttendTimeStr_day", "2019-10-17");
-        Prefs::SetString("lastAttendTimeStr_hour", "2019-10-17:14");
+        SavedKeys::lastAttendTimeStr.Set("day", "2019-10-17");
+        SavedKeys::lastAttendTimeStr.Set("hour", "2019-10-17:14");
         SetText(GetEnergyVideoBtnTxt, "test");
     }
     if (secretNum % kSecretDeveloper == 0) {

@@ -54,6 +54,8 @@ public:
     TextRef RuzivosNumTxt;
     ObjectRef TutorialView, TutorialImg;
     ObjectRef RaffleBtn, RaffleView, RaffleViewCover;
+    // The raffle screen's counters refresh (its ResetAllText), wired by the scene.
+    std::function<void()> resetRaffleViewText;
     TextRef TutorialTxt, TutorialTitle, TutorialClose;
     int TotalStarNum = 0;
     std::string DialogMsgKey;
@@ -80,7 +82,6 @@ public:
     void AddStar(int n);
     void saveStarNum();
     void addSecret();
-    void ClickRaffleBtn();
 
     // Hints and tutorial pages.
     void ShowHint(const std::string& type) { ShowHint(type, true); }

@@ -116,9 +116,12 @@ void UiManager::ShowPendingRaffleIntro() {
 }
 
 void UiManager::ResetRaffleViewText() {
-    // The raffle screen's ResetAllText goes here once the play scene carries that screen; until
-    // then the raffle buttons' ticket counts are all of it that shows.
-    ResetRaffleBtnTicketsNum();
+    // Without a raffle screen the raffle buttons' ticket counts are all of it that shows.
+    if (resetRaffleViewText) {
+        resetRaffleViewText();
+    } else {
+        ResetRaffleBtnTicketsNum();
+    }
 }
 
 void UiManager::Update() {

@@ -4,6 +4,7 @@
 // timer, the get-energy dialog, the rating prompt's decision, the level tutorials and the raffle
 // buttons.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/Energy.h"
@@ -92,6 +93,8 @@ public:
     ObjectRef RaffleViewCover;
     TextRef RaffleBtnTicketsNum, RaffleBtnTicketsNum2;
     TextRef RaffleIntroTitle;
+    // The raffle screen's counters refresh (its ResetAllText), wired by the scene.
+    std::function<void()> resetRaffleViewText;
 
     void Awake() override;
     void Start() override;

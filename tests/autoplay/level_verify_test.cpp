@@ -5,6 +5,7 @@
 // go through the tool's runner on one job: ctest already spreads them over the cores, and more
 // processes would only crowd the timed window tests beside them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -58,7 +59,9 @@ TEST(VoziLevelsVerifyTest, ToolPrintsALinePerSpeedAndExitsByTheResult) {
 #ifdef VOZI_TOOLS_DIR
     const std::filesystem::path tool = std::filesystem::path(VOZI_TOOLS_DIR) / "vozi-levels" / "vozi-levels";
     if (!std::filesystem::exists(tool)) GTEST_SKIP() << tool << " is not built";
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "vozi_verify_test.txt";
+    // A name of this process's own: other runs of the tests may share the machine's temp folder.
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("vozi_verify_test_" + std::to_string(getpid()) + ".txt");
     ASSERT_EQ(std::system((tool.string() + " verify 1 --seeds 1 > " + out.string()).c_str()), 0);
     const std::string text = ReadText(out);
     for (int speed = 1; speed <= 3; ++speed)

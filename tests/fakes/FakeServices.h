@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Services.h"
 
 namespace fakes {
@@ -135,12 +136,39 @@ public:
     std::shared_ptr<FakeNetworkAd> interstitial;  // the last one created
 };
 
+// A web client that records each form POST and answers it from `answer` at the start of the next
+// frame, as the real client does after the headless loop's wait; with `silent` it never answers.
+class FakeWebClient : public engine::IWebClient {
+public:
+    struct Post {
+        std::string url;
+        std::vector<std::pair<std::string, std::string>> fields;
+    };
+    void PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+                  std::function<void(const engine::WebReply&)> done) override {
+        posts.push_back({url, fields});
+        if (silent) return;
+        engine::WebReply reply =
+            answer ? answer(posts.back()) : engine::WebReply{true, 404, "", "HTTP/1.1 404"};
+        engine::Engine::Current().Post([done = std::move(done), reply] {
+            if (done) done(reply);
+        });
+    }
+    // A 200 reply with this body.
+    static engine::WebReply Ok(const std::string& body) { return {true, 200, body, ""}; }
+
+    std::function<engine::WebReply(const Post&)> answer;
+    bool silent = false;
+    std::vector<Post> posts;
+};
+
 // A set of fakes wired into a ServiceSet.
 struct FakeServiceSet {
     std::shared_ptr<FakeAnalytics> analytics = std::make_shared<FakeAnalytics>();
     std::shared_ptr<FakeSocial> social = std::make_shared<FakeSocial>();
     std::shared_ptr<FakePush> push = std::make_shared<FakePush>();
     std::shared_ptr<FakeSingleAds> singleAds = std::make_shared<FakeSingleAds>();
+    std::shared_ptr<FakeWebClient> web = std::make_shared<FakeWebClient>();
     engine::ServiceSet Set() const {
         engine::ServiceSet s;
         s.analytics = analytics;
@@ -148,6 +176,7 @@ struct FakeServiceSet {
         s.social = social;
         s.push = push;
         s.singleAds = singleAds;
+        s.web = web;
         return s;
     }
 };

@@ -46,34 +46,42 @@ inline bool ReadPng(const std::filesystem::path& path, PngImage& out) {
 
 // Starts Xvfb on a free display; returns its pid and display number, or -1 when it is missing.
 inline pid_t StartXvfb(int& display) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
+    // Xvfb picks a free display itself; when several start at once on a shared machine one can lose
+    // the race for a display and end, so a server that is gone right after it named its display is
+    // started again.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        int fds[2];
+        if (pipe(fds) != 0) return -1;
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1280x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // Xvfb writes the number and then a newline in two writes, and dies when the second finds
+        // the pipe closed: read up to the newline before closing.
+        char buf[32] = {};
+        ssize_t n = 0;
+        while (n < static_cast<ssize_t>(sizeof buf) - 1 && (n == 0 || buf[n - 1] != '\n')) {
+            const ssize_t got = read(fds[0], buf + n, sizeof buf - 1 - static_cast<size_t>(n));
+            if (got <= 0) break;
+            n += got;
+        }
         close(fds[0]);
-        std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1280x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    // Xvfb writes the number and then a newline in two writes, and dies when the second finds the
-    // pipe closed: read up to the newline before closing.
-    char buf[32] = {};
-    ssize_t n = 0;
-    while (n < static_cast<ssize_t>(sizeof buf) - 1 && (n == 0 || buf[n - 1] != '\n')) {
-        const ssize_t got = read(fds[0], buf + n, sizeof buf - 1 - static_cast<size_t>(n));
-        if (got <= 0) break;
-        n += got;
-    }
-    close(fds[0]);
-    if (n <= 0) {
+        usleep(100000);
+        int status = 0;
+        if (n > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            display = std::atoi(buf);
+            return pid;
+        }
         kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        return -1;
+        waitpid(pid, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return -1;  // no Xvfb at all
     }
-    display = std::atoi(buf);
-    return pid;
+    return -1;
 }
 
 }  // namespace vozi::testing

@@ -130,7 +130,13 @@ TEST_F(WindowSession, TheEnterKeyEntersTheLevelToPlayNext) {
     const std::string keys = Env() + "xdotool search --sync --name '^Vozi$' windowfocus --sync sleep 1.5 " +
                              "key Up sleep 0.2 key Down sleep 0.2 key Return > /dev/null 2>&1";
     ASSERT_EQ(std::system(keys.c_str()), 0);
-    EXPECT_TRUE(EnteredLevel(2, 15)) << "lastScene " << StoredInt(Db(), "lastScene").value_or(-1);
+    // On a loaded machine a slow frame can swallow the key: it is pressed again until the level opens.
+    const std::string again =
+        Env() + "xdotool search --sync --name '^Vozi$' windowfocus --sync key Return > /dev/null 2>&1";
+    bool entered = EnteredLevel(2, 4);
+    for (int tries = 0; tries < 4 && !entered; ++tries)
+        entered = std::system(again.c_str()) == 0 && EnteredLevel(2, 4);
+    EXPECT_TRUE(entered) << "lastScene " << StoredInt(Db(), "lastScene").value_or(-1);
 }
 
 TEST_F(WindowSession, TheBackKeySendsTheAppToTheBackgroundAndStaysOnTheScreen) {

@@ -59,6 +59,9 @@ int RunHeadless(const Options& given, const char* argv0, const ShooterFactory& m
         if (!driver.BeforeFrame(eng)) break;
         if (replaying) player.BeforeFrame(eng);
         recorder.BeforeFrame(eng, clockBefore);
+        // No frame passes while a web request is out, so its reply comes on the frame after the one
+        // that sent it, however fast the machine or the service.
+        if (eng.services().web) eng.services().web->WaitForReplies();
         eng.Frame(kFrame);
         for (const std::string& path : driver.TakeScreenshotRequests()) {
             if (!shooterTried) {

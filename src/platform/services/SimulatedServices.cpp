@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Ui.h"
+#include "engine/WebClient.h"
 #include "platform/services/SimulatedNetworkAds.h"
 
 namespace vozi::platform {
@@ -347,6 +348,7 @@ engine::ServiceSet MakeSimulatedServices(const std::string& dataDir) {
     s.vibration = std::make_shared<SimulatedVibration>();
     s.audio = std::make_shared<HeadlessAudio>();  // the window puts its own back end in
     s.app = std::make_shared<DesktopAppPlatform>();
+    s.web = std::make_shared<engine::CurlWebClient>(engine::WebClientOptionsFromSettings());  // a real one
     return s;
 }
 

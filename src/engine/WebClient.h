@@ -1,0 +1,51 @@
+#pragma once
+// The web client over libcurl: form POSTs on one worker thread, replies handed to the main thread.
+// Certificates are always verified (peer and host name); an extra certificate file can be trusted
+// on top of the system's, for a private service and for tests. Every transfer is bounded in time
+// and in the size of its reply.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Services.h"
+
+namespace engine {
+
+struct WebClientOptions {
+    double timeoutSeconds = 30;            // whole transfer, connection included
+    std::string extraCaFile;               // PEM certificates trusted besides the system's
+    std::size_t maxBodyBytes = 64 * 1024;  // a longer reply is refused
+};
+
+class CurlWebClient : public IWebClient {
+public:
+    explicit CurlWebClient(WebClientOptions options = {});
+    ~CurlWebClient() override;  // cancels what is still in flight; its replies never come
+    CurlWebClient(const CurlWebClient&) = delete;
+    CurlWebClient& operator=(const CurlWebClient&) = delete;
+
+    // Inside a running engine `done` runs on its main thread at the start of a frame; outside one,
+    // on the client's worker thread.
+    void PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+                  std::function<void(const WebReply&)> done) override;
+    bool WaitForReplies() override;
+
+    const WebClientOptions& options() const { return options_; }
+    int InFlight() const;
+
+    // "a=1&b=x+y": fields in their order, as an ordinary url-encoded form.
+    static std::string EncodeForm(const std::vector<std::pair<std::string, std::string>>& fields);
+
+private:
+    struct Worker;
+    WebClientOptions options_;
+    std::unique_ptr<Worker> worker_;
+};
+
+// The client the settings ask for: "winnerServiceCaFile" (extra trust) and
+// "winnerServiceTimeoutSeconds" (default 30; a bad value is logged and the default kept).
+WebClientOptions WebClientOptionsFromSettings();
+
+}  // namespace engine

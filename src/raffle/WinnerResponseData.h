@@ -1,0 +1,17 @@
+#pragma once
+// The winner service's reply, mapped from its JSON by member name.
+#include <string>
+
+namespace vozi {
+
+struct WinnerResponseData {
+    std::string status;  // the service's status word; read by nobody
+    int winner_id = 0;   // raffle id of the winner of the requested draw
+    std::string type;    // draw kind of the answer, "hour" or "day"
+
+    // Fills the record from the reply body; false (nothing changed, `error` set) for a body that
+    // is not a JSON object or has a member of the wrong kind.
+    bool FromJson(const std::string& body, std::string& error);
+};
+
+}  // namespace vozi
