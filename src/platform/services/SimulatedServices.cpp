@@ -12,7 +12,9 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Ui.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/WebClient.h"
+#endif
 #include "platform/services/SimulatedNetworkAds.h"
 
 namespace vozi::platform {
@@ -348,7 +350,9 @@ engine::ServiceSet MakeSimulatedServices(const std::string& dataDir) {
     s.vibration = std::make_shared<SimulatedVibration>();
     s.audio = std::make_shared<HeadlessAudio>();  // the window puts its own back end in
     s.app = std::make_shared<DesktopAppPlatform>();
+#ifndef __EMSCRIPTEN__
     s.web = std::make_shared<engine::CurlWebClient>(engine::WebClientOptionsFromSettings());  // a real one
+#endif
     return s;
 }
 
