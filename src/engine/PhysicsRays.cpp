@@ -1,0 +1,66 @@
+#include "engine/PhysicsInternal.h"
+
+namespace engine {
+
+namespace {
+// The nearest hit so far of a ray tested against one collider after another.
+struct RayBest {
+    Vector3 origin, dir;
+    float maxT;
+    ColliderRecord* best = nullptr;
+    float bestT = 0;
+    Vector3 bestNormal;
+
+    void Test(ColliderRecord* c) {
+        if (!c->live || c->collider->isTrigger) return;
+        Vector3 n;
+        auto t = RayShape(c->world, origin, dir, best ? bestT : maxT, n);
+        if (!t) return;
+        if (!best || *t < bestT || (*t == bestT && c->serial < best->serial)) {
+            best = c;
+            bestT = *t;
+            bestNormal = n;
+        }
+    }
+};
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Impl::Raycast(Vector3 o, Vector3 d, float maxDistance) {
+    RayBest cb;
+    cb.origin = o;
+    cb.dir = d;
+    cb.maxT = maxDistance;
+    // Every solid thing in the world, as the broadphase holds it: the bodies' solid parts and the
+    // static colliders. The track keeps few enough of them that a sphere test around each beats a
+    // walk of the broadphase tree; the exact test decides, and the nearest hit (the older collider
+    // on a tie) wins whatever the order.
+    auto near = [&](const ColliderRecord* c) {
+        const WorldShape& w = c->world;
+        const Vector3 oc = w.center - o;
+        const float dd = Vector3::Dot(oc, oc);
+        // The bounding sphere, with slack well past the rounding of the sums below.
+        const float r = (w.sphere ? w.radius : std::sqrt(Vector3::Dot(w.half, w.half))) * 1.001f + 1e-4f;
+        const float along = Vector3::Dot(oc, d);
+        if (dd - along * along > r * r + 1e-5f * dd) return false;  // passes the line too far off
+        const float slack = 1e-5f * (std::fabs(along) + r);
+        return along >= -r - slack && along - r - slack <= maxDistance;
+    };
+    for (const auto& b : bodies)
+        if (b->inWorld)
+            for (ColliderRecord* c : b->solids)
+                if (near(c)) cb.Test(c);
+    for (const auto& c : colliders)
+        if (c->objectKind == kStaticObject && c->inWorld && near(c.get())) cb.Test(c.get());
+    if (!cb.best) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = cb.best->collider;
+    hit.gameObject = hit.collider->gameObject();
+    hit.transform = hit.gameObject->transform();
+    hit.rigidbody = cb.best->owner ? cb.best->owner->rb : nullptr;
+    hit.distance = cb.bestT;
+    hit.point = o + d * cb.bestT;
+    hit.normal = cb.bestNormal;
+    return hit;
+}
+
+}  // namespace engine
