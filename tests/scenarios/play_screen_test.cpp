@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -108,9 +109,14 @@ public:
     }
 
 private:
-    fs::path dir_ =
-        fs::temp_directory_path() / ("vozi-play-screen-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised test's name carries "/N": one folder per case, not a folder inside another
+    // that the clean-up would leave behind.
+    static std::string FolderName() {
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        return "vozi-play-screen-" + std::to_string(::getpid()) + "-" + name;
+    }
+    fs::path dir_ = fs::temp_directory_path() / FolderName();
 };
 
 // ---- the start panel ----------------------------------------------------------------------------
