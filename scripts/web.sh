@@ -54,6 +54,9 @@ emcmake cmake -S . -B build/web-obj -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DVOZ
 cmake --build build/web-obj -j "$JOBS"
 cp build/web-obj/vozi.js build/web-obj/vozi.wasm "$out/"
 cp src/platform/web/index.html "$out/index.html"
+# The deployment's settings beside the page: a file of no keys to start with; one already there (a
+# deployment's own) is kept.
+[ -f "$out/settings.json" ] || cp src/platform/web/settings.json "$out/settings.json"
 
 # Sounds: the window's files, made once, carried as MP3 (small, and every browser decodes it).
 [ -f assets/sounds/Bgm.wav ] || tools/sounds/make-sounds.sh

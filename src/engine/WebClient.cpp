@@ -16,7 +16,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/Settings.h"
 
 namespace engine {
 
@@ -122,7 +121,7 @@ struct CurlWebClient::Worker {
         curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
         reply.status = status;
         if (t->tooLong) {
-            reply.error = "Reply body larger than " + std::to_string(t->maxBody) + " bytes";
+            reply.error = BodyTooLongError(t->maxBody);
         } else if (result != CURLE_OK) {
             reply.error =
                 t->errorText[0] ? std::string(t->errorText) : std::string(curl_easy_strerror(result));
@@ -193,38 +192,12 @@ CurlWebClient::CurlWebClient(WebClientOptions options) : options_(std::move(opti
 
 CurlWebClient::~CurlWebClient() = default;
 
-std::string CurlWebClient::EncodeForm(const std::vector<std::pair<std::string, std::string>>& fields) {
-    auto encode = [](const std::string& s, std::string& out) {
-        static const char* kHex = "0123456789ABCDEF";
-        for (unsigned char c : s) {
-            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                c == '.' || c == '_' || c == '~') {
-                out += static_cast<char>(c);
-            } else if (c == ' ') {
-                out += '+';
-            } else {
-                out += '%';
-                out += kHex[c >> 4];
-                out += kHex[c & 15];
-            }
-        }
-    };
-    std::string out;
-    for (const auto& [name, value] : fields) {
-        if (!out.empty()) out += '&';
-        encode(name, out);
-        out += '=';
-        encode(value, out);
-    }
-    return out;
-}
-
 void CurlWebClient::PostForm(const std::string& url,
                              const std::vector<std::pair<std::string, std::string>>& fields,
                              std::function<void(const WebReply&)> done) {
     auto t = std::make_unique<Transfer>();
     t->url = url;
-    t->form = EncodeForm(fields);
+    t->form = EncodeWebForm(fields);
     t->done = std::move(done);
     if (Engine::HasCurrent()) {
         t->inEngine = true;
@@ -248,23 +221,6 @@ bool CurlWebClient::WaitForReplies() {
 int CurlWebClient::InFlight() const {
     std::lock_guard<std::mutex> lock(worker_->mutex);
     return worker_->inFlight;
-}
-
-WebClientOptions WebClientOptionsFromSettings() {
-    WebClientOptions o;
-    o.extraCaFile = Settings::Get("winnerServiceCaFile");
-    const std::string timeout = Settings::Get("winnerServiceTimeoutSeconds");
-    if (!timeout.empty()) {
-        char* end = nullptr;
-        const double v = std::strtod(timeout.c_str(), &end);
-        if (end && *end == '\0' && v > 0 && v <= 600) {
-            o.timeoutSeconds = v;
-        } else {
-            Debug::Log("Setting winnerServiceTimeoutSeconds \"" + timeout +
-                       "\" is not a number of seconds from 0 to 600; using 30");
-        }
-    }
-    return o;
 }
 
 }  // namespace engine

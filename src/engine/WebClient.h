@@ -10,14 +10,9 @@
 #include <vector>
 
 #include "engine/Services.h"
+#include "engine/WebClientOptions.h"
 
 namespace engine {
-
-struct WebClientOptions {
-    double timeoutSeconds = 30;            // whole transfer, connection included
-    std::string extraCaFile;               // PEM certificates trusted besides the system's
-    std::size_t maxBodyBytes = 64 * 1024;  // a longer reply is refused
-};
 
 class CurlWebClient : public IWebClient {
 public:
@@ -36,16 +31,14 @@ public:
     int InFlight() const;
 
     // "a=1&b=x+y": fields in their order, as an ordinary url-encoded form.
-    static std::string EncodeForm(const std::vector<std::pair<std::string, std::string>>& fields);
+    static std::string EncodeForm(const std::vector<std::pair<std::string, std::string>>& fields) {
+        return EncodeWebForm(fields);
+    }
 
 private:
     struct Worker;
     WebClientOptions options_;
     std::unique_ptr<Worker> worker_;
 };
-
-// The client the settings ask for: "winnerServiceCaFile" (extra trust) and
-// "winnerServiceTimeoutSeconds" (default 30; a bad value is logged and the default kept).
-WebClientOptions WebClientOptionsFromSettings();
 
 }  // namespace engine

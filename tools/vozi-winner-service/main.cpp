@@ -10,7 +10,9 @@
 #include <signal.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -21,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "WinnerDraws.h"
 
@@ -45,6 +48,13 @@ form fields date (yyyy-MM-dd), hour (0-23) and type (hour or day).
                        that has ended (for demonstrations and tests)
   --utc-offset MIN     the draws' clock, in minutes east of UTC (default: this
                        machine's local time zone)
+  --allow-origin ORIGIN
+                       a web page's origin (scheme://host or scheme://host:port, as
+                       the browser names it) that may read the replies: the reply
+                       carries Access-Control-Allow-Origin for a request from it.
+                       Repeat for more pages; "*" lets any page read them. Default:
+                       no page at all (programs that are not browsers, like the
+                       game's own builds, read the replies either way)
   --threads N          requests served at once (default 64; each open connection
                        holds one while it is kept alive)
   --quiet              no log line per request (start and stop are still logged)
@@ -62,6 +72,7 @@ struct Options {
     std::string portFile, cert, key, secretFile;
     std::optional<int> winner;
     std::optional<int> utcOffsetMinutes;
+    std::vector<std::string> allowedOrigins;  // "*" alone: any page
     int threads = 64;
     bool quiet = false;
 };
@@ -76,6 +87,47 @@ bool ParseInt(const std::string& s, int lo, int hi, int& out) {
     } catch (...) {
         return false;
     }
+}
+
+// A web origin as a browser sends it: http or https, a host name or address and an optional port,
+// nothing after; lower-cased into `out`. "*" stands for any origin.
+bool ParseOrigin(const std::string& s, std::string& out) {
+    if (s == "*") {
+        out = s;
+        return true;
+    }
+    std::string lower;
+    for (char c : s) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t at = 0;
+    if (lower.rfind("https://", 0) == 0) {
+        at = 8;
+    } else if (lower.rfind("http://", 0) == 0) {
+        at = 7;
+    } else {
+        return false;
+    }
+    const std::string rest = lower.substr(at);
+    size_t hostEnd = 0;
+    if (!rest.empty() && rest[0] == '[') {  // an IPv6 address
+        hostEnd = rest.find(']');
+        if (hostEnd == std::string::npos || hostEnd < 2) return false;
+        for (size_t i = 1; i < hostEnd; ++i)
+            if (!std::isxdigit(static_cast<unsigned char>(rest[i])) && rest[i] != ':' && rest[i] != '.') return false;
+        ++hostEnd;
+    } else {
+        while (hostEnd < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[hostEnd])) ||
+                                         rest[hostEnd] == '-' || rest[hostEnd] == '.'))
+            ++hostEnd;
+        if (hostEnd == 0) return false;
+    }
+    if (hostEnd < rest.size()) {
+        int port = 0;
+        if (rest[hostEnd] != ':' || !ParseInt(rest.substr(hostEnd + 1), 1, 65535, port) ||
+            rest.find_first_not_of("0123456789", hostEnd + 1) != std::string::npos)
+            return false;
+    }
+    out = lower;
+    return true;
 }
 
 // Returns 0 to go on, otherwise the exit code.
@@ -107,6 +159,15 @@ int ParseOptions(int argc, char** argv, Options& o) {
                 return 2;
             }
             o.winner = id;
+        } else if (a == "--allow-origin" && value(v)) {
+            std::string origin;
+            if (!ParseOrigin(v, origin)) {
+                std::fprintf(stderr,
+                             "vozi-winner-service: --allow-origin needs an origin such as "
+                             "https://vozi.example.net or https://127.0.0.1:8080 (no path), or *\n");
+                return 2;
+            }
+            o.allowedOrigins.push_back(origin);
         } else if (a == "--utc-offset" && value(v)) {
             int m = 0;
             if (!ParseInt(v, -14 * 60, 14 * 60, m)) {
@@ -209,8 +270,29 @@ int main(int argc, char** argv) {
     server->set_read_timeout(10, 0);
     server->set_write_timeout(10, 0);
 
+    // A browser hands the reply to a page of another origin only when the reply names that origin
+    // (or allows any). The request the game sends (a POST of an url-encoded form with no header of
+    // its own) is one a browser sends without asking first, so there is no preflight to answer.
+    const bool anyOrigin =
+        std::find(o.allowedOrigins.begin(), o.allowedOrigins.end(), "*") != o.allowedOrigins.end();
+    auto allowOrigin = [&](const httplib::Request& req, httplib::Response& res) {
+        // Once per reply: the error handler also sees replies that the answer gave an error status.
+        if (res.has_header("Access-Control-Allow-Origin") || res.has_header("Vary")) return;
+        if (anyOrigin) {
+            res.set_header("Access-Control-Allow-Origin", "*");
+            return;
+        }
+        if (o.allowedOrigins.empty()) return;
+        res.set_header("Vary", "Origin");  // the answer's headers depend on the asking page
+        if (!req.has_header("Origin")) return;
+        const std::string origin = req.get_header_value("Origin");
+        if (std::find(o.allowedOrigins.begin(), o.allowedOrigins.end(), origin) != o.allowedOrigins.end())
+            res.set_header("Access-Control-Allow-Origin", origin);
+    };
+
     auto answer = [&](const httplib::Request& req, httplib::Response& res) {
         const auto started = std::chrono::steady_clock::now();
+        allowOrigin(req, res);
         auto field = [&](const char* name) {
             return req.get_param_value_count(name) == 1 ? req.get_param_value(name) : std::string();
         };
@@ -223,7 +305,11 @@ int main(int argc, char** argv) {
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             std::ostringstream line;
-            line << req.remote_addr << " POST " << kPath << " date=" << Printable(date)
+            line << req.remote_addr << " POST " << kPath;
+            if (req.has_header("Origin"))
+                line << " from " << Printable(req.get_header_value("Origin"))
+                     << (res.has_header("Access-Control-Allow-Origin") ? "" : " (not an allowed origin)");
+            line << " date=" << Printable(date)
                  << " hour=" << Printable(hour) << " type=" << Printable(type) << " -> " << a.status << " "
                  << a.body << " (" << ms << " ms)";
             LogLine(line.str());
@@ -231,6 +317,7 @@ int main(int argc, char** argv) {
     };
     server->Post(kPath, answer);
     server->set_error_handler([&](const httplib::Request& req, httplib::Response& res) {
+        allowOrigin(req, res);
         if (!res.body.empty()) return;
         res.set_content(vozi::winner::ErrorBody(res.status == 404 ? "no such path; POST " + std::string(kPath)
                                                                   : "HTTP " + std::to_string(res.status)),

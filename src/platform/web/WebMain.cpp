@@ -8,15 +8,20 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "engine/Log.h"
 #include "engine/SqliteStore.h"
+#include "engine/Ui.h"
+#include "engine/WebClientOptions.h"
 #include "platform/GameSetup.h"
 #include "platform/InputTranslator.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/headless/SceneDump.h"
+#include "platform/web/FetchWebClient.h"
 #include "platform/web/WebServices.h"
 #include "platform/web/WebStore.h"
 
@@ -78,6 +83,29 @@ EM_JS(void, vozi_toggle_fullscreen, (), {
     const e = d.documentElement;
     if (e.requestFullscreen) e.requestFullscreen().catch(function(){});
 });
+
+// The deployment's settings.json beside the page, fetched by index.html before the game starts
+// (null when there is none).
+EM_JS(char*, vozi_deployment_settings, (), {
+    const s = Module.voziSettingsText;
+    if (typeof s !== "string") return 0;
+    const n = lengthBytesUTF8(s) + 1;
+    const p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+});
+
+// The page's settings come as the window's do: the shipped file (inside the page's files), then the
+// deployment's file over it, key by key. The deployment's file sits beside index.html; it is put
+// where the game reads its override, in the page's memory.
+void PlaceDeploymentSettings(const std::string& dataDir) {
+    char* text = vozi_deployment_settings();
+    if (!text) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    std::ofstream(dataDir + "/settings.json", std::ios::binary) << text;
+    std::free(text);
+}
 
 void Resize(Page& p) {
     vozi_fit_canvas();
@@ -266,6 +294,7 @@ int RunPage() {
     Page& page = *new Page;
     Options options;
     options.dataDir = "/vozi";
+    PlaceDeploymentSettings(options.dataDir);
     page.setup = SetUpGame(options, "/vozi-web", [&page](engine::ServiceSet& s) {
         auto log = std::make_shared<EventLog>("/vozi/events.jsonl");
         auto analytics = std::make_shared<PageAnalytics>(log);
@@ -275,6 +304,7 @@ int RunPage() {
         s.audio = page.audio;
         s.app = std::make_shared<WebAppPlatform>();
         s.vibration = std::make_shared<WebVibration>();
+        s.web = std::make_shared<FetchWebClient>(engine::WebClientOptionsFromSettings());
     });
     if (!page.setup.engine) return 1;
     page.setup.engine->interpolation().SetEnabled(true);  // smooth motion at any frame rate
@@ -317,6 +347,20 @@ int RunPage() {
 // The caller frees the returned text; null when there is no memory for it.
 extern "C" EMSCRIPTEN_KEEPALIVE char* vozi_scene_json() {
     const std::string text = engine::Engine::HasCurrent() ? vozi::platform::DumpScene() : "{}";
+    char* out = static_cast<char*>(std::malloc(text.size() + 1));
+    if (out) std::memcpy(out, text.c_str(), text.size() + 1);
+    return out;
+}
+
+// Where a press on the named button lands, as "[x, y]" in canvas units from the top left (the
+// headless runner's "click NAME"), or "null" when no such button is up; for the page's tests:
+//   Module.voziClickSpot(name)   (index.html)
+// The caller frees the returned text.
+extern "C" EMSCRIPTEN_KEEPALIVE char* vozi_click_spot(const char* name) {
+    engine::Vector2 at;
+    std::string text = "null";
+    if (engine::Engine::HasCurrent() && name && engine::UiEvents::ClickSpot(name, at))
+        text = "[" + std::to_string(at.x) + "," + std::to_string(engine::Canvas::kReferenceHeight - at.y) + "]";
     char* out = static_cast<char*>(std::malloc(text.size() + 1));
     if (out) std::memcpy(out, text.c_str(), text.size() + 1);
     return out;
