@@ -39,7 +39,7 @@ def main():
         play = float(args[i + 1])
         del args[i:i + 2]
     web = args[0] if args else os.path.join(here, "..", "..", "build", "web")
-    first = [os.path.join(web, f) for f in ("index.html", "vozi.js", "vozi.wasm")]
+    first = [os.path.join(web, f) for f in ("index.html", "settings.json", "vozi.js", "vozi.wasm")]
     for p in first:
         raw, packed = sizes([p])
         print("%-12s %9d bytes  %9d gzip -9" % (os.path.basename(p), raw, packed))

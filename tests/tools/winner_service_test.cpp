@@ -1,6 +1,7 @@
 // The winner service against the game's web client over HTTPS, with a certificate made for the
 // test and trusted through the extra-certificate setting; copies that share a secret agree.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <memory>
 #include <mutex>
@@ -159,6 +160,64 @@ TEST_F(WinnerServiceTest, TheWinnerSwitchPlainHttpAndAnUntrustedCertificate) {
     EXPECT_NE(refused.error.find("certificate"), std::string::npos) << refused.error;
 }
 
+// A browser hands a page of another origin the reply only when the reply names that origin: the
+// service names the origins it was given, exactly, once per reply, errors included; by default none.
+TEST_F(WinnerServiceTest, NamesOnlyTheAllowedWebOriginsInItsReplies) {
+    fakes::WinnerServiceProcess listed, any, none;
+    ASSERT_TRUE(StartHttps(
+        listed, kSecret,
+        {"--allow-origin", "https://Vozi.Example.net", "--allow-origin", "http://127.0.0.1:8080"}, "listed"));
+    ASSERT_TRUE(StartHttps(any, kSecret, {"--allow-origin", "*"}, "any"));
+    ASSERT_TRUE(StartHttps(none, kSecret, {}, "none"));
+    const std::string good = "date=2021-03-03&hour=14&type=hour";
+    struct Case {
+        fakes::WinnerServiceProcess* service;
+        const char* origin;  // nullptr: a request without one (not from a page)
+        std::string path, form;
+        int status;
+        const char* allowed;  // the Access-Control-Allow-Origin named, "" for none
+        bool vary;
+    };
+    const std::vector<Case> cases = {
+        {&listed, "https://vozi.example.net", kPath, good, 200, "https://vozi.example.net", true},
+        {&listed, "http://127.0.0.1:8080", kPath, good, 200, "http://127.0.0.1:8080", true},
+        {&listed, "http://127.0.0.1:8081", kPath, good, 200, "", true},
+        {&listed, "https://vozi.example.net.elsewhere.test", kPath, good, 200, "", true},
+        {&listed, "http://vozi.example.net", kPath, good, 200, "", true},
+        {&listed, "null", kPath, good, 200, "", true},
+        {&listed, nullptr, kPath, good, 200, "", true},
+        {&listed, "https://vozi.example.net", kPath, "date=2021-03-03&hour=99&type=hour", 400,
+         "https://vozi.example.net", true},
+        {&listed, "https://vozi.example.net", "/elsewhere", good, 404, "https://vozi.example.net", true},
+        {&any, "https://any.page.test", kPath, good, 200, "*", false},
+        {&any, "https://any.page.test", kPath, "type=week", 400, "*", false},
+        {&none, "https://vozi.example.net", kPath, good, 200, "", false},
+    };
+    for (const Case& c : cases) {
+        httplib::SSLClient client("127.0.0.1", c.service->port());
+        client.set_ca_cert_path(cert.cert.c_str());
+        client.enable_server_certificate_verification(true);
+        httplib::Headers headers;
+        if (c.origin) headers.emplace("Origin", c.origin);
+        const auto res = client.Post(c.path.c_str(), headers, c.form, "application/x-www-form-urlencoded");
+        const std::string what =
+            std::string(c.origin ? c.origin : "(no origin)") + " " + c.path + " " + c.form;
+        ASSERT_TRUE(res) << what << ": " << httplib::to_string(res.error());
+        EXPECT_EQ(res->status, c.status) << what;
+        const std::string allowed = c.allowed;
+        EXPECT_EQ(res->get_header_value_count("Access-Control-Allow-Origin"), allowed.empty() ? 0u : 1u)
+            << what;
+        if (!allowed.empty()) {
+            EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), allowed) << what;
+        }
+        EXPECT_EQ(res->get_header_value("Vary"), c.vary ? "Origin" : "") << what;
+        // What the replies say does not depend on the asking page.
+        if (c.status == 200) {
+            EXPECT_EQ(Body(WebReply{true, 200, res->body, ""}).value("status", ""), "ok") << what;
+        }
+    }
+}
+
 TEST(WinnerServiceCommandLine, HelpAndRefusals) {
     const std::string bin = fakes::WinnerServiceProcess::Binary();
     auto run = [&](const std::string& args) {
@@ -171,6 +230,26 @@ TEST(WinnerServiceCommandLine, HelpAndRefusals) {
     EXPECT_EQ(run("--bogus"), 2);
     EXPECT_EQ(run("--winner 12"), 2);
     EXPECT_EQ(run("--cert only.pem"), 2);
+    // A web origin is a scheme, a host and a port, nothing more ("--help" after it shows that the
+    // origin alone decided).
+    struct Origin {
+        const char* value;
+        int exitCode;
+    };
+    for (const Origin& o : std::vector<Origin>{{"https://vozi.example.net", 0},
+                                               {"http://127.0.0.1:8080", 0},
+                                               {"https://[::1]:8443", 0},
+                                               {"'*'", 0},
+                                               {"https://vozi.example.net/", 2},
+                                               {"https://vozi.example.net/raffle", 2},
+                                               {"ftp://vozi.example.net", 2},
+                                               {"vozi.example.net", 2},
+                                               {"null", 2},
+                                               {"https://", 2},
+                                               {"https://vozi.example.net:0", 2},
+                                               {"https://vozi.example.net:8x", 2},
+                                               {"https://a,https://b", 2}})
+        EXPECT_EQ(run(std::string("--allow-origin ") + o.value + " --help"), o.exitCode) << o.value;
 }
 
 // A short, bounded burst: every request answered, none refused. Speed is the load harness's

@@ -7,14 +7,24 @@ Chromium through chromedriver and plays level 1 as a player would.
   that progress;
   phone (390 x 844, touch): a tap on the start control starts the run and the next tap turns the ball.
   The console shows no error in either.
+  winner: the raffle's hourly reveal on the page is answered by our own winner service, run by the
+  test on 127.0.0.1 over HTTPS with a certificate made for the run (the browser trusts that one key
+  and nothing else), and allowing the page's origin; a service that allows no page, a reply too
+  long, an HTTP error status and a silent service each end in the failure text.
 
-Usage: tests/web/page_test.py [BUILD_WEB_DIR] [--shots DIR]   (default: build/web next to tests/)
+Usage: tests/web/page_test.py [BUILD_WEB_DIR] [--shots DIR] [--service BINARY]
+  (defaults: build/web and build/release/tools/vozi-winner-service/vozi-winner-service)
 With --shots the screenshots of both viewports are kept in DIR (the README's pictures).
 """
+import base64
 import functools
+import hashlib
 import http.server
+import json
 import os
 import shutil
+import ssl
+import subprocess
 import sys
 import tempfile
 import threading
@@ -39,7 +49,24 @@ def check(ok, what):
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """The page's files; the deployment's settings.json is the test's own while server.settings is set."""
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def do_GET(self):
+        if self.path == "/favicon.ico":  # asked for by the browser on a page that is not the game's
+            self.send_response(204)
+            self.end_headers()
+            return
+        settings = getattr(self.server, "settings", None)
+        if self.path.split("?")[0] == "/settings.json" and settings is not None:
+            body = json.dumps(settings).encode()
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+            return
+        super().do_GET()
 
     def log_message(self, *args):
         pass
@@ -52,12 +79,12 @@ def serve(directory):
     return server
 
 
-def open_browser(profile):
+def open_browser(profile, extra=()):
     o = webdriver.ChromeOptions()
     o.binary_location = "/usr/bin/chromium"
     for a in ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
               "--user-data-dir=" + profile, "--window-size=800,1000", "--no-first-run",
-              "--autoplay-policy=user-gesture-required", "--mute-audio"]:
+              "--autoplay-policy=user-gesture-required", "--mute-audio", *extra]:
         o.add_argument(a)
     if os.geteuid() == 0:
         o.add_argument("--no-sandbox")  # Chromium refuses to run as root with its sandbox
@@ -252,6 +279,205 @@ def phone(url, shots):
         shutil.rmtree(profile, ignore_errors=True)
 
 
+# ---- the raffle's winner service ---------------------------------------------------------------------
+
+WINNER = 1234567  # the service's forced winner of every ended draw
+PATH = "/dev/free_gift/ruzivo_get_winner"
+
+
+def make_certificate(work):
+    """A self-signed certificate for 127.0.0.1 and the base64 SHA-256 of its public key, the one key
+    the browser is told to accept."""
+    cert, key = os.path.join(work, "cert.pem"), os.path.join(work, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                    "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                    "-keyout", key, "-out", cert], check=True, capture_output=True)
+    pub = subprocess.run(["openssl", "x509", "-in", cert, "-pubkey", "-noout"], check=True,
+                         capture_output=True).stdout
+    der = subprocess.run(["openssl", "pkey", "-pubin", "-outform", "der"], input=pub, check=True,
+                         capture_output=True).stdout
+    return cert, key, base64.b64encode(hashlib.sha256(der).digest()).decode()
+
+
+class WinnerService:
+    """Our own service as a child process on 127.0.0.1 and a port of its choosing, stopped with SIGTERM."""
+
+    def __init__(self, binary, work, name, cert, key, extra):
+        self.port_file = os.path.join(work, name + ".port")
+        self.log_file = os.path.join(work, name + ".log")
+        secret = os.path.join(work, name + ".secret")
+        with open(secret, "w") as f:
+            f.write("a-page-test-secret-of-some-length\n")
+        with open(self.log_file, "w") as log:
+            self.proc = subprocess.Popen([binary, "--port", "0", "--port-file", self.port_file, "--cert", cert,
+                                          "--key", key, "--secret-file", secret, "--winner", str(WINNER), *extra],
+                                         stdout=subprocess.DEVNULL, stderr=log)
+        port = wait_for(lambda: os.path.exists(self.port_file) and open(self.port_file).read().strip(), 10)
+        self.url = "https://127.0.0.1:%s" % port if port else None
+
+    def stop(self):
+        self.proc.terminate()
+        try:
+            return self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            return self.proc.wait()
+
+    def log(self):
+        with open(self.log_file) as f:
+            return f.read()
+
+
+class FaultyHandler(http.server.BaseHTTPRequestHandler):
+    """A service gone wrong, for the failure paths: allows every page, then under /slow never answers,
+    and otherwise answers an hourly request with a body over 64 KiB and a daily one with HTTP 500."""
+    protocol_version = "HTTP/1.1"
+
+    def do_POST(self):
+        form = self.rfile.read(int(self.headers.get("Content-Length", 0))).decode()
+        if self.path.startswith("/slow"):
+            self.server.released.wait(20)
+            return
+        status, body = (200, b'{"status":"ok","winner_id":%d,"type":"hour","pad":"' % WINNER + b"x" * 65536 + b'"}') \
+            if "type=hour" in form else (500, b'{"status":"error"}')
+        self.send_response(status)
+        self.send_header("Access-Control-Allow-Origin", "*")
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+def faulty_service(cert, key):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), FaultyHandler)
+    server.daemon_threads = True
+    server.released = threading.Event()
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    ctx.load_cert_chain(cert, key)
+    server.socket = ctx.wrap_socket(server.socket, server_side=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def seed_draws(d):
+    """A player who entered the draw of the hour before and of the day before, past the welcome draw and
+    the raffle's introduction; the dates in the browser's local time, as the game's clock reads it."""
+    d.execute_script("""
+        const two = (n) => String(n).padStart(2, "0");
+        const day = (t) => t.getFullYear() + "-" + two(t.getMonth() + 1) + "-" + two(t.getDate());
+        const hourAgo = new Date(Date.now() - 3600e3), dayAgo = new Date(Date.now() - 86400e3);
+        const put = (k, v) => localStorage.setItem("vozi." + k, v);
+        put("levelNum", "i:2"); put("MyRaffleId", "i:5163842"); put("WinnerId_newUser", "i:5163842");
+        put("hasClickRaffleBtn", "i:1"); put("ticketsNum", "i:3");
+        put("lastEntriesNum_hour", "i:1"); put("lastAttendTimeStr_hour", "s:" + day(hourAgo) + ":" + two(hourAgo.getHours()));
+        put("lastEntriesNum_day", "i:1"); put("lastAttendTimeStr_day", "s:" + day(dayAgo));""")
+
+
+def click_named(d, name):
+    spot = wait_for(lambda: d.execute_script("return Module.voziClickSpot(arguments[0])", name), 5)
+    if not check(spot is not None, "winner: the button %s is up" % name):
+        return False
+    click(d, *spot)
+    return True
+
+
+def reveal(d, server, url, settings, kinds):
+    """One visit with these deployment settings: the raffle opened and each kind's draw revealed; the
+    texts shown once the results are in, and the console's lines."""
+    server.settings = settings
+    d.get(url + "settings.json")  # the page's origin with no game running, to seed its storage
+    d.execute_script("localStorage.clear()")
+    seed_draws(d)
+    d.get(url)
+    if not check(wait_first_frame(d) > 0, "winner: the page draws"):
+        return {}, []
+    time.sleep(0.5)
+    close_covers(d, click)
+    if not click_named(d, "RaffleBtn"):
+        return {}, []
+    time.sleep(0.6)
+    for kind in kinds:
+        if not click_named(d, "ItemViewBtn_" + kind):
+            return {}, []
+        time.sleep(0.2)
+    # The result shows 4 s after the reveal, whatever the network did.
+    def shown(kind):
+        t = (find(scene(d), "RaffleWinnerTxt_" + kind) or {}).get("text")
+        return t if t in ("Winner ID:  %d" % WINNER, "Internet error") else None
+    wait_for(lambda: all(shown(k) for k in kinds), 8)
+    texts = {k: (find(scene(d), "RaffleWinnerTxt_" + k) or {}).get("text") for k in kinds}
+    return texts, d.get_log("browser")
+
+
+def winner(url, server, binary):
+    if not check(os.access(binary, os.X_OK), "winner: the service is built (%s)" % binary):
+        return
+    work = tempfile.mkdtemp(prefix="vozi-web-winner-")
+    profile = tempfile.mkdtemp(prefix="vozi-web-test-")
+    services, faulty, d = [], None, None
+    page_origin = url.rstrip("/")
+    try:
+        cert, key, spki = make_certificate(work)
+        allowing = WinnerService(binary, work, "allowing", cert, key, ["--allow-origin", page_origin])
+        services.append(allowing)
+        default = WinnerService(binary, work, "default", cert, key, [])
+        services.append(default)
+        if not check(allowing.url and default.url, "winner: both services listen"):
+            return
+        faulty = faulty_service(cert, key)
+        faulty_url = "https://127.0.0.1:%d" % faulty.server_address[1]
+        # The browser accepts the test's certificate by its key, and no other untrusted one.
+        d = open_browser(profile, ["--ignore-certificate-errors-spki-list=" + spki])
+        set_viewport(d, 540, 960, 1, False)
+
+        texts, log = reveal(d, server, url, {"winnerServiceHost": allowing.url}, ["hour"])
+        check(texts.get("hour") == "Winner ID:  %d" % WINNER,
+              "winner: the hourly reveal shows the service's winner (%s)" % texts.get("hour"))
+        check(saved(d, "WinnerId_hour") == "i:%d" % WINNER,
+              "winner: the winner is stored (%s)" % saved(d, "WinnerId_hour"))
+        errors = [e["message"] for e in log if e["level"] == "SEVERE"]
+        check(not errors, "winner: no console errors %s" % errors)
+        check(" from %s date=" % page_origin in allowing.log(),
+              "winner: the service answered the page's origin:\n" + allowing.log())
+
+        cases = [
+            ("a service that allows no page", {"winnerServiceHost": default.url}, ["hour"],
+             ["Request to %s%s failed" % (default.url, PATH)]),
+            ("a reply too long and an HTTP error status", {"winnerServiceHost": faulty_url}, ["hour", "day"],
+             ["Reply body larger than 65536 bytes", "HTTP status 500"]),
+            ("a service that never answers", {"winnerServiceHost": faulty_url + "/slow",
+                                              "winnerServiceTimeoutSeconds": "1"}, ["hour"],
+             ["Request timed out after 1000 ms"]),
+        ]
+        for what, settings, kinds, lines in cases:
+            texts, log = reveal(d, server, url, settings, kinds)
+            for kind in kinds:
+                check(texts.get(kind) == "Internet error",
+                      "winner: %s: the %s reveal shows the failure text (%s)" % (what, kind, texts.get(kind)))
+                check(saved(d, "WinnerId_" + kind) in (None, "i:-1"),
+                      "winner: %s: nothing stored for %s (%s)" % (what, kind, saved(d, "WinnerId_" + kind)))
+            messages = "\n".join(e["message"] for e in log)
+            for line in lines:
+                check(line in messages, "winner: %s: the log says \"%s\"" % (what, line))
+        check("(not an allowed origin)" in default.log(),
+              "winner: the service by default hands no page its reply:\n" + default.log())
+    finally:
+        if d:
+            d.quit()
+        if faulty:
+            faulty.released.set()
+            faulty.shutdown()
+            faulty.server_close()
+        for svc in services:
+            check(svc.stop() == 0, "winner: the service stops cleanly")
+        server.settings = None
+        shutil.rmtree(profile, ignore_errors=True)
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     args = sys.argv[1:]
     shots = None
@@ -260,6 +486,12 @@ def main():
         shots = args[i + 1]
         del args[i:i + 2]
         os.makedirs(shots, exist_ok=True)
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    service = os.path.join(root, "build", "release", "tools", "vozi-winner-service", "vozi-winner-service")
+    if "--service" in args:
+        i = args.index("--service")
+        service = args[i + 1]
+        del args[i:i + 2]
     web = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "build", "web")
     if not os.path.isfile(os.path.join(web, "vozi.wasm")):
         print("page_test: no page in %s; build it with scripts/web.sh --build-only" % web)
@@ -269,6 +501,7 @@ def main():
     try:
         desktop(url, shots)
         phone(url, shots)
+        winner(url, server, service)
     finally:
         server.shutdown()
         server.server_close()

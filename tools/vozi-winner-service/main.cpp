@@ -112,7 +112,8 @@ bool ParseOrigin(const std::string& s, std::string& out) {
         hostEnd = rest.find(']');
         if (hostEnd == std::string::npos || hostEnd < 2) return false;
         for (size_t i = 1; i < hostEnd; ++i)
-            if (!std::isxdigit(static_cast<unsigned char>(rest[i])) && rest[i] != ':' && rest[i] != '.') return false;
+            if (!std::isxdigit(static_cast<unsigned char>(rest[i])) && rest[i] != ':' && rest[i] != '.')
+                return false;
         ++hostEnd;
     } else {
         while (hostEnd < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[hostEnd])) ||
@@ -309,9 +310,8 @@ int main(int argc, char** argv) {
             if (req.has_header("Origin"))
                 line << " from " << Printable(req.get_header_value("Origin"))
                      << (res.has_header("Access-Control-Allow-Origin") ? "" : " (not an allowed origin)");
-            line << " date=" << Printable(date)
-                 << " hour=" << Printable(hour) << " type=" << Printable(type) << " -> " << a.status << " "
-                 << a.body << " (" << ms << " ms)";
+            line << " date=" << Printable(date) << " hour=" << Printable(hour) << " type=" << Printable(type)
+                 << " -> " << a.status << " " << a.body << " (" << ms << " ms)";
             LogLine(line.str());
         }
     };
