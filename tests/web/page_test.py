@@ -14,7 +14,8 @@ Chromium through chromedriver and plays level 1 as a player would.
 
 Usage: tests/web/page_test.py [BUILD_WEB_DIR] [--shots DIR] [--service BINARY]
   (defaults: build/web and build/release/tools/vozi-winner-service/vozi-winner-service)
-With --shots the screenshots of both viewports are kept in DIR (the README's pictures).
+With --shots the screenshots of both viewports and of the raffle's reveal are kept in DIR (the
+README's pictures).
 """
 import base64
 import functools
@@ -384,7 +385,7 @@ def click_named(d, name):
     return True
 
 
-def reveal(d, server, url, settings, kinds):
+def reveal(d, server, url, settings, kinds, keep=None):
     """One visit with these deployment settings: the raffle opened and each kind's draw revealed; the
     texts shown once the results are in, and the console's lines."""
     server.settings = settings
@@ -409,10 +410,12 @@ def reveal(d, server, url, settings, kinds):
         return t if t in ("Winner ID:  %d" % WINNER, "Internet error") else None
     wait_for(lambda: all(shown(k) for k in kinds), 8)
     texts = {k: (find(scene(d), "RaffleWinnerTxt_" + k) or {}).get("text") for k in kinds}
+    if keep:
+        screenshot(d, keep)
     return texts, d.get_log("browser")
 
 
-def winner(url, server, binary):
+def winner(url, server, binary, shots):
     if not check(os.access(binary, os.X_OK), "winner: the service is built (%s)" % binary):
         return
     work = tempfile.mkdtemp(prefix="vozi-web-winner-")
@@ -433,15 +436,16 @@ def winner(url, server, binary):
         d = open_browser(profile, ["--ignore-certificate-errors-spki-list=" + spki])
         set_viewport(d, 540, 960, 1, False)
 
-        texts, log = reveal(d, server, url, {"winnerServiceHost": allowing.url}, ["hour"])
+        texts, log = reveal(d, server, url, {"winnerServiceHost": allowing.url}, ["hour"],
+                            os.path.join(shots, "web-raffle-winner.png") if shots else None)
         check(texts.get("hour") == "Winner ID:  %d" % WINNER,
               "winner: the hourly reveal shows the service's winner (%s)" % texts.get("hour"))
         check(saved(d, "WinnerId_hour") == "i:%d" % WINNER,
               "winner: the winner is stored (%s)" % saved(d, "WinnerId_hour"))
         errors = [e["message"] for e in log if e["level"] == "SEVERE"]
         check(not errors, "winner: no console errors %s" % errors)
-        check(" from %s date=" % page_origin in allowing.log(),
-              "winner: the service answered the page's origin:\n" + allowing.log())
+        answered = " from %s date=" % page_origin in allowing.log()
+        check(answered, "winner: the service answered the page's origin" + ("" if answered else ":\n" + allowing.log()))
 
         cases = [
             ("a service that allows no page", {"winnerServiceHost": default.url}, ["hour"],
@@ -462,8 +466,8 @@ def winner(url, server, binary):
             messages = "\n".join(e["message"] for e in log)
             for line in lines:
                 check(line in messages, "winner: %s: the log says \"%s\"" % (what, line))
-        check("(not an allowed origin)" in default.log(),
-              "winner: the service by default hands no page its reply:\n" + default.log())
+        refused = "(not an allowed origin)" in default.log()
+        check(refused, "winner: the service by default hands no page its reply" + ("" if refused else ":\n" + default.log()))
     finally:
         if d:
             d.quit()
@@ -501,7 +505,7 @@ def main():
     try:
         desktop(url, shots)
         phone(url, shots)
-        winner(url, server, service)
+        winner(url, server, service, shots)
     finally:
         server.shutdown()
         server.server_close()
