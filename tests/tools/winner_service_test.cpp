@@ -164,9 +164,10 @@ TEST_F(WinnerServiceTest, TheWinnerSwitchPlainHttpAndAnUntrustedCertificate) {
 // service names the origins it was given, exactly, once per reply, errors included; by default none.
 TEST_F(WinnerServiceTest, NamesOnlyTheAllowedWebOriginsInItsReplies) {
     fakes::WinnerServiceProcess listed, any, none;
-    ASSERT_TRUE(StartHttps(
-        listed, kSecret,
-        {"--allow-origin", "https://Vozi.Example.net", "--allow-origin", "http://127.0.0.1:8080"}, "listed"));
+    ASSERT_TRUE(StartHttps(listed, kSecret,
+                           {"--allow-origin", "https://Vozi.Example.net", "--allow-origin",
+                            "http://127.0.0.1:8080", "--allow-origin", "https://play.vozi.test:443"},
+                           "listed"));
     ASSERT_TRUE(StartHttps(any, kSecret, {"--allow-origin", "*"}, "any"));
     ASSERT_TRUE(StartHttps(none, kSecret, {}, "none"));
     const std::string good = "date=2021-03-03&hour=14&type=hour";
@@ -181,6 +182,7 @@ TEST_F(WinnerServiceTest, NamesOnlyTheAllowedWebOriginsInItsReplies) {
     const std::vector<Case> cases = {
         {&listed, "https://vozi.example.net", kPath, good, 200, "https://vozi.example.net", true},
         {&listed, "http://127.0.0.1:8080", kPath, good, 200, "http://127.0.0.1:8080", true},
+        {&listed, "https://play.vozi.test", kPath, good, 200, "https://play.vozi.test", true},
         {&listed, "http://127.0.0.1:8081", kPath, good, 200, "", true},
         {&listed, "https://vozi.example.net.elsewhere.test", kPath, good, 200, "", true},
         {&listed, "http://vozi.example.net", kPath, good, 200, "", true},

@@ -90,7 +90,7 @@ bool ParseInt(const std::string& s, int lo, int hi, int& out) {
 }
 
 // A web origin as a browser sends it: http or https, a host name or address and an optional port,
-// nothing after; lower-cased into `out`. "*" stands for any origin.
+// nothing after; lower-cased into `out`, without the scheme's own port. "*" stands for any origin.
 bool ParseOrigin(const std::string& s, std::string& out) {
     if (s == "*") {
         out = s;
@@ -126,6 +126,8 @@ bool ParseOrigin(const std::string& s, std::string& out) {
         if (rest[hostEnd] != ':' || !ParseInt(rest.substr(hostEnd + 1), 1, 65535, port) ||
             rest.find_first_not_of("0123456789", hostEnd + 1) != std::string::npos)
             return false;
+        // A browser leaves the scheme's own port out of the origin it sends.
+        if (port == (at == 8 ? 443 : 80)) lower.resize(at + hostEnd);
     }
     out = lower;
     return true;
