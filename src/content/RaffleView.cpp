@@ -75,14 +75,18 @@ RaffleItemView* BuildItem(const ItemLooks& looks, engine::Transform* parent, Raf
     engine::Transform* c = card->transform();
     TableLabel(named("Title"), c, {-110, 78}, {360, 44}, 32, kDark, looks.title, true);
     TableLabel(named("Prize"), c, {200, 78}, {200, 40}, 26, kGreen, looks.prize, true);
-    item->RaffleItemDesc = Label(named("RaffleItemDesc"), c, {-75, 32}, {350, 40}, 22, kSoft);
-    item->EntriesNumTxt = Label(named("EntriesNumTxt"), c, {-75, -10}, {350, 40}, 26, kDark);
+    // The two lines start beside their pictures and read from the left. The description may run
+    // the card's width, over the button's column: the button sits lower, beside the entries line.
+    item->RaffleItemDesc = Label(named("RaffleItemDesc"), c, {27.5f, 32}, {545, 40}, 22, kSoft);
+    item->RaffleItemDesc->alignment = engine::TextAnchor::MiddleLeft;
+    item->EntriesNumTxt = Label(named("EntriesNumTxt"), c, {-77.5f, -10}, {335, 40}, 26, kDark);
+    item->EntriesNumTxt->alignment = engine::TextAnchor::MiddleLeft;
     item->RaffleWinnerTxt = Label(named("RaffleWinnerTxt"), c, {0, -70}, {600, 56}, 38, kGreen, {}, true);
     item->TicketImg1 = Box(named("TicketImg1"), c, {-280, 32}, {40, 29}, kPink, "ticket");
     item->TicketImg2 = Box(named("TicketImg2"), c, {-280, -10}, {40, 29}, kPink, "ticket");
     item->FireImg1 = Box(named("FireImg1"), c, {-280, 32}, {27, 36}, kFire, "fire");
     item->FireImg2 = Box(named("FireImg2"), c, {-280, -10}, {27, 36}, kFire, "fire");
-    GameObject* btn = ButtonWidget(named("ItemViewBtn"), c, {200, 0}, {200, 80}, kGreen,
+    GameObject* btn = ButtonWidget(named("ItemViewBtn"), c, {200, -45}, {200, 80}, kGreen,
                                    Call(item, &RaffleItemView::ClickBtn));
     Picture(btn, kGreen, "store");
     item->RaffleItemBtnTxt =
