@@ -524,6 +524,9 @@ public:
         if (PlatformSpawner* spawner = Spawner()) out.result.cellsLaid = spawner->CurrentState().platNum;
         if (VoziController* ball = Ball()) out.result.speedLevel = ball->speedLevel;
         out.result.speedTriggers = speedTriggers_;
+        if (options_.stepDigest)
+            if (auto* physics = eng_->GetSubsystem<engine::PhysicsWorld>())
+                out.result.stepDigest = physics->StepDigest();
         out.decisions = decisions_;
         spawner_ = nullptr;
         ball_ = nullptr;
@@ -543,6 +546,7 @@ private:
         config.store = store;
         config.clockStart = kClockStart;
         eng_ = std::make_unique<engine::Engine>(std::move(config));
+        if (options_.stepDigest) eng_->Ensure<engine::PhysicsWorld>().KeepStepDigest(true);
         engine::SceneManager::RegisterBuilder(1, [] {});
         engine::SceneManager::RegisterBuilder(2, BuildPlayScene);
         engine::SceneManager::LoadScene(2);
@@ -975,10 +979,12 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
     RunOutcome best;
     bool haveBest = false;
     int runs = 0;
+    uint64_t digest = 0;
     for (int run = 1; run <= std::max(1, options.maxRuns); ++run) {
         if (options.trace && run > 1) *options.trace << "-- attempt " << run << "\n";
         RunOutcome o = Attempt(options, tweaks).Play();
         runs = run;
+        digest = digest * 0x9E3779B97F4A7C15ull + o.result.stepDigest;
         const bool passed = o.result.passed;
         if (passed || !haveBest || o.failSpot > best.failSpot) {
             best = o;
@@ -1005,6 +1011,7 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
         if (!moved) break;
     }
     best.result.runs = runs;
+    best.result.stepDigest = digest;
     return best.result;
 }
 

@@ -21,6 +21,7 @@ struct AutoPlayOptions {
     double maxSeconds = 1500;       // game time one attempt may take
     int maxRuns = 16;               // attempts the search may play, the first one included
     std::ostream* trace = nullptr;  // one line per press and per wait decision, when set
+    bool stepDigest = false;        // keep the physics world's step digest (see the result's)
 };
 
 // A press of the primary pointer: the frame it went down in (the first frame of the scene is 1) and
@@ -42,6 +43,9 @@ struct AutoPlayResult {
     int speedTriggers = 0;               // speed triggers the ball took
     int runs = 0;                        // attempts played (the search's included)
     std::vector<RecordedPress> presses;  // the presses of the attempt reported
+    // With `stepDigest` set: the physics world's step digest over every attempt played, the
+    // search's included, in order (zero otherwise).
+    uint64_t stepDigest = 0;
 };
 
 // Plays the level until it passes or the search gives up; reports the passing attempt, or the one

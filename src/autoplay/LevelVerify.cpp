@@ -28,12 +28,13 @@ std::vector<VerifyCase> AllVerifyCases() {
     return all;
 }
 
-AutoPlayResult VerifySeed(const VerifyCase& which, int seed) {
+AutoPlayResult VerifySeed(const VerifyCase& which, int seed, bool stepDigest) {
     AutoPlayOptions options;
     options.levelNum = which.levelNum;
     options.speedLevel = which.speedLevel;
     options.seed = static_cast<uint64_t>(seed);
     options.endlessCells = kVerifyEndlessCells;
+    options.stepDigest = stepDigest;
     return AutoPlay(options);
 }
 
@@ -42,6 +43,7 @@ void AddSeed(VerifyLine& line, int seed, const AutoPlayResult& r) {
     line.seconds += r.seconds;
     line.longest = std::max(line.longest, r.seconds);
     if (r.runs > 1) ++line.searched;
+    line.stepDigests.push_back(r.stepDigest);
     if (line.seeds == 1 || r.speedLevel < line.lowestSpeedLevel) line.lowestSpeedLevel = r.speedLevel;
     if (line.seeds == 1 || r.cellsLaid < line.minCells) line.minCells = r.cellsLaid;
     if (r.passed) {

@@ -31,6 +31,7 @@ struct VerifyLine {
     // The first failing seed, and what the autoplayer reports for it.
     uint64_t failedSeed = 0;
     AutoPlayResult failure;
+    std::vector<uint64_t> stepDigests;  // each seed's physics step digest, in order (when kept)
     bool passed() const { return passedSeeds == seeds; }
 };
 
@@ -44,7 +45,8 @@ bool IsVerifiableLevel(int levelNum);
 VerifyLine VerifyOne(const VerifyCase& which, int seeds);
 // One seed of a case, and how its result adds to the case's line (seeds added in order 1, 2, ...
 // give the line VerifyOne gives).
-AutoPlayResult VerifySeed(const VerifyCase& which, int seed);
+// With `stepDigest` the physics world's step digest of the seed is kept (see AutoPlayResult).
+AutoPlayResult VerifySeed(const VerifyCase& which, int seed, bool stepDigest = false);
 void AddSeed(VerifyLine& line, int seed, const AutoPlayResult& r);
 
 // The text of one line of the tool's output.

@@ -132,6 +132,7 @@ std::string Encode(const AutoPlayResult& r) {
     Put(out, static_cast<int32_t>(r.speedLevel));
     Put(out, static_cast<int32_t>(r.speedTriggers));
     Put(out, static_cast<int32_t>(r.runs));
+    Put(out, r.stepDigest);
     PutText(out, r.what);
     PutText(out, r.cellEntry);
     PutText(out, r.mapName);
@@ -154,6 +155,7 @@ std::optional<AutoPlayResult> Decode(const std::string& in) {
     r.speedLevel = rd.Get<int32_t>();
     r.speedTriggers = rd.Get<int32_t>();
     r.runs = rd.Get<int32_t>();
+    r.stepDigest = rd.Get<uint64_t>();
     r.what = rd.GetText();
     r.cellEntry = rd.GetText();
     r.mapName = rd.GetText();
@@ -213,15 +215,15 @@ struct Worker {
 };
 
 // The worker's side: plays the tasks it is sent until its task pipe closes.
-[[noreturn]] void WorkerMain(const std::vector<VerifyCase>& cases, const std::vector<Task>& tasks, int in,
-                             int out) {
+[[noreturn]] void WorkerMain(const std::vector<VerifyCase>& cases, const std::vector<Task>& tasks,
+                             bool stepDigest, int in, int out) {
     for (;;) {
         int32_t index = -1;
         if (!ReadAll(in, reinterpret_cast<char*>(&index), sizeof index) || index < 0 ||
             index >= static_cast<int32_t>(tasks.size()))
             ::_exit(0);
         const Task& t = tasks[static_cast<size_t>(index)];
-        if (!SendMessage(out, Encode(VerifySeed(cases[t.caseIndex], t.seed)))) ::_exit(1);
+        if (!SendMessage(out, Encode(VerifySeed(cases[t.caseIndex], t.seed, stepDigest)))) ::_exit(1);
     }
 }
 
@@ -238,7 +240,7 @@ void CloseWorker(Worker& w) {
 }
 
 bool StartWorker(Worker& w, const std::vector<VerifyCase>& cases, const std::vector<Task>& tasks,
-                 const std::vector<Worker>& others) {
+                 bool stepDigest, const std::vector<Worker>& others) {
     int down[2], up[2];
     if (::pipe(down) != 0) return false;
     if (::pipe(up) != 0) {
@@ -260,7 +262,7 @@ bool StartWorker(Worker& w, const std::vector<VerifyCase>& cases, const std::vec
                 if (fd >= 0) ::close(fd);
         ::close(down[1]);
         ::close(up[0]);
-        WorkerMain(cases, tasks, down[0], up[1]);
+        WorkerMain(cases, tasks, stepDigest, down[0], up[1]);
     }
     ::close(down[0]);
     ::close(up[1]);
@@ -281,7 +283,7 @@ AutoPlayResult Lost() {
 // Runs the tasks on the workers; false when not even one worker could be started (the caller then
 // plays them itself).
 bool RunOnWorkers(const std::vector<VerifyCase>& cases, const std::vector<Task>& tasks, int jobs,
-                  Lines& lines) {
+                  bool stepDigest, Lines& lines) {
     std::vector<Worker> workers(static_cast<size_t>(jobs));
     size_t next = 0, done = 0;
     auto give = [&](Worker& w) {
@@ -299,7 +301,7 @@ bool RunOnWorkers(const std::vector<VerifyCase>& cases, const std::vector<Task>&
     };
     int started = 0;
     for (Worker& w : workers) {
-        if (!StartWorker(w, cases, tasks, workers)) break;
+        if (!StartWorker(w, cases, tasks, stepDigest, workers)) break;
         ++started;
         give(w);
     }
@@ -315,7 +317,7 @@ bool RunOnWorkers(const std::vector<VerifyCase>& cases, const std::vector<Task>&
         if (fds.empty()) {
             // Every worker is gone: what is left is played here.
             for (; next < tasks.size(); ++next, ++done)
-                lines.Put(tasks[next], VerifySeed(cases[tasks[next].caseIndex], tasks[next].seed));
+                lines.Put(tasks[next], VerifySeed(cases[tasks[next].caseIndex], tasks[next].seed, stepDigest));
             break;
         }
         if (::poll(fds.data(), fds.size(), -1) < 0) {
@@ -334,7 +336,7 @@ bool RunOnWorkers(const std::vector<VerifyCase>& cases, const std::vector<Task>&
                 CloseWorker(w);
                 lines.Put(task, Lost());
                 // A fresh worker takes its place.
-                if (next < tasks.size() && StartWorker(w, cases, tasks, workers)) give(w);
+                if (next < tasks.size() && StartWorker(w, cases, tasks, stepDigest, workers)) give(w);
                 continue;
             }
             lines.Put(task, std::move(*r));
@@ -350,7 +352,7 @@ bool RunOnWorkers(const std::vector<VerifyCase>& cases, const std::vector<Task>&
 }  // namespace
 
 std::vector<VerifyLine> VerifyAll(const std::vector<VerifyCase>& cases, int seeds, int jobs,
-                                  const std::function<void(const VerifyLine&)>& onLine) {
+                                  const std::function<void(const VerifyLine&)>& onLine, bool stepDigest) {
     const std::vector<Task> tasks = Tasks(cases, seeds);
     Lines lines(cases, seeds, onLine);
     jobs = std::clamp(jobs, 1, std::max(1, static_cast<int>(tasks.size())));
@@ -362,14 +364,14 @@ std::vector<VerifyLine> VerifyAll(const std::vector<VerifyCase>& cases, int seed
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
         ::sigaction(SIGPIPE, &ignore, &saved);
-        const bool ran = RunOnWorkers(cases, tasks, jobs, lines);
+        const bool ran = RunOnWorkers(cases, tasks, jobs, stepDigest, lines);
         ::sigaction(SIGPIPE, &saved, nullptr);
         if (ran) return lines.Take();
     }
 #endif
     // One job: the cases in their order, seed after seed, in this process.
     for (int i = 0; i < static_cast<int>(cases.size()); ++i)
-        for (int seed = 1; seed <= seeds; ++seed) lines.Put({i, seed}, VerifySeed(cases[i], seed));
+        for (int seed = 1; seed <= seeds; ++seed) lines.Put({i, seed}, VerifySeed(cases[i], seed, stepDigest));
     return lines.Take();
 }
 

@@ -15,9 +15,10 @@ int DefaultVerifyJobs();
 
 // Plays `cases` over the seeds 1..seeds on at most `jobs` worker processes (in this process when
 // jobs is 1, or where processes cannot be forked) and returns one line per case, in order.
-// `onLine` hears each line as soon as it and every line before it are complete.
+// `onLine` hears each line as soon as it and every line before it are complete. With
+// `stepDigest` every seed's physics step digest is kept in its line.
 std::vector<autoplay::VerifyLine> VerifyAll(
     const std::vector<autoplay::VerifyCase>& cases, int seeds, int jobs,
-    const std::function<void(const autoplay::VerifyLine&)>& onLine = {});
+    const std::function<void(const autoplay::VerifyLine&)>& onLine = {}, bool stepDigest = false);
 
 }  // namespace vozi::autoplay

@@ -125,6 +125,49 @@ void PhysicsWorld::FixedStep(float dt) {
     m.WriteBack();
     m.SyncMoving();
     m.TriggerPass();
+    if (m.keepDigest) m.MixDigest();
+}
+
+void PhysicsWorld::KeepStepDigest(bool keep) { impl_->keepDigest = keep; }
+uint64_t PhysicsWorld::StepDigest() const { return impl_->digest; }
+
+namespace {
+// FNV-1a over the bytes of plain values.
+struct Fnv {
+    uint64_t& h;
+    template <typename T>
+    void Add(const T& v) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&v);
+        for (size_t i = 0; i < sizeof v; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+    }
+};
+}  // namespace
+
+void PhysicsWorld::Impl::MixDigest() {
+    if (!digest) digest = 0xCBF29CE484222325ull;
+    Fnv f{digest};
+    f.Add(triggerPasses);
+    for (const auto& b : bodies) {
+        f.Add(b->serial);
+        const Transform* t = b->rb->transform();
+        const Vector3 pos = t->position();
+        const Quaternion rot = t->rotation();
+        f.Add(pos);
+        f.Add(rot);
+        f.Add(b->rb->velocity);
+        f.Add(b->rb->angularVelocity);
+        f.Add(static_cast<uint8_t>(b->live && b->inWorld));
+    }
+    for (const auto& c : colliders) {
+        if (!c->live) continue;
+        f.Add(c->serial);
+        f.Add(c->world.center);
+        f.Add(c->world.rotation);
+    }
+    for (const auto& [a, b] : overlaps) {
+        f.Add(a);
+        f.Add(b);
+    }
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance) {

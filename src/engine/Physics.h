@@ -147,6 +147,13 @@ public:
     // Number of trigger overlaps currently known (tests and diagnostics).
     int OverlapCount() const;
 
+    // A running hash of the simulation, for proving that a change to the physics code left the
+    // game bit for bit the same: once kept, every step mixes in the pose and speeds of every body
+    // and the world pose of every live collider, to the last bit, and the trigger overlaps.
+    // Zero while not kept.
+    void KeepStepDigest(bool keep);
+    uint64_t StepDigest() const;
+
     static constexpr Vector3 kDefaultGravity{0, -9.81f, 0};
 
 private:

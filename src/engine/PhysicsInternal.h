@@ -181,6 +181,8 @@ struct PhysicsWorld::Impl {
     };
     std::unordered_map<std::pair<uint64_t, uint64_t>, OverlapMemo, PairHash> overlapMemo;
     uint64_t triggerPasses = 0;
+    bool keepDigest = false;
+    uint64_t digest = 0;
     uint64_t nextSerial = 1;
     uint64_t bodyGeneration = 1;  // bumped whenever a body comes or goes
     uint64_t registrations = 0;   // bumped whenever a body or collider comes or goes
@@ -228,6 +230,7 @@ struct PhysicsWorld::Impl {
     void BuildBody(BodyRecord& b);
     void WriteBack();
     void TriggerPass();
+    void MixDigest();
     std::optional<RaycastHit> Raycast(Vector3 o, Vector3 d, float maxDistance);
 };
 

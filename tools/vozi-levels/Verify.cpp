@@ -24,7 +24,7 @@ bool ParseInt(const std::string& text, int& value) {
 }
 
 int Usage() {
-    std::cerr << "usage: vozi-levels verify [LEVEL...] [--seeds N] [--jobs N]\n"
+    std::cerr << "usage: vozi-levels verify [LEVEL...] [--seeds N] [--jobs N] [--digests]\n"
                  "  LEVEL: 1..16 (played at speed levels 1, 2 and 3) or 1000, 2000, 3000, 4000 (endless,\n"
                  "  played until "
               << vozi::autoplay::kVerifyEndlessCells
@@ -35,7 +35,10 @@ int Usage() {
                  "  --jobs N: play on N cores at once (default: every core, here "
               << vozi::autoplay::DefaultVerifyJobs()
               << ");\n"
-                 "  the output is the same as with one job.\n";
+                 "  the output is the same as with one job.\n"
+                 "  --digests: after each line, one line per seed with the hash of every physics step\n"
+                 "  of its attempts (every body's pose and speeds, every collider's place, the trigger\n"
+                 "  overlaps), to check that a change left the simulation bit for bit the same.\n";
     return kExitUsage;
 }
 
@@ -44,6 +47,7 @@ int Usage() {
 int VerifyCommand(const std::vector<std::string>& args) {
     int seeds = vozi::autoplay::kVerifySeeds;
     int jobs = vozi::autoplay::DefaultVerifyJobs();
+    bool digests = false;
     std::vector<vozi::autoplay::VerifyCase> cases;
     for (std::size_t i = 0; i < args.size(); ++i) {
         int value = 0;
@@ -53,6 +57,8 @@ int VerifyCommand(const std::vector<std::string>& args) {
         } else if (args[i] == "--jobs") {
             if (i + 1 >= args.size() || !ParseInt(args[i + 1], jobs) || jobs < 1) return Usage();
             ++i;
+        } else if (args[i] == "--digests") {
+            digests = true;
         } else if (ParseInt(args[i], value) && vozi::autoplay::IsVerifiableLevel(value)) {
             for (const auto& c : vozi::autoplay::VerifyCasesOf(value)) cases.push_back(c);
         } else {
@@ -66,9 +72,15 @@ int VerifyCommand(const std::vector<std::string>& args) {
     double played = 0;
     vozi::autoplay::VerifyAll(cases, seeds, jobs, [&](const vozi::autoplay::VerifyLine& line) {
         std::cout << vozi::autoplay::Describe(line) << std::endl;
+        for (std::size_t s = 0; digests && s < line.stepDigests.size(); ++s) {
+            char text[64];
+            std::snprintf(text, sizeof text, "  seed %zu: steps %016llx", s + 1,
+                          static_cast<unsigned long long>(line.stepDigests[s]));
+            std::cout << text << std::endl;
+        }
         played += line.seconds;
         if (!line.passed()) ++failed;
-    });
+    }, digests);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     char summary[160];
     std::snprintf(summary, sizeof summary,
