@@ -52,7 +52,15 @@ bool PhysicsWorld::Impl::FieldsAsSeen(const ColliderRecord& c) {
 
 void PhysicsWorld::Impl::SyncMoving() {
     for (auto& c : colliders)
-        if (c->live && c->moving) PlaceCollider(*c);
+        if (c->live && c->moving) {
+            PlaceCollider(*c);
+            // Nothing but the step moved it since the sync, and its place now follows the step.
+            c->seenPose = c->collider->transform()->poseVersion();
+        }
+    // The step's write-back is all that changed since the sync, and the records follow it: a ray
+    // cast before anything else moves finds the world up to date.
+    lastSync = {true, Transform::watchedChangeCount(), GameObject::activationVersion(), registrations,
+                bodyGeneration};
 }
 
 bool PhysicsWorld::Impl::Unchanged(const ColliderRecord& c) const {
@@ -364,6 +372,7 @@ void PhysicsWorld::Impl::WriteBack() {
         t->SetRotation(FromBt(tr.getRotation()));
         b.lastPos = t->position();
         b.lastRot = t->rotation();
+        b.seenPose = t->poseVersion();
         b.rb->velocity = FromBt(b.body->getLinearVelocity());
         b.rb->angularVelocity = FromBt(b.body->getAngularVelocity());
         world.updateSingleAabb(b.body.get());
