@@ -192,6 +192,17 @@ struct PhysicsWorld::Impl {
         bool valid = false;
         uint64_t transforms = 0, activation = 0, registrations = 0, generation = 0;
     } lastSync;
+    uint64_t syncs = 0;  // bumped at the end of every sync
+    // What a ray cast may hit, packed for the loop over them: every solid collider of a body in
+    // the world and every static collider, with the bounding sphere of its place. Built again
+    // when a sync ran or a collider's place changed since it was built.
+    struct RayTarget {
+        Vector3 center;
+        float radius;
+        ColliderRecord* collider;
+    };
+    std::vector<RayTarget> rayTargets;
+    uint64_t rayTargetsSyncs = 0, rayTargetsStamp = 0;
 
     ~Impl() {
         for (auto& c : colliders) RemoveObject(*c);
@@ -232,6 +243,7 @@ struct PhysicsWorld::Impl {
     void TriggerPass();
     void MixDigest();
     std::optional<RaycastHit> Raycast(Vector3 o, Vector3 d, float maxDistance);
+    void GatherRayTargets();
 };
 
 }  // namespace engine

@@ -25,6 +25,23 @@ struct RayBest {
 };
 }  // namespace
 
+void PhysicsWorld::Impl::GatherRayTargets() {
+    rayTargets.clear();
+    auto add = [&](ColliderRecord* c) {
+        const WorldShape& w = c->world;
+        // The bounding sphere, with slack well past the rounding of the sums in the test below.
+        const float r = (w.sphere ? w.radius : std::sqrt(Vector3::Dot(w.half, w.half))) * 1.001f + 1e-4f;
+        rayTargets.push_back({w.center, r, c});
+    };
+    for (const auto& b : bodies)
+        if (b->inWorld)
+            for (ColliderRecord* c : b->solids) add(c);
+    for (const auto& c : colliders)
+        if (c->objectKind == kStaticObject && c->inWorld) add(c.get());
+    rayTargetsSyncs = syncs;
+    rayTargetsStamp = lastWorldStamp;
+}
+
 std::optional<RaycastHit> PhysicsWorld::Impl::Raycast(Vector3 o, Vector3 d, float maxDistance) {
     RayBest cb;
     cb.origin = o;
@@ -34,23 +51,16 @@ std::optional<RaycastHit> PhysicsWorld::Impl::Raycast(Vector3 o, Vector3 d, floa
     // static colliders. The track keeps few enough of them that a sphere test around each beats a
     // walk of the broadphase tree; the exact test decides, and the nearest hit (the older collider
     // on a tie) wins whatever the order.
-    auto near = [&](const ColliderRecord* c) {
-        const WorldShape& w = c->world;
-        const Vector3 oc = w.center - o;
+    if (rayTargetsSyncs != syncs || rayTargetsStamp != lastWorldStamp) GatherRayTargets();
+    for (const RayTarget& t : rayTargets) {
+        const Vector3 oc = t.center - o;
         const float dd = Vector3::Dot(oc, oc);
-        // The bounding sphere, with slack well past the rounding of the sums below.
-        const float r = (w.sphere ? w.radius : std::sqrt(Vector3::Dot(w.half, w.half))) * 1.001f + 1e-4f;
+        const float r = t.radius;
         const float along = Vector3::Dot(oc, d);
-        if (dd - along * along > r * r + 1e-5f * dd) return false;  // passes the line too far off
+        if (dd - along * along > r * r + 1e-5f * dd) continue;  // passes the line too far off
         const float slack = 1e-5f * (std::fabs(along) + r);
-        return along >= -r - slack && along - r - slack <= maxDistance;
-    };
-    for (const auto& b : bodies)
-        if (b->inWorld)
-            for (ColliderRecord* c : b->solids)
-                if (near(c)) cb.Test(c);
-    for (const auto& c : colliders)
-        if (c->objectKind == kStaticObject && c->inWorld && near(c.get())) cb.Test(c.get());
+        if (along >= -r - slack && along - r - slack <= maxDistance) cb.Test(t.collider);
+    }
     if (!cb.best) return std::nullopt;
     RaycastHit hit;
     hit.collider = cb.best->collider;

@@ -28,6 +28,7 @@ void PhysicsWorld::Impl::Sync(Vector3 gravity, bool forStep) {
     }
     lastSync = {true, Transform::watchedChangeCount(), GameObject::activationVersion(), registrations,
                 bodyGeneration};
+    ++syncs;
 }
 
 bool PhysicsWorld::Impl::StillInSync() const {
