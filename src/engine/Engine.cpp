@@ -132,10 +132,12 @@ void Engine::NotifyActivation(GameObject* obj, bool nowActive) {
 void Engine::MarkDestroy(GameObject* obj, float delay) {
     if (!obj) return;
     destroys_.push_back({Ref<GameObject>(obj), Ref<Component>(), time_ + std::max(0.f, delay), nextSeq_++});
+    earliestDestroy_ = std::min(earliestDestroy_, destroys_.back().due);
 }
 void Engine::MarkDestroy(Component* comp, float delay) {
     if (!comp) return;
     destroys_.push_back({Ref<GameObject>(), Ref<Component>(comp), time_ + std::max(0.f, delay), nextSeq_++});
+    earliestDestroy_ = std::min(earliestDestroy_, destroys_.back().due);
 }
 
 void Engine::RemoveComponentNow(Component* c) {
@@ -397,6 +399,13 @@ void Engine::RunFor(double seconds, float dt) {
 }
 
 void Engine::RunLateWork() {
+    // Most frames nothing is due: the list is left as it is (an entry whose object went meanwhile
+    // does nothing when its time comes).
+    if (earliestDestroy_ <= time_ + 1e-6) DestroyDue();
+    if (pendingScene_ >= 0) LoadPendingScene();
+}
+
+void Engine::DestroyDue() {
     std::vector<PendingDestroy> due;
     for (auto& d : destroys_)
         if (d.due <= time_ + 1e-6) due.push_back(d);
@@ -418,7 +427,8 @@ void Engine::RunLateWork() {
         }
     }
     std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.obj.get() && !d.comp.get(); });
-    if (pendingScene_ >= 0) LoadPendingScene();
+    earliestDestroy_ = std::numeric_limits<double>::infinity();
+    for (const auto& d : destroys_) earliestDestroy_ = std::min(earliestDestroy_, d.due);
 }
 
 void Engine::LoadPendingScene() {

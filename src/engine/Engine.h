@@ -11,6 +11,7 @@
 //   8. the front end renders (desktop only).
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -209,6 +210,7 @@ private:
     void RunStarts();
     void RunScheduled();
     void RunLateWork();
+    void DestroyDue();
     void DestroyNow(GameObject* obj);
     void RemoveComponentNow(Component* c);
     void CarryOutSceneLoad(int index);
@@ -224,6 +226,7 @@ private:
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Scheduled> scheduled_;
     std::vector<PendingDestroy> destroys_;
+    double earliestDestroy_ = std::numeric_limits<double>::infinity();  // of destroys_, or infinity
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::vector<void*> subsystemBySlot_;  // GetSubsystem's answers, by a number given to each type
     static size_t NextSubsystemSlot();
