@@ -232,14 +232,7 @@ void Engine::ForEachBehaviour(Fn fn) {
     // Objects are only deleted in the late work, so raw pointers of a snapshot stay valid through
     // a phase; objects made during the phase wait for the next one. The flat list is rebuilt only
     // when objects or behaviours came or went.
-    if (behaviourListDirty_) {
-        behaviourList_.clear();
-        for (auto& o : objects_) {
-            if (o->pendingDestroy_) continue;
-            for (Behaviour* b : o->behaviours_) behaviourList_.push_back(b);
-        }
-        behaviourListDirty_ = false;
-    }
+    if (behaviourListDirty_) RefreshBehaviourList();
     // The scratch buffer is borrowed, so a hook that runs a phase of its own gets a fresh one.
     std::vector<Behaviour*> snapshot;
     snapshot.swap(behaviourScratch_);
@@ -252,13 +245,37 @@ void Engine::ForEachBehaviour(Fn fn) {
     if (behaviourScratch_.capacity() < snapshot.capacity()) behaviourScratch_.swap(snapshot);
 }
 
+void Engine::RefreshBehaviourList() {
+    behaviourList_.clear();
+    unstartedList_.clear();
+    for (auto& o : objects_) {
+        if (o->pendingDestroy_) continue;
+        for (Behaviour* b : o->behaviours_) {
+            behaviourList_.push_back(b);
+            if (!b->started_) unstartedList_.push_back(b);
+        }
+    }
+    behaviourListDirty_ = false;
+}
+
 void Engine::RunStarts() {
-    ForEachBehaviour([&](Behaviour* b) {
-        if (!b->started_) {
+    // A behaviour never goes back to not started, so the ones still to start are among those not
+    // started when the list was made; walked in the same order, as a walk of every behaviour would.
+    if (behaviourListDirty_) RefreshBehaviourList();
+    std::vector<Behaviour*> snapshot;
+    snapshot.swap(startScratch_);
+    snapshot.assign(unstartedList_.begin(), unstartedList_.end());
+    for (Behaviour* b : snapshot) {
+        if (b->pendingRemoval_ || b->gameObject()->pendingDestroy_) continue;
+        if (b->awoken_ && b->isActiveAndEnabled() && !b->started_) {
             b->started_ = true;
             b->Start();
         }
-    });
+    }
+    snapshot.clear();
+    if (startScratch_.capacity() < snapshot.capacity()) startScratch_.swap(snapshot);
+    // Objects are deleted only in the late work, so every pointer of the list is still good here.
+    if (!behaviourListDirty_) std::erase_if(unstartedList_, [](const Behaviour* b) { return b->started_; });
     FlushAwake();
 }
 

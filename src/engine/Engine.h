@@ -223,6 +223,11 @@ private:
     std::vector<Behaviour*> behaviourScratch_;
     std::vector<Behaviour*> behaviourList_;  // every behaviour of live objects, in creation order
     bool behaviourListDirty_ = true;
+    // The behaviours of behaviourList_ not yet started when it was last looked at, in its order:
+    // all a start pass has to walk.
+    std::vector<Behaviour*> unstartedList_;
+    std::vector<Behaviour*> startScratch_;
+    void RefreshBehaviourList();
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Scheduled> scheduled_;
     std::vector<PendingDestroy> destroys_;

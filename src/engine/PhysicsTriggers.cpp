@@ -55,8 +55,9 @@ void PhysicsWorld::Impl::TriggerPass() {
             if (!a->owner && !b->owner) return;            // two static things never report
             if (a->owner && a->owner == b->owner) return;  // parts of one body
             bool overlap;
-            if (!a->world.sphere && !b->world.sphere && a->world.rotation.IsIdentity() &&
-                b->world.rotation.IsIdentity()) {
+            const bool turned = (!a->world.sphere && !a->world.rotation.IsIdentity()) ||
+                                (!b->world.sphere && !b->world.rotation.IsIdentity());
+            if (!turned) {
                 overlap = Overlaps(a->world, b->world);  // cheaper than looking it up
             } else {
                 OverlapMemo& m = overlapMemo[{a->serial, b->serial}];
