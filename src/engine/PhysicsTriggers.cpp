@@ -33,7 +33,8 @@ void PhysicsWorld::Impl::TriggerPass() {
     // Pairs no longer met are forgotten now and then.
     if (triggerPasses % 256 == 0)
         std::erase_if(overlapMemo, [&](const auto& e) { return e.second.pass + 1 < triggerPasses; });
-    std::vector<std::pair<uint64_t, uint64_t>> now;
+    std::vector<std::pair<uint64_t, uint64_t>>& now = overlapsScratch;
+    now.clear();
     auto collidersOf = [](const btCollisionObject* o,
                           ColliderRecord*& single) -> const std::vector<ColliderRecord*>* {
         if (o->getUserIndex() == kBodyObject) return &static_cast<BodyRecord*>(o->getUserPointer())->solids;
@@ -108,7 +109,7 @@ void PhysicsWorld::Impl::TriggerPass() {
         ColliderRecord* b = liveRecord(s1);
         events.push_back({a->collider, b->collider, true});
     }
-    overlaps = std::move(now);
+    overlaps.swap(now);
 
     for (auto& e : events) {
         Collider* a = e.a.get();
