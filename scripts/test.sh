@@ -2,7 +2,8 @@
 # Checks the layers and the layout (.clang-format), then builds and runs every test: the release build, the web page built and
 # played in headless Chromium (tests/web/page_test.py), the fuzz targets (clang + libFuzzer, each for
 # a bounded time, 12 s by default: VOZI_FUZZ_SECONDS), the same tests under ASan + UBSan, and the
-# tests that cross threads under ThreadSanitizer.
+# tests that cross threads under ThreadSanitizer. After the release tests the physics step digests of
+# every level are compared with tests/tools/step-digests.txt (scripts/check-step-digests.sh).
 # Set VOZI_SKIP_SANITIZE=1 to skip the sanitizer passes, VOZI_SKIP_FUZZ=1 to skip the fuzzing,
 # VOZI_SKIP_WEB=1 to leave the page out.
 set -euo pipefail
@@ -25,6 +26,8 @@ scripts/check-layers.sh
 scripts/check-format.sh
 
 run_pass release
+echo "== release: the simulation bit for bit (step digests)"
+VOZI_JOBS="$JOBS" scripts/check-step-digests.sh build/release
 if [ "${VOZI_SKIP_WEB:-0}" != "1" ]; then
   echo "== web: build the page and play it in headless Chromium"
   VOZI_JOBS="$JOBS" scripts/web.sh --build-only

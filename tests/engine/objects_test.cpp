@@ -312,3 +312,55 @@ TEST(Clock, LocalTimeCountsAsUtcAndParsesStrictly) {
     eng.AdvanceClock(60);
     EXPECT_EQ(Clock::Now(), 5060);
 }
+
+// A behaviour starts in the first frame it is awake and active; several starting in one frame do so
+// in the order their objects were made, however long some of them waited.
+TEST_F(ObjectsTest, StartsComeInCreationOrderWhateverWhenEachObjectBecameActive) {
+    MakeProbe("a");
+    Probe* b = MakeProbe("b");
+    b->gameObject()->SetActive(false);
+    MakeProbe("c");
+    auto starts = [] {
+        std::vector<std::string> out;
+        for (const auto& e : gEvents)
+            if (e.size() > 6 && e.compare(e.size() - 6, 6, ".Start") == 0) out.push_back(e);
+        gEvents.clear();
+        return out;
+    };
+    eng.Frame(0.01f);
+    EXPECT_EQ(starts(), (std::vector<std::string>{"a.Start", "c.Start"}));
+    eng.Frame(0.01f);
+    EXPECT_EQ(starts(), std::vector<std::string>{});
+    MakeProbe("d");
+    b->gameObject()->SetActive(true);
+    eng.Frame(0.01f);
+    EXPECT_EQ(starts(), (std::vector<std::string>{"b.Start", "d.Start"}));
+    eng.Frame(0.01f);
+    EXPECT_EQ(starts(), std::vector<std::string>{});
+}
+
+// Timed destroys asked for in any order each come due on their own time; one asked for later but
+// due sooner is not held up by those before it, nor is one due later brought forward.
+TEST_F(ObjectsTest, TimedDestroysComeDueEachOnItsOwnTime) {
+    struct Timed {
+        const char* name;
+        float delay;
+        double gone;  // game time by which it has gone; it is still there a frame before
+    };
+    const Timed timed[] = {{"late", 0.5f, 0.5}, {"soon", 0.2f, 0.2}, {"now", 0.f, 0.01},
+                           {"sooner", 0.1f, 0.1}, {"latest", 0.8f, 0.8}};
+    std::vector<Ref<GameObject>> refs;
+    for (const auto& t : timed) {
+        refs.emplace_back(GameObject::Create(t.name));
+        Object::Destroy(refs.back().get(), t.delay);
+    }
+    for (int frame = 1; frame <= 100; ++frame) {
+        eng.Frame(0.01f);
+        const double now = frame * 0.01;
+        for (size_t i = 0; i < refs.size(); ++i) {
+            SCOPED_TRACE(std::string(timed[i].name) + " at " + std::to_string(now));
+            if (now >= timed[i].gone + 0.005) EXPECT_FALSE(refs[i]);
+            if (now < timed[i].gone - 0.005) EXPECT_TRUE(refs[i]);
+        }
+    }
+}

@@ -439,6 +439,31 @@ TEST(PhysicsRaycast, ANewCarrierOfASolidColliderIsWatchedFromThenOn) {
     EXPECT_TRUE(Physics::Raycast({-5, 5, 0}, Vector3::Down(), 30).has_value());
 }
 
+// The step moves bodies without code touching them; a ray cast right after it (before anything
+// else moves) must find them, and the parts they carry, where the step left them.
+TEST(PhysicsRaycast, RaysRightAfterAStepSeeBodiesWhereTheStepLeftThem) {
+    Engine e;
+    auto* box = GameObject::Create("falling");
+    box->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    box->AddComponent<Rigidbody>();
+    auto* part = GameObject::Create("part", box->transform());
+    part->transform()->SetLocalPosition({3, 0, 0});
+    part->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    for (int frame = 0; frame < 40; ++frame) {
+        e.Frame(kFrame);
+        const Vector3 at = box->transform()->position();
+        SCOPED_TRACE("frame " + std::to_string(frame) + ", box at y = " + std::to_string(at.y));
+        for (auto [x, what] : {std::pair{at.x, box}, std::pair{at.x + 3, part}}) {
+            auto hit = Physics::Raycast({x, 50, at.z}, Vector3::Down(), 200);
+            ASSERT_TRUE(hit.has_value());
+            EXPECT_EQ(hit->gameObject, what);
+            EXPECT_NEAR(hit->point.y, at.y + 0.5f, 1e-3f);
+        }
+        EXPECT_FALSE(Physics::Raycast({at.x + 1.5f, 50, at.z}, Vector3::Down(), 200).has_value());
+    }
+    EXPECT_LT(box->transform()->position().y, -1.f);  // it did fall
+}
+
 TEST(PhysicsRaycast, BadRaysAreLoggedAndMiss) {
     Engine e;
     Platform("plat", {0, 0, 0});
@@ -610,4 +635,29 @@ TEST(PhysicsDeterminism, SameFixtureGivesBitIdenticalTrajectories) {
     auto second = Trajectory(7);
     EXPECT_TRUE(first == second);
     EXPECT_FALSE(first == Trajectory(8));  // the seed matters, so the test can tell runs apart
+}
+
+// The digest of every step tells two runs apart by a single bit of one body's speed, and only
+// then; it stays zero while not kept.
+TEST(PhysicsDeterminism, StepDigestTellsRunsApartByOneBit) {
+    auto digest = [](bool keep, bool nudge) {
+        Engine e;
+        if (keep) e.Ensure<PhysicsWorld>().KeepStepDigest(true);
+        Platform("floor", {0, -1, 0}, {20, 1, 20});
+        TriggerBox("gate", {2, 0.5f, 0}, {1, 1, 1});
+        auto* ball = Ball({0, 0.5f, 0});
+        ball->GetComponent<Rigidbody>()->velocity = {3, 0, 0};
+        e.Frame(kFrame);
+        if (nudge) {
+            Vector3& v = ball->GetComponent<Rigidbody>()->velocity;
+            v.x = std::nextafter(v.x, 10.f);
+        }
+        e.RunFor(1.0, kFrame);
+        return e.Ensure<PhysicsWorld>().StepDigest();
+    };
+    const uint64_t plain = digest(true, false);
+    EXPECT_NE(plain, 0u);
+    EXPECT_EQ(digest(true, false), plain);
+    EXPECT_NE(digest(true, true), plain);
+    EXPECT_EQ(digest(false, false), 0u);
 }
