@@ -317,7 +317,8 @@ bool RunOnWorkers(const std::vector<VerifyCase>& cases, const std::vector<Task>&
         if (fds.empty()) {
             // Every worker is gone: what is left is played here.
             for (; next < tasks.size(); ++next, ++done)
-                lines.Put(tasks[next], VerifySeed(cases[tasks[next].caseIndex], tasks[next].seed, stepDigest));
+                lines.Put(tasks[next],
+                          VerifySeed(cases[tasks[next].caseIndex], tasks[next].seed, stepDigest));
             break;
         }
         if (::poll(fds.data(), fds.size(), -1) < 0) {
@@ -371,7 +372,8 @@ std::vector<VerifyLine> VerifyAll(const std::vector<VerifyCase>& cases, int seed
 #endif
     // One job: the cases in their order, seed after seed, in this process.
     for (int i = 0; i < static_cast<int>(cases.size()); ++i)
-        for (int seed = 1; seed <= seeds; ++seed) lines.Put({i, seed}, VerifySeed(cases[i], seed, stepDigest));
+        for (int seed = 1; seed <= seeds; ++seed)
+            lines.Put({i, seed}, VerifySeed(cases[i], seed, stepDigest));
     return lines.Take();
 }
 

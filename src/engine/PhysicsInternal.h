@@ -166,7 +166,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderRecord>> colliders;  // registration order
     std::unordered_map<const GameObject*, BodyRecord*> bodyByObject;
     std::unordered_map<uint64_t, ColliderRecord*> colliderBySerial;
-    std::vector<std::pair<uint64_t, uint64_t>> overlaps;  // sorted, lower serial first
+    std::vector<std::pair<uint64_t, uint64_t>> overlaps;         // sorted, lower serial first
     std::vector<std::pair<uint64_t, uint64_t>> overlapsScratch;  // the pass's own, kept for its buffer
     uint64_t lastWorldStamp = 0;
     // The exact overlap test of a pair of colliders, kept while neither has moved: most pairs the

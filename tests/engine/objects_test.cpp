@@ -347,8 +347,11 @@ TEST_F(ObjectsTest, TimedDestroysComeDueEachOnItsOwnTime) {
         float delay;
         double gone;  // game time by which it has gone; it is still there a frame before
     };
-    const Timed timed[] = {{"late", 0.5f, 0.5}, {"soon", 0.2f, 0.2}, {"now", 0.f, 0.01},
-                           {"sooner", 0.1f, 0.1}, {"latest", 0.8f, 0.8}};
+    const Timed timed[] = {{"late", 0.5f, 0.5},
+                           {"soon", 0.2f, 0.2},
+                           {"now", 0.f, 0.01},
+                           {"sooner", 0.1f, 0.1},
+                           {"latest", 0.8f, 0.8}};
     std::vector<Ref<GameObject>> refs;
     for (const auto& t : timed) {
         refs.emplace_back(GameObject::Create(t.name));

@@ -70,17 +70,20 @@ int VerifyCommand(const std::vector<std::string>& args) {
     const auto start = std::chrono::steady_clock::now();
     int failed = 0;
     double played = 0;
-    vozi::autoplay::VerifyAll(cases, seeds, jobs, [&](const vozi::autoplay::VerifyLine& line) {
-        std::cout << vozi::autoplay::Describe(line) << std::endl;
-        for (std::size_t s = 0; digests && s < line.stepDigests.size(); ++s) {
-            char text[64];
-            std::snprintf(text, sizeof text, "  seed %zu: steps %016llx", s + 1,
-                          static_cast<unsigned long long>(line.stepDigests[s]));
-            std::cout << text << std::endl;
-        }
-        played += line.seconds;
-        if (!line.passed()) ++failed;
-    }, digests);
+    vozi::autoplay::VerifyAll(
+        cases, seeds, jobs,
+        [&](const vozi::autoplay::VerifyLine& line) {
+            std::cout << vozi::autoplay::Describe(line) << std::endl;
+            for (std::size_t s = 0; digests && s < line.stepDigests.size(); ++s) {
+                char text[64];
+                std::snprintf(text, sizeof text, "  seed %zu: steps %016llx", s + 1,
+                              static_cast<unsigned long long>(line.stepDigests[s]));
+                std::cout << text << std::endl;
+            }
+            played += line.seconds;
+            if (!line.passed()) ++failed;
+        },
+        digests);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     char summary[160];
     std::snprintf(summary, sizeof summary,
