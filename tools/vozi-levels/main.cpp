@@ -1,8 +1,8 @@
 // vozi-levels: checks the built-in level maps.
 //   vozi-levels lint                 check every map and list of the catalogue; exit 1 naming each failure
 //   vozi-levels print LEVEL [--seed N]  lay a level's track and print it from above
-//   vozi-levels verify [LEVEL...] [--seeds N] [--jobs N]  the autoplayer plays the levels; exit 1 on any
-//   failure
+//   vozi-levels verify [LEVEL...] [--seeds N] [--jobs N] [--digests]  the autoplayer plays the levels;
+//   exit 1 on any failure
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -22,7 +22,7 @@ constexpr int kExitUsage = 64;
 int Usage() {
     std::cerr << "usage: vozi-levels lint\n"
                  "       vozi-levels print LEVEL [--seed N]\n"
-                 "       vozi-levels verify [LEVEL...] [--seeds N] [--jobs N]\n";
+                 "       vozi-levels verify [LEVEL...] [--seeds N] [--jobs N] [--digests]\n";
     return kExitUsage;
 }
 
