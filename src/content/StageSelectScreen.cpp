@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/Clips.h"
+#include "content/ControlRow.h"
 #include "content/Palette.h"
 #include "content/RaffleView.h"
 #include "content/RewardDialogView.h"
@@ -41,13 +42,15 @@ namespace {
 
 // ---- layout ------------------------------------------------------------------------------------
 // Portrait reference units, origin bottom-left. The counters fill the top bar; below it a strip
-// holds the raffle button on the left; the map of the four worlds scrolls underneath both.
+// holds the raffle button on the left and the screen's title; the map of the four worlds scrolls
+// below both. On a screen of another shape the bars and the map reach its edges.
 
 constexpr float kTopBarBottom = 1130;
 constexpr float kStripBottom = 960;
-constexpr float kWorldHeight = 660;
-constexpr float kMapFoot = 40;   // space below world 1
-constexpr float kMapHead = 200;  // space above world 4, so that it clears the top bar
+// A world's buttons, their stars, crowns and price pills all stand inside its panel.
+constexpr float kWorldHeight = 760;
+constexpr float kMapFoot = 40;  // space below world 1
+constexpr float kMapHead = 40;  // space above world 4
 constexpr int kWorlds = 4;
 constexpr float kMapHeight = kMapFoot + kWorlds * kWorldHeight + kMapHead;
 constexpr float kButtonSize = 150;
@@ -55,6 +58,8 @@ constexpr float kButtonSize = 150;
 constexpr int kOverlayControl = 10;
 
 const Color kTopBar = Color::Bytes(30, 34, 56);  // opaque: the map scrolls under it
+const Color kStrip = Color::Bytes(38, 43, 70);
+const Color kWorldGround = Color::Bytes(58, 10, 28);  // the bottom edge of world 1's picture
 const Color kLitGlow = Color::Bytes(255, 240, 180, 36);
 const Color kStarUnearned = Color::Bytes(0, 0, 0, 90);
 const Color kShadow = Color::Bytes(0, 0, 0, 150);
@@ -72,7 +77,7 @@ struct Place {
     Vector2 at;
 };
 const Place kPlaces[] = {
-    {1, {-210, 130}}, {2, {210, 130}}, {3, {210, 380}}, {4, {0, 255}}, {1000, {210, 560}}};
+    {1, {-210, 130}}, {2, {210, 130}}, {3, {210, 380}}, {4, {0, 255}}, {1000, {210, 640}}};
 // Road segments (LocalRoadNum, a horizontal or vertical bar from one point to another).
 struct Segment {
     int localRoadNum;
@@ -80,11 +85,20 @@ struct Segment {
 };
 const Segment kRoad[] = {{1, {-210, 0}, {-210, 60}},   {2, {-210, 60}, {-210, 130}},
                          {3, {-210, 130}, {210, 130}}, {4, {210, 130}, {210, 380}},
-                         {5, {210, 380}, {-210, 380}}, {6, {-210, 380}, {-210, 660}}};
+                         {5, {210, 380}, {-210, 380}}, {6, {-210, 380}, {-210, kWorldHeight}}};
 
 // A widget placed by its rect on the canvas (x0, y0 bottom-left, x1, y1 top-right).
 GameObject* Area(const std::string& name, Transform* parent, float x0, float y0, float x1, float y1) {
     return Widget(name, parent, {(x0 + x1) / 2 - 360, (y0 + y1) / 2 - 640}, {x1 - x0, y1 - y0});
+}
+
+// An area whose sides on the canvas's edges reach on past them, over the bars that a screen of
+// another shape shows around the canvas.
+GameObject* EdgeArea(const std::string& name, Transform* parent, float x0, float y0, float x1, float y1) {
+    constexpr float kBleed = engine::RectTransform::kScreenBleed;
+    const float w = engine::Canvas::kReferenceWidth, h = engine::Canvas::kReferenceHeight;
+    return Area(name, parent, x0 <= 0 ? x0 - kBleed : x0, y0 <= 0 ? y0 - kBleed : y0,
+                x1 >= w ? x1 + kBleed : x1, y1 >= h ? y1 + kBleed : y1);
 }
 
 // A counter's control: its hint, shown or, when it shows, closed.
@@ -113,9 +127,15 @@ GameObject* Counter(Screen s, const std::string& name, float x0, float x1, const
 
 void BuildTopBar(Screen s) {
     StageSelectController& c = *s.c;
-    GameObject* bar = Area("TopBar", s.canvas, 0, kTopBarBottom, 720, 1280);
+    GameObject* bar = EdgeArea("TopBar", s.canvas, 0, kTopBarBottom, 720, 1280);
     Picture(bar, kTopBar);
     Clickable(bar, {});  // the map scrolled under the bar takes no presses through it
+    // The strip below it: the raffle button on the left, the screen's title beside it.
+    GameObject* strip = EdgeArea("Strip", s.canvas, 0, kStripBottom, 720, kTopBarBottom);
+    Picture(strip, kStrip);
+    Clickable(strip, {});
+    Shadowed(TableLabel("Title", strip->transform(), {(170 + 720) / 2.f - 360, 0}, {520, 80}, 44,
+                        Color::White(), "stage_select_title", true));
 
     GameObject* energy =
         Counter(s, "EnergyView", 0, 250, "\u26A1", Color::Bytes(255, 170, 0), HintOf(s.c, "ENERGY"));
@@ -214,6 +234,7 @@ void BuildLevelButton(Transform* world, int groupNum, const Place& place) {
         Label("UnlockRuzivosNumTxt", price->transform(), {14, 0}, {100, 40}, 28, kDark, "", true);
     btn->UnlockDescView = price;
     GameObject* need = Widget("NeedStarLvlView", t, {0, 16}, {130, 50});
+    Picture(need, Color::Bytes(20, 20, 30, 210), "store");  // legible over the eye beneath
     Label("Icon", need->transform(), {-40, 0}, {44, 44}, 36, kGold, "\u2605", true);
     btn->NeesStarsLvlNumTxt =
         Label("NeesStarsLvlNumTxt", need->transform(), {18, 0}, {100, 44}, 28, Color::White(), "", true);
@@ -391,11 +412,14 @@ void BuildMessageDialog(Screen s) {
     c.CantBuyDesc = Label("CantBuyDesc", cb, {0, -50}, {540, 110}, 28, kDark);
     c.DialogMsgLevelCantBuyView = cantBuy;
 
+    // Cancel and confirm side by side; the confirm control alone stands in the middle.
+    GameObject* row = Widget("DialogMsgControls", d, {0, -200}, {520, 90});
+    row->AddComponent<ControlRow>()->gap = 40;
     c.DialogMsgCancelBtn =
-        Control("DialogMsgCancelBtn", d, {-140, -200}, {240, 90}, Color::Bytes(150, 150, 165), "cancel",
-                Call(s.c, &StageSelectController::HideAllDialog));
+        Control("DialogMsgCancelBtn", row->transform(), {-140, 0}, {240, 90}, Color::Bytes(150, 150, 165),
+                "cancel", Call(s.c, &StageSelectController::HideAllDialog));
     // The confirm control's label is set by the dialog ("start" or "ok"), not by the text table.
-    GameObject* confirm = Widget("DialogMsgConfirmBtn", d, {140, -200}, {240, 90});
+    GameObject* confirm = Widget("DialogMsgConfirmBtn", row->transform(), {140, 0}, {240, 90});
     Picture(confirm, Color::Bytes(52, 170, 90), "store");
     Clickable(confirm, Call(s.c, &StageSelectController::ClickMsgConfirmBtn));
     Label("Txt", confirm->transform(), {0, 0}, {240, 90}, 30, Color::White(), "", true);
@@ -442,7 +466,7 @@ void BuildTutorial(Screen s) {
 }
 
 void BuildLoading(Screen s) {
-    GameObject* loading = Area("LoadingIndicator", s.pop, 0, 0, 720, 1280);
+    GameObject* loading = EdgeArea("LoadingIndicator", s.pop, 0, 0, 720, 1280);
     Picture(loading, kDim);
     Clickable(loading, {});
     TableLabel("Txt", loading->transform(), {0, 0}, {600, 80}, 44, Color::White(), "loading", true);
@@ -467,14 +491,20 @@ void BuildStageSelectScene() {
     auto* c = host->AddComponent<StageSelectController>();
     Screen s{c, canvas->transform(), pop->transform()};
 
-    // The map: the four worlds from bottom to top, scrolled under the counters.
-    GameObject* backdrop = Area("Backdrop", s.canvas, 0, 0, 720, 1280);
+    // The map: the four worlds from bottom to top, scrolled below the counters and the strip.
+    GameObject* backdrop = EdgeArea("Backdrop", s.canvas, 0, 0, 720, 1280);
     Picture(backdrop, Color::Bytes(24, 26, 44));
-    GameObject* view = Area("MapView", s.canvas, 0, 0, 720, kTopBarBottom);
+    GameObject* view = Area("MapView", s.canvas, 0, 0, 720, kStripBottom);
     GameObject* map = Widget("Map", view->transform(), {0, 0}, {720, kMapHeight});
     auto* mapRect = map->GetComponent<engine::RectTransform>();
     mapRect->SetAnchors({0.5f, 0}, {0.5f, 0});
     mapRect->pivot = {0.5f, 0};
+    // Below world 1 its ground goes on down to the screen's bottom edge, whatever the screen.
+    GameObject* foot =
+        Widget("MapFoot", map->transform(), {0, (kMapFoot - engine::RectTransform::kScreenBleed) / 2},
+               {700, kMapFoot + engine::RectTransform::kScreenBleed});
+    foot->GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 0}, {0.5f, 0});
+    Picture(foot, kWorldGround);
     for (int g = 1; g <= kWorlds; ++g) BuildWorld(s, map->transform(), g);
 
     BuildTopBar(s);
@@ -493,9 +523,9 @@ void BuildStageSelectScene() {
     auto* scroll = view->AddComponent<StageMapScroll>();
     scroll->content = map;
     scroll->blocker = c->DarkBgAll;
-    scroll->viewTop = kTopBarBottom;
+    scroll->viewTop = kStripBottom;
     scroll->maxY = 0;
-    scroll->minY = -(kMapHeight - kTopBarBottom);
+    scroll->minY = -(kMapHeight - kStripBottom);
     scroll->ScrollTo(StartScroll(SavedLevelNum(SavedKeys::levelNum.readDefault)));
 }
 

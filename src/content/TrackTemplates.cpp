@@ -8,6 +8,8 @@
 #include "engine/Animator.h"
 #include "engine/Physics.h"
 #include "engine/Renderer.h"
+#include "engine/Ui.h"
+#include "gameplay/BackdropCover.h"
 #include "gameplay/BackgroundFollow.h"
 #include "gameplay/CheckPointController.h"
 #include "gameplay/CoinController.h"
@@ -576,26 +578,23 @@ GameObject* BuildBackdrop(GameObject* camera) {
     follow->Bg_starSky = "bg_star_sky";
     follow->Bg_forest = "bg_forest";
     follow->Bg_jellyfish = "bg_jellyfish";
+    // The pictures are painted for the portrait canvas; on any screen they fill the view.
+    auto* cover = g->AddComponent<BackdropCover>();
+    cover->mainCamera = camera;
+    cover->pictureAspect = engine::Canvas::kReferenceWidth / engine::Canvas::kReferenceHeight;
     if (camera) {
-        // Far along the camera's view, facing it, large enough to fill the view there.
+        // Far along the camera's view, facing it; an orthographic view's picture has its middle
+        // where the view's is on the portrait screen.
         engine::Transform* eye = camera->transform();
         g->transform()->SetPosition(eye->position() + eye->forward() * kBackdropDistance);
         g->transform()->SetRotation(eye->rotation());
-        float fov = 60.f, aspect = 720.f / 1280.f;
-        if (auto* cam = camera->GetComponent<engine::Camera>()) {
-            fov = cam->fieldOfView;
-            aspect = cam->aspect;
-        }
-        float height = 2.f * kBackdropDistance * std::tan(fov * 0.5f * engine::Mathf::Deg2Rad) * 1.1f;
         if (auto* cam = camera->GetComponent<engine::Camera>(); cam && cam->orthographic) {
-            // The same picture for any depth: the whole view, its middle where the view's is.
             float halfW = 0, halfH = 0;
-            cam->OrthographicExtents(aspect, halfW, halfH);
-            height = 2.f * halfH * 1.1f;
+            cam->OrthographicExtents(cam->aspect, halfW, halfH);
             g->transform()->SetPosition(g->transform()->position() +
                                         (eye->rotation() * Vector3::Up()) * (cam->lensShiftY * halfH));
         }
-        g->transform()->SetLocalScale({height * aspect, height, 1});
+        cover->Fit();
     }
     return g;
 }

@@ -27,7 +27,7 @@ GameObject* Widget(const std::string& name, Transform* parent, Vector2 pos, Vect
 
 GameObject* FullScreen(const std::string& name, Transform* parent) {
     GameObject* g = GameObject::Create(name, parent);
-    g->AddComponent<engine::RectTransform>()->Stretch();
+    g->AddComponent<engine::RectTransform>()->StretchOverScreen();
     return g;
 }
 

@@ -18,7 +18,8 @@ engine::GameObject* Canvas(const std::string& name);
 // A rectangle of `size` at `pos` in its parent.
 engine::GameObject* Widget(const std::string& name, engine::Transform* parent, engine::Vector2 pos,
                            engine::Vector2 size);
-// A rectangle that fills its parent.
+// A rectangle that fills its parent and, on a screen of another shape than the canvas, the bars
+// around it too (its middle is the parent's middle).
 engine::GameObject* FullScreen(const std::string& name, engine::Transform* parent);
 
 engine::Image* Picture(engine::GameObject* g, engine::Color color, const std::string& sprite = {});

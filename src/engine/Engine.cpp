@@ -53,6 +53,13 @@ int64_t Engine::ClockNow() const {
     if (!simulatedClock_) return Clock::SystemLocalNow();
     return clockBase_ + static_cast<int64_t>(unscaledTime_ - clockBaseTime_);
 }
+void Engine::SetScreenSize(int width, int height) {
+    // A minimised window reports nothing to draw on: the last real size stands.
+    if (width <= 0 || height <= 0) return;
+    screenWidth_ = width;
+    screenHeight_ = height;
+}
+
 void Engine::SetClock(int64_t seconds) {
     simulatedClock_ = true;
     clockBase_ = seconds;

@@ -101,6 +101,16 @@ public:
     std::shared_ptr<MainThreadQueue> mainThreadQueue() { return posted_; }
 
     InputState& input() { return input_; }
+    // The drawing surface in pixels, as the front end last reported it (the reference canvas's
+    // 720 x 1280 until then). The 3D view fills all of it; the canvas is fitted inside, so a
+    // screen of another shape shows more of the 3D view around it (above and below on a taller
+    // screen, at the sides on a wider one).
+    void SetScreenSize(int width, int height);
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    float screenAspect() const {
+        return static_cast<float>(screenWidth_) / static_cast<float>(screenHeight_);
+    }
     // Drawn poses between physics steps (off unless a front end that draws turns it on).
     MotionInterpolation& interpolation() { return interpolation_; }
     KeyValueStore& store() { return *store_; }
@@ -258,6 +268,7 @@ private:
     ServiceSet services_;
     RandomGenerator random_;
     InputState input_;
+    int screenWidth_ = 720, screenHeight_ = 1280;
     MotionInterpolation interpolation_;
     std::shared_ptr<MainThreadQueue> posted_ = std::make_shared<MainThreadQueue>();
     std::vector<std::string> pauseReasons_;

@@ -50,6 +50,16 @@ public:
         anchorMax = {1, 1};
         sizeDelta = {0, 0};
     }
+    // Stretches over the whole parent rect and far past it on every side, evenly, so that a
+    // cover of the canvas also fills the bars that a screen of another shape shows around the
+    // canvas (and takes the presses there). What sits in its middle stays where it was.
+    void StretchOverScreen() {
+        Stretch();
+        sizeDelta = {2 * kScreenBleed, 2 * kScreenBleed};
+    }
+    // How far past the reference canvas such a cover reaches on each side: enough for a screen
+    // from 1:10 (a tall strip) to 5:1 (a wide one).
+    static constexpr float kScreenBleed = 3200;
 };
 
 enum class TextAnchor {

@@ -153,6 +153,7 @@ int RunDesktop(const Options& options, const char* argv0) {
         while (running) {
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(window, &w, &h);
+            eng.SetScreenSize(w, h);
             CanvasFit fit = CanvasFit::For(w, h);
             int winW = 0, winH = 0;
             SDL_GetWindowSize(window, &winW, &winH);

@@ -41,6 +41,8 @@ int RunHeadless(const Options& given, const char* argv0, const ShooterFactory& m
     GameSetup setup = SetUpGame(options, argv0);
     if (!setup.engine) return 1;
     engine::Engine& eng = *setup.engine;
+    // The screen is the window size that pictures are drawn at.
+    eng.SetScreenSize(options.width, options.height);
     // Pictures are drawn only on the frames that ask for one, so a run without them costs nothing.
     ScriptDriver driver(script.commands, makeShooter ? ScriptDriver::ScreenshotFn([](const std::string&) {})
                                                      : ScriptDriver::ScreenshotFn());

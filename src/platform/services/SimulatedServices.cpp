@@ -244,7 +244,7 @@ void ShowHouseAd(const std::string& network, bool video, const std::string& unit
 
     // The whole screen takes the presses, so nothing reaches the game under the ad.
     engine::GameObject* bg = engine::GameObject::Create("HouseAdBackground", root->transform());
-    bg->AddComponent<engine::RectTransform>()->Stretch();
+    bg->AddComponent<engine::RectTransform>()->StretchOverScreen();
     bg->AddComponent<engine::Image>()->color = Color::Bytes(22, 26, 48);
     bg->AddComponent<engine::Button>();
     engine::Transform* t = bg->transform();

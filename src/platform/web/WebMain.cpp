@@ -250,6 +250,7 @@ EM_BOOL OnAnimationFrame(double nowMs, void* data) {
     // A stall (a background tab, a slow first frame) never jumps the game more than a tenth of a second.
     const double dt = p.lastMs > 0 ? std::clamp((nowMs - p.lastMs) / 1000.0, 0.0, 0.1) : 1.0 / 60.0;
     p.lastMs = nowMs;
+    p.setup.engine->SetScreenSize(p.width, p.height);
     p.input.BeforeFrame(p.setup.engine->input());
     p.setup.engine->Frame(static_cast<float>(dt));
     p.renderer->Draw(p.width, p.height);
