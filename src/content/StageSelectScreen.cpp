@@ -330,7 +330,7 @@ void BuildDimming(Screen s, Transform* dim) {
         {"DarkBgRight2", &c.DarkBgRight2, 170, kStripBottom, 720, kTopBarBottom, false},
     };
     for (const Piece& p : pieces) {
-        GameObject* g = Area(p.name, dim, p.x0, p.y0, p.x1, p.y1);
+        GameObject* g = EdgeArea(p.name, dim, p.x0, p.y0, p.x1, p.y1);
         Picture(g, p.lit ? kLitGlow : kDim);
         // A press on a dimmed area closes what is open (and the introduction goes on).
         if (!p.lit) Clickable(g, Call(s.c, &StageSelectController::HideAllPopView));

@@ -1,6 +1,8 @@
 // The camera's follow and its two flags, the backdrop of each world, and the pressable scene object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/Input.h"
@@ -154,6 +156,77 @@ TEST(BackdropTest, StaysFixedInFrontOfTheCamera) {
     EXPECT_NEAR(now.x, offset.x, 1e-3f);
     EXPECT_NEAR(now.y, offset.y, 1e-3f);
     EXPECT_NEAR(now.z, offset.z, 1e-3f);
+}
+
+// Whether the backdrop, a picture facing the camera, covers all the camera sees on a screen of
+// that shape, and how much of the picture the view leaves out (1 = none).
+struct Coverage {
+    bool covers;
+    float spare;  // the picture's height over the height it needs at the least
+};
+Coverage CoverageOn(GameObject* cam, GameObject* backdrop, float screenAspect) {
+    const auto* camera = cam->GetComponent<engine::Camera>();
+    const engine::Transform* eye = cam->transform();
+    const Vector3 at = eye->rotation().Inverse() * (backdrop->transform()->position() - eye->position());
+    float halfW = 0, halfH = 0, middle = 0;
+    if (camera->orthographic) {
+        camera->OrthographicExtents(screenAspect, halfW, halfH);
+        middle = camera->lensShiftY * halfH;
+    } else {
+        halfH = at.z * std::tan(camera->fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
+        halfW = halfH * screenAspect;
+    }
+    const Vector3 size = backdrop->transform()->localScale();
+    const bool covers = at.x - size.x / 2 <= -halfW && at.x + size.x / 2 >= halfW &&
+                        at.y - size.y / 2 <= middle - halfH && at.y + size.y / 2 >= middle + halfH;
+    const float needed =
+        2 * std::max(std::fabs(at.y - middle) + halfH, (std::fabs(at.x) + halfW) * size.y / size.x);
+    return {covers, size.y / needed};
+}
+
+TEST(BackdropTest, FillsTheViewOnScreensOfEveryShapeKeepingThePicturesProportions) {
+    const std::pair<int, int> screens[] = {{540, 960},  {540, 1200}, {390, 844},
+                                           {1280, 720}, {300, 3000}, {2500, 500}};
+    for (bool orthographic : {true, false}) {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        TrackWorld w;
+        GameObject* cam = GameObject::Create("Main Camera");
+        auto* camera = cam->AddComponent<engine::Camera>();
+        camera->orthographic = orthographic;
+        camera->orthographicSize = 18.5f;
+        camera->lensShiftY = 0.4f;
+        cam->transform()->SetPosition({-7.6f, 14, -7.6f});
+        cam->transform()->SetRotation(engine::Quaternion::Euler(50.4f, 45, 0));
+        GameObject* backdrop = vozi::content::BuildBackdrop(cam);
+        for (auto [width, height] : screens) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+            w.eng->SetScreenSize(width, height);
+            w.Frames(1);
+            const Vector3 size = backdrop->transform()->localScale();
+            EXPECT_NEAR(size.x / size.y, 720.f / 1280.f, 1e-4f);
+            const Coverage c =
+                CoverageOn(cam, backdrop, static_cast<float>(width) / static_cast<float>(height));
+            EXPECT_TRUE(c.covers);
+            EXPECT_NEAR(c.spare, 1.1f, 1e-3f) << "no larger than the view needs, with its margin";
+        }
+        // A minimised window reports no size: the picture stays as it was.
+        const Vector3 before = backdrop->transform()->localScale();
+        w.eng->SetScreenSize(0, 0);
+        w.Frames(1);
+        EXPECT_EQ(backdrop->transform()->localScale(), before);
+    }
+}
+
+TEST(BackdropTest, ThePlaySceneFillsATallPhonesScreen) {
+    scenarios::PlayWorld w({{"levelNum", 5}});
+    w.eng->SetScreenSize(390, 844);
+    w.Frames(1);
+    GameObject* cam = GameObject::Find("Main Camera");
+    GameObject* backdrop = GameObject::Find("Backdrop");
+    ASSERT_NE(cam, nullptr);
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->GetComponent<engine::SpriteRenderer>()->sprite, "bg_star_sky");
+    EXPECT_TRUE(CoverageOn(cam, backdrop, 390.f / 844.f).covers);
 }
 
 // ---- the pressable scene object -----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -228,6 +229,90 @@ TEST(GameOverScreenTest, AfterACheckpointTheCountdownResumesByItself) {
     EXPECT_FALSE(resumed.Has("gameFinishPanel"));
     EXPECT_TRUE(resumed.Has("nowStatusPanel"));
     EXPECT_EQ(w.Int("energyNum"), 3);  // one for the start, one for the continue
+}
+
+// ---- the back key ---------------------------------------------------------------------------------
+
+// On a phone the back key sends the app to the background from whatever the play screen shows;
+// on a desktop or in a browser it does nothing. Either way the screen stays exactly as it was.
+TEST(PlayBackKeyTest, EveryPanelAndDialogStaysAsItWasAndOnlyAPhoneGoesToTheBackground) {
+    struct Case {
+        const char* what;
+        std::map<std::string, int> saved;
+        std::function<bool(ScriptedPlay&)> reach;
+    };
+    const Case cases[] = {
+        {"the start panel", {{"levelNum", 2}}, [](ScriptedPlay&) { return true; }},
+        {"the level's tutorial",
+         {{"levelNum", 5}},
+         [](ScriptedPlay& w) { return w.Shown(w.Ui()->TutorialCover); }},
+        {"the get-energy dialog",
+         {{"levelNum", 2}},
+         [](ScriptedPlay& w) {
+             w.Ui()->DialogRewardCoverShow();
+             return w.Shown(w.Ui()->DialogRewardCover);
+         }},
+        {"the raffle screen",
+         {{"levelNum", 2}},
+         [](ScriptedPlay& w) { return w.Click("RaffleBtn") && w.Shown(w.Ui()->RaffleViewCover); }},
+        {"a rolling ball",
+         {{"levelNum", 2}},
+         [](ScriptedPlay& w) {
+             if (!w.Click("startBtn")) return false;
+             w.Run(0.3);
+             return w.Shown(w.Ui()->nowStatusPanel);
+         }},
+        {"the continue panel",
+         {{"levelNum", 2}},
+         [](ScriptedPlay& w) {
+             return w.Click("startBtn") && w.RunUntil([&] { return w.Shown(w.Ui()->continuePanel); }, 30);
+         }},
+        {"the game-over panel", {{"levelNum", 2}}, [](ScriptedPlay& w) { return w.PlayToGameOver(false); }},
+        {"the finish presentation",
+         {{"levelNum", 1}},
+         [](ScriptedPlay& w) {
+             return w.PlayToFinish() &&
+                    w.RunUntil([&] { return w.Shown(w.Ui()->nextStageCountDownView); }, 10);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPlay w(
+            c.saved, {}, 7,
+            c.saved.at("levelNum") == 5 ? scenarios::Overlays::AsShown : scenarios::Overlays::Dismissed);
+        ASSERT_TRUE(c.reach(w));
+        vozi::UiManager* ui = w.Ui();
+        const engine::Ref<engine::GameObject> panels[] = {ui->startPanel,
+                                                          ui->nowStatusPanel,
+                                                          ui->continuePanel,
+                                                          ui->gameFinishPanel,
+                                                          ui->TutorialCover,
+                                                          ui->DialogRewardCover,
+                                                          ui->RaffleViewCover,
+                                                          ui->HintGetEnergy,
+                                                          ui->tryAgainCountDownView,
+                                                          ui->nextStageCountDownView};
+        auto shown = [&] {
+            std::vector<bool> out;
+            for (const auto& p : panels) out.push_back(w.Shown(p));
+            return out;
+        };
+        const std::vector<bool> before = shown();
+        const std::string countdown = w.Game()->actionCountDownName();
+        int sent = 0;
+        for (const char* platform : {"Desktop", "Web", "Android"}) {
+            w.app->platform = platform;
+            w.eng->input().backDown = true;
+            w.Frames(1);
+            if (std::string(platform) == "Android") ++sent;
+            EXPECT_EQ(w.app->movedToBackground, sent) << platform;
+            EXPECT_EQ(shown(), before) << platform;
+            EXPECT_EQ(w.eng->activeScene(), 2) << platform;
+            EXPECT_EQ(w.eng->pendingScene(), -1) << platform << ": no scene load was asked for";
+            if (!countdown.empty())
+                EXPECT_TRUE(w.eng->IsScheduled(w.Game(), countdown)) << platform << ": the countdown runs on";
+        }
+    }
 }
 
 // ---- level finish -------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "ads/MediatedAdsManager.h"
@@ -294,6 +295,32 @@ TEST(StageSelectPurchaseTest, ALockedLevelExplainsItself) {
     w.PressAt({360, 100});
     EXPECT_FALSE(StageWorld::Shown(c->DialogMsg));
     EXPECT_NE(w.eng->activeScene(), 2);
+}
+
+TEST(StageSelectPurchaseTest, TheMessageDialogsControlsStandCentred) {
+    StageWorld w({{"zombiesNum", 50}});
+    vozi::StageSelectController* c = w.C();
+    // One dialog after another without closing, as a dialog may follow another.
+    const std::pair<const char*, bool> dialogs[] = {
+        {"unlock_zombies_enough", true}, {"stage_unreachable", false},
+        {"unlock_zombies_enough", true}, {"new_start", false},
+        {"stage_cant_buy", false},       {"unlock_zombies_not_enough", false}};
+    for (const auto& [key, cancel] : dialogs) {
+        SCOPED_TRACE(key);
+        c->DialogMsgShow(key, cancel);
+        w.Frames(1);
+        const float middle = c->DialogMsg->GetComponent<engine::RectTransform>()->WorldRect().center().x;
+        const engine::Rect confirm =
+            c->DialogMsgConfirmBtn->GetComponent<engine::RectTransform>()->WorldRect();
+        ASSERT_EQ(StageWorld::Shown(c->DialogMsgCancelBtn), cancel);
+        if (!cancel) {
+            EXPECT_NEAR(confirm.center().x, middle, 0.5f) << "a lone confirm control stands in the middle";
+            continue;
+        }
+        const engine::Rect back = c->DialogMsgCancelBtn->GetComponent<engine::RectTransform>()->WorldRect();
+        EXPECT_NEAR((back.center().x + confirm.center().x) / 2, middle, 0.5f);
+        EXPECT_LT(back.x + back.width, confirm.x) << "cancel on the left, apart from confirm";
+    }
 }
 
 // ---- dimming, hints and tutorial pages ---------------------------------------------------------
@@ -610,6 +637,49 @@ TEST(StageSelectRoadTest, TheBackKeySendsTheAppToTheBackgroundAndStays) {
     w.Frames(1);
     EXPECT_EQ(w.app->movedToBackground, 1);
     EXPECT_EQ(w.eng->activeScene(), 1);
+}
+
+TEST(StageSelectRoadTest, TheBackKeyLeavesEveryOverlayAsItIsOnEveryPlatform) {
+    struct Case {
+        const char* what;
+        std::function<void(StageWorld&)> open;
+        std::function<engine::GameObject*(vozi::StageSelectController&)> overlay;
+    };
+    const Case cases[] = {
+        {"the map", [](StageWorld&) {}, [](vozi::StageSelectController&) { return nullptr; }},
+        {"the message dialog", [](StageWorld& w) { w.Click("StageSelectBtn3/LockIcon"); },
+         [](vozi::StageSelectController& c) { return c.DialogMsg.get(); }},
+        {"the get-energy dialog", [](StageWorld& w) { w.C()->DialogRewardShow(); },
+         [](vozi::StageSelectController& c) { return c.DialogReward.get(); }},
+        {"a hint", [](StageWorld& w) { w.Click("StarView"); },
+         [](vozi::StageSelectController& c) { return c.HintStar.get(); }},
+        {"a tutorial page", [](StageWorld& w) { w.Click("World1/WorldIcon"); },
+         [](vozi::StageSelectController& c) { return c.TutorialView.get(); }},
+        {"the raffle screen", [](StageWorld& w) { w.Click("RaffleBtn"); },
+         [](vozi::StageSelectController& c) { return c.RaffleViewCover.get(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        StageWorld w;
+        k.open(w);
+        w.Frames(1);
+        engine::GameObject* overlay = k.overlay(*w.C());
+        if (overlay) ASSERT_TRUE(overlay->activeInHierarchy());
+        const Dims dims = w.DimShown();
+        const float mapAt = engine::GameObject::Find("MapView")->GetComponent<vozi::StageMapScroll>()->y();
+        int sent = 0;
+        for (const char* platform : {"Android", "Desktop", "Web"}) {
+            w.app->platform = platform;
+            w.eng->input().backDown = true;
+            w.Frames(2);
+            EXPECT_EQ(w.app->movedToBackground, ++sent) << platform;
+            EXPECT_EQ(w.eng->activeScene(), 1);
+            EXPECT_EQ(w.eng->pendingScene(), -1) << "no scene load was asked for";
+            if (overlay) EXPECT_TRUE(overlay->activeInHierarchy()) << platform;
+            EXPECT_EQ(w.DimShown(), dims) << platform;
+            EXPECT_EQ(engine::GameObject::Find("MapView")->GetComponent<vozi::StageMapScroll>()->y(), mapAt);
+        }
+    }
 }
 
 TEST(StageSelectRoadTest, ALevelButtonLeadsIntoThePlaySceneAndItsBackControlLeadsBack) {

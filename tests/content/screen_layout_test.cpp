@@ -1,0 +1,178 @@
+// The layout of both screens on the canvas: on a screen of any shape from a tall strip to a wide
+// one the covers and bars reach its edges, and on the stage-select map nothing of one level button
+// lands on another, on its world's icon, across its world's border or under the strip.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Ui.h"
+#include "scenarios/PlayWorld.h"
+#include "scenarios/StageWorld.h"
+#include "stageselect/StageSelectController.h"
+#include "ui/UiManager.h"
+
+namespace {
+
+using engine::Rect;
+using scenarios::PlayWorld;
+using scenarios::StageWorld;
+
+// What a screen of `width` x `height` pixels shows, in canvas units: the canvas fitted inside
+// it, in its middle, and the bars around it.
+Rect Visible(float width, float height) {
+    const float w = engine::Canvas::kReferenceWidth, h = engine::Canvas::kReferenceHeight;
+    const float scale = std::min(width / w, height / h);
+    const float seenW = width / scale, seenH = height / scale;
+    return {(w - seenW) / 2, (h - seenH) / 2, seenW, seenH};
+}
+
+struct Shape {
+    const char* name;
+    float width, height;
+};
+// Portrait phones taller than the canvas, the canvas's own shape, landscape windows, and the
+// two ends of what the covers are made for.
+const Shape kShapes[] = {{"540x960", 540, 960},   {"540x1200", 540, 1200}, {"390x844", 390, 844},
+                         {"1280x720", 1280, 720}, {"1:10", 300, 3000},     {"5:1", 2500, 500}};
+
+bool Holds(const Rect& outer, const Rect& inner, float slack = 0.01f) {
+    return outer.x <= inner.x + slack && outer.y <= inner.y + slack &&
+           outer.x + outer.width >= inner.x + inner.width - slack &&
+           outer.y + outer.height >= inner.y + inner.height - slack;
+}
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+std::string Describe(const Rect& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
+           std::to_string(r.height) + ")";
+}
+Rect RectOf(engine::GameObject* g) { return g->GetComponent<engine::RectTransform>()->WorldRect(); }
+
+// ---- the play screen ----------------------------------------------------------------------------
+
+TEST(ScreenLayoutTest, ThePlayScreensCoversFillScreensOfEveryShape) {
+    PlayWorld w;
+    vozi::UiManager* ui = w.Ui();
+    ASSERT_NE(ui, nullptr);
+    const std::pair<const char*, engine::GameObject*> covers[] = {
+        {"continuePanel", ui->continuePanel.get()},
+        {"gameFinishPanel", ui->gameFinishPanel.get()},
+        {"CoverPanel", ui->CoverPanel.get()},
+        {"TutorialCover", ui->TutorialCover.get()},
+        {"StarRateCover", ui->StarRateCover.get()},
+        {"RaffleIntroCover", ui->RaffleIntroCover.get()},
+        {"DialogRewardCover", ui->DialogRewardCover.get()},
+        {"RaffleViewCover", ui->RaffleViewCover.get()},
+    };
+    for (const Shape& s : kShapes)
+        for (const auto& [name, cover] : covers) {
+            ASSERT_NE(cover, nullptr) << name;
+            EXPECT_TRUE(Holds(RectOf(cover), Visible(s.width, s.height)))
+                << name << " on " << s.name << ": " << Describe(RectOf(cover));
+        }
+}
+
+// ---- the stage-select screen ---------------------------------------------------------------------
+
+TEST(ScreenLayoutTest, TheStageSelectBarsDimmingAndLoadingCoverReachTheEdges) {
+    StageWorld w;
+    vozi::StageSelectController* c = w.C();
+    // Under a dialog every piece but the lit ones shows, and together they dim the whole screen.
+    c->DialogRewardShow();
+    w.Frames(1);
+    const engine::Ref<engine::GameObject> dialogPieces[] = {
+        c->DarkBgAll, c->DarkBgEnergy2, c->DarkBgStar2, c->DarkBgRuzivo2, c->DarkBgLeft2, c->DarkBgRight2};
+    for (const Shape& s : kShapes) {
+        SCOPED_TRACE(s.name);
+        const Rect seen = Visible(s.width, s.height);
+        EXPECT_TRUE(Holds(RectOf(engine::GameObject::Find("Backdrop")), seen));
+        EXPECT_TRUE(Holds(RectOf(c->LoadingIndicator.get()), seen));
+        // The bars reach the screen's top and both sides.
+        for (const char* bar : {"TopBar", "Strip"}) {
+            const Rect r = RectOf(engine::GameObject::Find(bar));
+            EXPECT_LE(r.x, seen.x) << bar;
+            EXPECT_GE(r.x + r.width, seen.x + seen.width) << bar;
+        }
+        EXPECT_GE(
+            RectOf(engine::GameObject::Find("TopBar")).y + RectOf(engine::GameObject::Find("TopBar")).height,
+            seen.y + seen.height);
+        // Points all over the screen: each lies under a dimming piece, which takes the press.
+        for (int i = 0; i <= 8; ++i)
+            for (int j = 0; j <= 8; ++j) {
+                const engine::Vector2 p{seen.x + seen.width * i / 8.f, seen.y + seen.height * j / 8.f};
+                bool dimmed = false;
+                for (const auto& piece : dialogPieces) dimmed = dimmed || RectOf(piece.get()).Contains(p);
+                EXPECT_TRUE(dimmed) << "(" << p.x << ", " << p.y << ") is not dimmed";
+                EXPECT_NE(engine::UiEvents::ButtonAt(p), nullptr) << "(" << p.x << ", " << p.y << ")";
+            }
+        // With the map at its bottom end, world 1's ground goes on to the screen's bottom edge.
+        EXPECT_LE(RectOf(engine::GameObject::FindByPath("Map/MapFoot")).y, seen.y);
+    }
+}
+
+// A level button and every part of it that can show (stars, crown and best score, price pill,
+// requirement): the parts shown with empty progress, which open every view a button has.
+Rect Footprint(engine::GameObject* button) {
+    Rect r = RectOf(button);
+    auto grow = [&r](const Rect& p) {
+        const float x1 = std::max(r.x + r.width, p.x + p.width),
+                    y1 = std::max(r.y + r.height, p.y + p.height);
+        r.x = std::min(r.x, p.x);
+        r.y = std::min(r.y, p.y);
+        r.width = x1 - r.x;
+        r.height = y1 - r.y;
+    };
+    for (engine::Transform* part : button->transform()->children())
+        if (part->gameObject()->activeSelf() && part->gameObject()->GetComponent<engine::RectTransform>())
+            grow(RectOf(part->gameObject()));
+    return r;
+}
+
+TEST(ScreenLayoutTest, EveryLevelButtonKeepsToItsWorldAndClearOfTheOthers) {
+    StageWorld w;
+    for (int world = 1; world <= 4; ++world) {
+        SCOPED_TRACE("world " + std::to_string(world));
+        engine::GameObject* panel = engine::GameObject::Find("World" + std::to_string(world));
+        ASSERT_NE(panel, nullptr);
+        const Rect worldRect = RectOf(panel);
+        std::vector<std::pair<std::string, Rect>> taken = {
+            {"WorldIcon", RectOf(panel->transform()->Find("WorldIcon")->gameObject())}};
+        for (engine::Transform* child : panel->transform()->children()) {
+            const std::string name = child->gameObject()->name;
+            if (name.rfind("StageSelectBtn", 0) != 0) continue;
+            const Rect mine = Footprint(child->gameObject());
+            EXPECT_TRUE(Holds(worldRect, mine))
+                << name << " " << Describe(mine) << " leaves its world " << Describe(worldRect);
+            for (const auto& [other, rect] : taken)
+                EXPECT_FALSE(Overlap(mine, rect))
+                    << name << " " << Describe(mine) << " lies on " << other << " " << Describe(rect);
+            taken.emplace_back(name, mine);
+        }
+        EXPECT_EQ(taken.size(), 6u) << "the icon and five buttons";
+    }
+}
+
+TEST(ScreenLayoutTest, TheMapScrollsBelowTheStripThatHoldsTheRaffleButton) {
+    StageWorld w;
+    engine::GameObject* strip = engine::GameObject::Find("Strip");
+    engine::GameObject* view = engine::GameObject::Find("MapView");
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(view, nullptr);
+    const Rect s = RectOf(strip), v = RectOf(view);
+    EXPECT_LE(v.y + v.height, s.y + 0.01f) << "the map's view ends where the strip begins";
+    EXPECT_TRUE(Holds(s, RectOf(w.C()->RaffleBtn.get())));
+    // The map is drawn first: the strip and the counters' bar lie over whatever scrolls past.
+    const auto& order = view->transform()->parent()->children();
+    auto index = [&order](const char* name) {
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i]->gameObject()->name == name) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_LT(index("MapView"), index("Strip"));
+    EXPECT_LT(index("MapView"), index("TopBar"));
+}
+
+}  // namespace
