@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/Ui.h"
+
 namespace vozi::content {
 
 using engine::AnimationClip;
@@ -23,6 +25,14 @@ AnimationClip Clip(std::vector<AnimationTrack> tracks, bool loop) {
 
 void Slide(GameObject* g, const std::string& state, Vector3 from, Vector3 to, float seconds) {
     AnimatorOf(g)->AddState(state, Clip({AnimationTrack::Position("", {{0, from}, {seconds, to}})}));
+}
+
+void SlideOff(GameObject* g, const std::string& state, Vector3 from, Vector3 to, float seconds) {
+    const Vector3 way = to - from;
+    const float length = way.Magnitude();
+    const Vector3 far = length > 0 ? to + way * (engine::RectTransform::kScreenBleed / length) : to;
+    AnimatorOf(g)->AddState(
+        state, Clip({AnimationTrack::Position("", {{0, from}, {seconds, to}, {seconds + 0.001f, far}})}));
 }
 
 // Texts keep their size whatever the scale, so clips that shrink or grow a control also fade

@@ -15,6 +15,10 @@ engine::AnimationClip Clip(std::vector<engine::AnimationTrack> tracks, bool loop
 // Moves the object from `from` to `to`.
 void Slide(engine::GameObject* g, const std::string& state, engine::Vector3 from, engine::Vector3 to,
            float seconds);
+// Moves the object from `from` to `to`, just off the canvas, and then on out of sight past the
+// bars that a screen of another shape shows around the canvas.
+void SlideOff(engine::GameObject* g, const std::string& state, engine::Vector3 from, engine::Vector3 to,
+              float seconds);
 // Texts keep their size whatever the scale, so clips that shrink or grow a control also fade
 // its texts (`texts`: paths below the animated object, "" for the object itself).
 std::vector<engine::AnimationTrack> Fades(const std::vector<std::string>& texts, float from, float to,

@@ -123,7 +123,7 @@ void BuildStartPanel(Screen s, Transform* canvas) {
     UiManager& ui = *s.ui;
     GameObject* panel = Widget("startPanel", canvas, {0, 300}, {600, 330});
     Picture(panel, kCard);
-    Slide(panel, "StartPanelUp", {0, 300, 0}, {0, 1100, 0}, 0.4f);
+    SlideOff(panel, "StartPanelUp", {0, 300, 0}, {0, 1100, 0}, 0.4f);
     ui.startPanel = panel;
     Transform* p = panel->transform();
     TableLabel("stageLabel", p, {0, 110}, {580, 70}, 50, kDark, "stage_label", true, "levelNum");
@@ -173,12 +173,12 @@ void BuildStartPanel(Screen s, Transform* canvas) {
     GameObject* speedLabel = Widget("nowSpeed", canvas, {0, -392}, {400, 50});
     Shadowed(Caption(speedLabel, "", 36, Color::White(), true));
     // Leaves downwards with the speed choice (a fade would leave its shadow behind).
-    Slide(speedLabel, "NowSpeedHide", {0, -392, 0}, {0, -800, 0}, 0.3f);
+    SlideOff(speedLabel, "NowSpeedHide", {0, -392, 0}, {0, -800, 0}, 0.3f);
     ui.nowSpeed = speedLabel;
 
     GameObject* choose = Widget("voziChoosePanel", canvas, {0, -522}, {620, 170});
     Picture(choose, kCard);
-    Slide(choose, "VoziChoosePanelHide", {0, -522, 0}, {0, -900, 0}, 0.3f);
+    SlideOff(choose, "VoziChoosePanelHide", {0, -522, 0}, {0, -900, 0}, 0.3f);
     ui.voziChoosePanel = choose;
     Transform* c = choose->transform();
     TableLabel("chooseSpeedTxt", c, {0, 52}, {600, 46}, 30, kDark, "choose_speed", true);
@@ -213,14 +213,15 @@ void BuildContinuePanel(Screen s, Transform* canvas) {
     MainControl(panel, 1);
     AnimatorOf(panel)->AddState("GameContinueViewShow",
                                 Pop({"Box"}, {"Box/Txt", "Box/LivesTxt", "Box/lifeText", "Box/Heart"}));
-    // Below the ball, over the track already passed, clear of the tap hint.
-    GameObject* box = Widget("Box", panel->transform(), {0, -450}, {520, 170});
+    // Below the ball, over the track already passed, clear of the tap hint; room for the two
+    // lines of level 1's text.
+    GameObject* box = Widget("Box", panel->transform(), {0, -475}, {540, 210});
     Picture(box, kCard);
-    TableLabel("Txt", box->transform(), {0, 34}, {500, 64}, 44, kDark, "tap_to_continue", true,
+    TableLabel("Txt", box->transform(), {0, 36}, {520, 116}, 42, kDark, "tap_to_continue", true,
                "tap_to_continue");
-    TableLabel("LivesTxt", box->transform(), {-40, -38}, {300, 56}, 32, kDark, "lives_left");
-    s.ui->lifeText = Label("lifeText", box->transform(), {125, -38}, {80, 56}, 40, kAccent, {}, true);
-    Glyph("Heart", box->transform(), {185, -38}, 44, "\u2665", Color::Bytes(240, 60, 80));
+    TableLabel("LivesTxt", box->transform(), {-40, -66}, {300, 56}, 32, kDark, "lives_left");
+    s.ui->lifeText = Label("lifeText", box->transform(), {125, -66}, {80, 56}, 40, kAccent, {}, true);
+    Glyph("Heart", box->transform(), {185, -66}, 44, "\u2665", Color::Bytes(240, 60, 80));
     panel->SetActive(false);
     s.ui->continuePanel = panel;
 }
@@ -400,9 +401,9 @@ void BuildTopBar(Screen s, Transform* canvas) {
 
     GameObject* energy = Widget("EnergyView", canvas, {-130, 575}, {230, 90});
     Picture(energy, kBar);
-    Slide(energy, "EnergyViewMove", {-130, 575, 0}, {-130, 800, 0}, 0.3f);
+    SlideOff(energy, "EnergyViewMove", {-130, 575, 0}, {-130, 800, 0}, 0.3f);
     Slide(energy, "EnergyViewMove2", {-130, 800, 0}, {-130, 575, 0}, 0.3f);
-    Slide(energy, "EnergyViewMove3", {-130, 575, 0}, {-130, 800, 0}, 0.3f);
+    SlideOff(energy, "EnergyViewMove3", {-130, 575, 0}, {-130, 800, 0}, 0.3f);
     ui.EnergyView = energy;
     // The meter is a control too: below full it opens the get-energy dialog.
     energy->AddComponent<engine::Button>()->onClick = Call(s.ui, &UiManager::ClickEnergyView);

@@ -1,5 +1,6 @@
 #include "content/StageSelectScreen.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -340,9 +341,12 @@ void BuildDimming(Screen s, Transform* dim) {
 }
 
 GameObject* Bubble(Screen s, const std::string& name, float x, float y, const std::string& key) {
-    GameObject* g = Area(name, s.pop, x - 200, y - 80, x + 200, y + 80);
+    // Wide enough for the longest hint's line; kept inside the canvas beside its counter.
+    constexpr float kHalfWidth = 240;
+    x = std::clamp(x, kHalfWidth, engine::Canvas::kReferenceWidth - kHalfWidth);
+    GameObject* g = Area(name, s.pop, x - kHalfWidth, y - 80, x + kHalfWidth, y + 80);
     Picture(g, kDialog, "store");
-    TableLabel("Txt", g->transform(), {0, 0}, {380, 140}, 28, kDark, key, true);
+    TableLabel("Txt", g->transform(), {0, 0}, {2 * kHalfWidth - 20, 140}, 26, kDark, key, true);
     g->SetActive(false);
     return g;
 }
@@ -356,7 +360,7 @@ void BuildHints(Screen s) {
     Clickable(c.HintStar.get(), close);
     c.HintRuzivo = Bubble(s, "HintRuzivo", 490, 1030, "hint_ruzivo");
     Clickable(c.HintRuzivo.get(), close);
-    c.HintRaffle = Bubble(s, "HintRaffle", 380, 1045, "hint_raffle");
+    c.HintRaffle = Bubble(s, "HintRaffle", 420, 1045, "hint_raffle");
     Clickable(c.HintRaffle.get(), close);
     c.HintGetEnergy = Bubble(s, "HintGetEnergy", 230, 1030, "hint_get_energy");
     Clickable(c.HintGetEnergy.get(), Call(s.c, &StageSelectController::DialogRewardShow));

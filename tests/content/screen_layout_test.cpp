@@ -75,6 +75,27 @@ TEST(ScreenLayoutTest, ThePlayScreensCoversFillScreensOfEveryShape) {
         }
 }
 
+TEST(ScreenLayoutTest, WhatLeavesThePlayScreenGoesOutOfSightOnScreensOfEveryShape) {
+    PlayWorld w({{"levelNum", 2}});
+    ASSERT_TRUE(w.Click("startBtn"));
+    w.Run(1.0);
+    vozi::UiManager* ui = w.Ui();
+    const std::pair<const char*, engine::GameObject*> gone[] = {
+        {"startPanel", ui->startPanel.get()},
+        {"EnergyView", ui->EnergyView.get()},
+        {"nowSpeed", ui->nowSpeed.get()},
+        {"voziChoosePanel", ui->voziChoosePanel.get()},
+    };
+    for (const Shape& s : kShapes)
+        for (const auto& [name, g] : gone) {
+            ASSERT_NE(g, nullptr) << name;
+            EXPECT_FALSE(g->activeInHierarchy() && Overlap(RectOf(g), Visible(s.width, s.height)))
+                << name << " still shows on " << s.name << " at " << Describe(RectOf(g));
+        }
+    // The status panel came in and stands inside the canvas.
+    EXPECT_TRUE(Holds(Visible(720, 1280), RectOf(ui->nowStatusPanel.get())));
+}
+
 // ---- the stage-select screen ---------------------------------------------------------------------
 
 TEST(ScreenLayoutTest, TheStageSelectBarsDimmingAndLoadingCoverReachTheEdges) {

@@ -147,6 +147,14 @@ int RunDesktop(const Options& options, const char* argv0) {
                 SetFocusPause(true);
             }
         };
+        // A press in the window brings the game back even where the window could not go down
+        // (no window manager, or one that cannot minimise) and no focus event will come.
+        auto ComeBack = [&] {
+            if (!focused) {
+                focused = true;
+                SetFocusPause(false);
+            }
+        };
 
         Uint64 last = SDL_GetPerformanceCounter();
         bool running = exitCode == 0;
@@ -166,6 +174,7 @@ int RunDesktop(const Options& options, const char* argv0) {
                         running = false;
                         break;
                     case SDL_MOUSEBUTTONDOWN:
+                        ComeBack();
                         if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
                             input.PointerDown(
                                 toCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
@@ -185,7 +194,10 @@ int RunDesktop(const Options& options, const char* argv0) {
                     case SDL_FINGERMOTION: {
                         const engine::Vector2 at = toCanvas(ev.tfinger.x * static_cast<float>(winW),
                                                             ev.tfinger.y * static_cast<float>(winH));
-                        if (ev.type == SDL_FINGERDOWN) input.PointerDown(at);
+                        if (ev.type == SDL_FINGERDOWN) {
+                            ComeBack();
+                            input.PointerDown(at);
+                        }
                         if (ev.type == SDL_FINGERUP) input.PointerUp(at);
                         if (ev.type == SDL_FINGERMOTION) input.PointerMove(at);
                         break;
@@ -213,7 +225,11 @@ int RunDesktop(const Options& options, const char* argv0) {
                                 input.ConfirmDown(InputTranslator::Source::Keyboard);
                         }
                         if (!down || ev.key.repeat) break;
-                        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK || key == SDLK_BACKSPACE) input.Back();
+                        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK || key == SDLK_BACKSPACE) {
+                            input.Back();
+                            break;
+                        }
+                        ComeBack();
                         if (key == SDLK_m) {
                             audio->SetMuted(!audio->muted());
                             eng.store().SetInt("desktopMuted", audio->muted() ? 1 : 0);
