@@ -93,13 +93,20 @@ GameObject* Area(const std::string& name, Transform* parent, float x0, float y0,
     return Widget(name, parent, {(x0 + x1) / 2 - 360, (y0 + y1) / 2 - 640}, {x1 - x0, y1 - y0});
 }
 
-// An area whose sides on the canvas's edges reach on past them, over the bars that a screen of
+// A rect whose sides on the canvas's edges reach on past them, over the bars that a screen of
 // another shape shows around the canvas.
-GameObject* EdgeArea(const std::string& name, Transform* parent, float x0, float y0, float x1, float y1) {
+engine::Rect EdgeRect(float x0, float y0, float x1, float y1) {
     constexpr float kBleed = engine::RectTransform::kScreenBleed;
     const float w = engine::Canvas::kReferenceWidth, h = engine::Canvas::kReferenceHeight;
-    return Area(name, parent, x0 <= 0 ? x0 - kBleed : x0, y0 <= 0 ? y0 - kBleed : y0,
-                x1 >= w ? x1 + kBleed : x1, y1 >= h ? y1 + kBleed : y1);
+    if (x0 <= 0) x0 -= kBleed;
+    if (y0 <= 0) y0 -= kBleed;
+    if (x1 >= w) x1 += kBleed;
+    if (y1 >= h) y1 += kBleed;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+GameObject* EdgeArea(const std::string& name, Transform* parent, float x0, float y0, float x1, float y1) {
+    const engine::Rect r = EdgeRect(x0, y0, x1, y1);
+    return Area(name, parent, r.x, r.y, r.x + r.width, r.y + r.height);
 }
 
 // A counter's control: its hint, shown or, when it shows, closed.
@@ -330,13 +337,30 @@ void BuildDimming(Screen s, Transform* dim) {
         {"DarkBgRight1", &c.DarkBgRight1, 170, kStripBottom, 720, kTopBarBottom, true},
         {"DarkBgRight2", &c.DarkBgRight2, 170, kStripBottom, 720, kTopBarBottom, false},
     };
+    auto closeAll = Call(s.c, &StageSelectController::HideAllPopView);
     for (const Piece& p : pieces) {
-        GameObject* g = EdgeArea(p.name, dim, p.x0, p.y0, p.x1, p.y1);
+        // The map's piece reaches down and out over the screen's bars; the others keep to the
+        // canvas, so that a lit area is only the area itself.
+        GameObject* g = p.field == &c.DarkBgAll ? EdgeArea(p.name, dim, p.x0, p.y0, p.x1, p.y1)
+                                                : Area(p.name, dim, p.x0, p.y0, p.x1, p.y1);
         Picture(g, p.lit ? kLitGlow : kDim);
         // A press on a dimmed area closes what is open (and the introduction goes on).
-        if (!p.lit) Clickable(g, Call(s.c, &StageSelectController::HideAllPopView));
+        if (!p.lit) Clickable(g, closeAll);
         g->SetActive(false);
         *p.field = g;
+    }
+    // Beside and above the counters and the strip, the screen's bars dim with the map's piece.
+    constexpr float kBleed = engine::RectTransform::kScreenBleed;
+    const engine::Rect all = EdgeRect(0, 0, 720, kStripBottom);
+    const engine::Rect beyond[] = {{-kBleed, 1280, 720 + 2 * kBleed, kBleed},
+                                   {-kBleed, kStripBottom, kBleed, 1280 - kStripBottom},
+                                   {720, kStripBottom, kBleed, 1280 - kStripBottom}};
+    for (const engine::Rect& r : beyond) {
+        GameObject* g =
+            Widget("Beyond", c.DarkBgAll->transform(),
+                   {r.center().x - all.center().x, r.center().y - all.center().y}, {r.width, r.height});
+        Picture(g, kDim);
+        Clickable(g, closeAll);
     }
 }
 

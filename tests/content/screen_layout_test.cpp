@@ -98,14 +98,43 @@ TEST(ScreenLayoutTest, WhatLeavesThePlayScreenGoesOutOfSightOnScreensOfEveryShap
 
 // ---- the stage-select screen ---------------------------------------------------------------------
 
+// The rects of a shown piece of the dimming layer and of its shown parts.
+void ShownRects(engine::GameObject* g, std::vector<Rect>& out) {
+    if (!g || !g->activeInHierarchy()) return;
+    if (g->GetComponent<engine::Image>()) out.push_back(RectOf(g));
+    for (engine::Transform* child : g->transform()->children()) ShownRects(child->gameObject(), out);
+}
+
 TEST(ScreenLayoutTest, TheStageSelectBarsDimmingAndLoadingCoverReachTheEdges) {
     StageWorld w;
     vozi::StageSelectController* c = w.C();
-    // Under a dialog every piece but the lit ones shows, and together they dim the whole screen.
-    c->DialogRewardShow();
-    w.Frames(1);
-    const engine::Ref<engine::GameObject> dialogPieces[] = {
-        c->DarkBgAll, c->DarkBgEnergy2, c->DarkBgStar2, c->DarkBgRuzivo2, c->DarkBgLeft2, c->DarkBgRight2};
+    const engine::Ref<engine::GameObject> dark[] = {c->DarkBgAll,     c->DarkBgEnergy2, c->DarkBgStar2,
+                                                    c->DarkBgRuzivo2, c->DarkBgLeft2,   c->DarkBgRight2};
+    for (const char* type : {"DIALOG", "ENERGY", "RAFFLE"}) {
+        c->SetDarkBg(type);
+        w.Frames(1);
+        std::vector<Rect> dimmed;
+        for (const auto& piece : dark) ShownRects(piece.get(), dimmed);
+        // The lit area is the area itself, inside the canvas.
+        engine::GameObject* lit = std::string(type) == "ENERGY"   ? c->DarkBgEnergy1.get()
+                                  : std::string(type) == "RAFFLE" ? c->DarkBgLeft1.get()
+                                                                  : nullptr;
+        if (lit) EXPECT_TRUE(Holds(Visible(720, 1280), RectOf(lit))) << type;
+        for (const Shape& s : kShapes) {
+            SCOPED_TRACE(std::string(type) + " on " + s.name);
+            const Rect seen = Visible(s.width, s.height);
+            // Points all over the screen: each is dimmed, or lit, and a press there is taken.
+            for (int i = 0; i <= 8; ++i)
+                for (int j = 0; j <= 8; ++j) {
+                    const engine::Vector2 p{seen.x + seen.width * i / 8.f, seen.y + seen.height * j / 8.f};
+                    bool covered = lit && RectOf(lit).Contains(p);
+                    for (const Rect& r : dimmed) covered = covered || r.Contains(p);
+                    EXPECT_TRUE(covered) << "(" << p.x << ", " << p.y << ") is neither dimmed nor lit";
+                    EXPECT_NE(engine::UiEvents::ButtonAt(p), nullptr) << "(" << p.x << ", " << p.y << ")";
+                }
+        }
+    }
+    c->SetDarkBg("NORMAL");
     for (const Shape& s : kShapes) {
         SCOPED_TRACE(s.name);
         const Rect seen = Visible(s.width, s.height);
@@ -117,18 +146,8 @@ TEST(ScreenLayoutTest, TheStageSelectBarsDimmingAndLoadingCoverReachTheEdges) {
             EXPECT_LE(r.x, seen.x) << bar;
             EXPECT_GE(r.x + r.width, seen.x + seen.width) << bar;
         }
-        EXPECT_GE(
-            RectOf(engine::GameObject::Find("TopBar")).y + RectOf(engine::GameObject::Find("TopBar")).height,
-            seen.y + seen.height);
-        // Points all over the screen: each lies under a dimming piece, which takes the press.
-        for (int i = 0; i <= 8; ++i)
-            for (int j = 0; j <= 8; ++j) {
-                const engine::Vector2 p{seen.x + seen.width * i / 8.f, seen.y + seen.height * j / 8.f};
-                bool dimmed = false;
-                for (const auto& piece : dialogPieces) dimmed = dimmed || RectOf(piece.get()).Contains(p);
-                EXPECT_TRUE(dimmed) << "(" << p.x << ", " << p.y << ") is not dimmed";
-                EXPECT_NE(engine::UiEvents::ButtonAt(p), nullptr) << "(" << p.x << ", " << p.y << ")";
-            }
+        const Rect top = RectOf(engine::GameObject::Find("TopBar"));
+        EXPECT_GE(top.y + top.height, seen.y + seen.height);
         // With the map at its bottom end, world 1's ground goes on to the screen's bottom edge.
         EXPECT_LE(RectOf(engine::GameObject::FindByPath("Map/MapFoot")).y, seen.y);
     }
