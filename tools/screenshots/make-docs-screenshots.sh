@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots with headless runs drawn without a window: level 1's start, the
 # ball rolling through worlds 3 and 4, a game over, and the stage-select screen (the map, a purchase
-# offer, the first visit's welcome, a world's tutorial page). Writes docs/screenshots/*.png.
+# offer, the first visit's welcome, a world's tutorial page), and both screens on a phone taller
+# than 9:16. Writes docs/screenshots/*.png.
 # Usage: tools/screenshots/make-docs-screenshots.sh [path/to/vozi]   (default: build/release/src/vozi)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -11,15 +12,15 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 
-# shot NAME LEVEL SEED SCRIPT: plays LEVEL from a fresh data folder with the script's commands.
+# shot NAME LEVEL SEED SCRIPT [SIZE]: plays LEVEL from a fresh data folder with the script's commands.
 shot() {
-  local name="$1" level="$2" seed="$3" commands="$4" data="$work/$1"
+  local name="$1" level="$2" seed="$3" commands="$4" size="${5:-540x960}" data="$work/$1"
   mkdir -p "$data"
   echo '{"simulatedAdFill": "off"}' > "$data/settings.json"
   "$vozi" --headless --data-dir "$data" --seed "$seed" --max-seconds 0.1 >/dev/null   # makes the store
   sqlite3 "$data/progress.db" "INSERT OR REPLACE INTO prefs VALUES('levelNum','int',$level)"
   printf '%b' "$commands" > "$data/script.txt"
-  "$vozi" --headless --data-dir "$data" --seed "$seed" --scene 2 --script "$data/script.txt" >/dev/null
+  "$vozi" --headless --data-dir "$data" --seed "$seed" --scene 2 --window "$size" --script "$data/script.txt" >/dev/null
   echo "wrote $out/$name.png"
 }
 
@@ -33,15 +34,15 @@ shot rolling-forest 9 3 "${covers}at 2.2 screenshot $out/rolling-forest.png\nat 
 shot rolling-deep-sea 13 3 "${covers}at 2.0 screenshot $out/rolling-deep-sea.png\nat 2.1 quit\n"
 shot game-over 1 1 "at 1.2 click TutorialCover\nat 1.6 click startBtn\nat 2.4 tap\n${taps}at 12 screenshot $out/game-over.png\nat 12.1 quit\n"
 
-# stage NAME SQL SCRIPT: the stage-select screen with the saved progress SQL sets.
+# stage NAME SQL SCRIPT [SIZE]: the stage-select screen with the saved progress SQL sets.
 stage() {
-  local name="$1" sql="$2" commands="$3" data="$work/$1"
+  local name="$1" sql="$2" commands="$3" size="${4:-540x960}" data="$work/$1"
   mkdir -p "$data"
   echo '{"simulatedAdFill": "off"}' > "$data/settings.json"
   "$vozi" --headless --data-dir "$data" --seed 1 --max-seconds 0.1 >/dev/null
   sqlite3 "$data/progress.db" "$sql"
   printf '%b' "$commands" > "$data/script.txt"
-  "$vozi" --headless --data-dir "$data" --seed 1 --scene 1 --script "$data/script.txt" >/dev/null
+  "$vozi" --headless --data-dir "$data" --seed 1 --scene 1 --window "$size" --script "$data/script.txt" >/dev/null
   echo "wrote $out/$name.png"
 }
 row() { echo "INSERT OR REPLACE INTO prefs VALUES('$1','int',$2);"; }
@@ -54,3 +55,7 @@ stage stage-select "$progress" "at 0.5 screenshot $out/stage-select.png\nat 0.6 
 stage stage-select-offer "$progress" "at 0.5 click StageSelectBtn4\nat 0.9 screenshot $out/stage-select-offer.png\nat 1 quit\n"
 stage stage-select-welcome "" "at 0.5 screenshot $out/stage-select-welcome.png\nat 0.6 quit\n"
 stage stage-select-tutorial "$progress" "at 0.5 click World2/WorldIcon\nat 1.6 screenshot $out/stage-select-tutorial.png\nat 1.7 quit\n"
+
+# A phone taller than 9:16 (390 x 844): the canvas in the middle, the scene and the bars to the edges.
+shot level1-start-tall 1 1 "at 1.2 click TutorialCover\nat 1.6 screenshot $out/level1-start-tall.png\nat 1.7 quit\n" 390x844
+stage stage-select-tall "$progress" "at 0.5 click StageSelectBtn4\nat 0.9 screenshot $out/stage-select-tall.png\nat 1 quit\n" 390x844
