@@ -2,7 +2,6 @@
 // the mouse and with the keyboard (xdotool's pointer and keys).
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,35 +15,15 @@
 #include <thread>
 
 #include "platform/PngFile.h"
+#include "platform/PrefsFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<long long> StoredInt(const fs::path& db, const std::string& key) {
-    sqlite3* h = nullptr;
-    std::optional<long long> out;
-    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(h, 200);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ? AND type = 'int'", -1, &st,
-                               nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int64(st, 0);
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(h);
-    return out;
-}
+using vozi::testing::StoredInt;
 
-bool Store(const fs::path& db, const std::string& sql) {
-    sqlite3* h = nullptr;
-    bool ok = sqlite3_open(db.c_str(), &h) == SQLITE_OK &&
-              sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(h);
-    return ok;
-}
+bool Store(const fs::path& db, const std::string& sql) { return vozi::testing::RunSql(db, sql).empty(); }
 
 struct WindowSession : ::testing::Test {
     fs::path dir;

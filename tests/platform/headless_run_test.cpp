@@ -15,6 +15,8 @@
 #include <random>
 #include <sstream>
 
+#include "platform/PrefsFile.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -43,29 +45,9 @@ std::string ReadFile(const fs::path& p) {
     return ss.str();
 }
 
-// Reads an int row of the prefs table straight from the database file.
-std::optional<long long> ReadInt(const fs::path& db, const std::string& key) {
-    sqlite3* h = nullptr;
-    std::optional<long long> out;
-    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ? AND type = 'int'", -1, &st,
-                               nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int64(st, 0);
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(h);
-    return out;
-}
+using vozi::testing::StoredInt;
 
-void Exec(const fs::path& db, const std::string& sql) {
-    sqlite3* h = nullptr;
-    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
-    sqlite3_close(h);
-}
+void Exec(const fs::path& db, const std::string& sql) { ASSERT_EQ(vozi::testing::RunSql(db, sql), ""); }
 
 struct HeadlessRun : ::testing::Test {
     fs::path dir;
@@ -85,10 +67,10 @@ TEST_F(HeadlessRun, AFirstRunSeedsTheStoreAndReportsTheAppStart) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     fs::path db = dir / "progress.db";
     ASSERT_TRUE(fs::exists(db));
-    EXPECT_EQ(ReadInt(db, "levelNum"), 1);
-    EXPECT_EQ(ReadInt(db, "zombiesNum"), 20);
-    EXPECT_EQ(ReadInt(db, "ticketsNum"), 1);
-    EXPECT_EQ(ReadInt(db, "isLogEnable"), 1);
+    EXPECT_EQ(StoredInt(db, "levelNum"), 1);
+    EXPECT_EQ(StoredInt(db, "zombiesNum"), 20);
+    EXPECT_EQ(StoredInt(db, "ticketsNum"), 1);
+    EXPECT_EQ(StoredInt(db, "isLogEnable"), 1);
     std::string events = ReadFile(dir / "events.jsonl");
     bool sawAppStart = false;
     std::istringstream lines(events);
@@ -107,8 +89,8 @@ TEST_F(HeadlessRun, SeededValuesAreKeptOrRepairedAtStart) {
          "INSERT OR REPLACE INTO prefs VALUES('zombiesNum','int',0);"
          "INSERT OR REPLACE INTO prefs VALUES('levelNum','int',-1);");
     ASSERT_EQ(RunVozi("--headless " + DataDir() + " --max-seconds 0.5").exitCode, 0);
-    EXPECT_EQ(ReadInt(dir / "progress.db", "zombiesNum"), 0);
-    EXPECT_EQ(ReadInt(dir / "progress.db", "levelNum"), 1);
+    EXPECT_EQ(StoredInt(dir / "progress.db", "zombiesNum"), 0);
+    EXPECT_EQ(StoredInt(dir / "progress.db", "levelNum"), 1);
 }
 
 TEST_F(HeadlessRun, ACorruptDatabaseIsMovedAsideAndTheRunGoesOn) {
@@ -123,7 +105,7 @@ TEST_F(HeadlessRun, ACorruptDatabaseIsMovedAsideAndTheRunGoesOn) {
     for (auto& e : fs::directory_iterator(dir))
         if (e.path().filename().string().rfind("progress.db.corrupt-", 0) == 0) movedAside = true;
     EXPECT_TRUE(movedAside);
-    EXPECT_EQ(ReadInt(dir / "progress.db", "levelNum"), 1);
+    EXPECT_EQ(StoredInt(dir / "progress.db", "levelNum"), 1);
 }
 
 TEST_F(HeadlessRun, BadOptionsAndBadScriptsStopBeforeTheRun) {
@@ -192,7 +174,7 @@ TEST_F(HeadlessRun, ASecondCopyOnTheSameDataDirectorySaysSoAndStops) {
     // Once it is gone the next copy runs.
     auto third = RunVozi("--headless " + DataDir() + " --max-seconds 0.5");
     EXPECT_EQ(third.exitCode, 0) << third.output;
-    EXPECT_EQ(ReadInt(dir / "progress.db", "levelNum"), 1);
+    EXPECT_EQ(StoredInt(dir / "progress.db", "levelNum"), 1);
 }
 
 TEST_F(HeadlessRun, ARunThatCannotSaveSaysSoOnStandardErrorAndOnTheStartPanel) {
@@ -354,7 +336,7 @@ TEST_F(HeadlessRun, WithTheDirectNetworkAVideoPaysOnlyAtItsEndAndThenCoolsDown) 
     auto paid = DumpObjects(dir / "paid.json");
     EXPECT_EQ(paid["EnergyNumTxt"]["text"], "9 / 9");
 
-    EXPECT_EQ(ReadInt(dir / "progress.db", "energyNum"), 9);
+    EXPECT_EQ(StoredInt(dir / "progress.db", "energyNum"), 9);
     const std::string rows = PrefsRows(dir / "progress.db");
     const auto stamp = rows.find("lastCloseRewardVideoTs|string|");
     ASSERT_NE(stamp, std::string::npos) << rows;
@@ -381,7 +363,7 @@ TEST_F(HeadlessRun, TheRoadOfAnAttemptRunsThroughTheStageSelectScreenByScript) {
     // A first run opens the play scene; once a level has been played the screen to come back to
     // is the stage select.
     ASSERT_EQ(RunVozi("--headless " + DataDir() + " --max-seconds 0.5").exitCode, 0);
-    EXPECT_EQ(ReadInt(dir / "progress.db", "lastScene"), 2);
+    EXPECT_EQ(StoredInt(dir / "progress.db", "lastScene"), 2);
     Exec(dir / "progress.db",
          "INSERT OR REPLACE INTO prefs VALUES('lastScene','int',1);"
          "INSERT OR REPLACE INTO prefs VALUES('startNum','int',-1);"
@@ -425,9 +407,9 @@ TEST_F(HeadlessRun, TheRoadOfAnAttemptRunsThroughTheStageSelectScreenByScript) {
 
     j = ReadDump(play);
     EXPECT_EQ(j["scene"], 2);
-    EXPECT_EQ(ReadInt(dir / "progress.db", "levelNum"), 2);
+    EXPECT_EQ(StoredInt(dir / "progress.db", "levelNum"), 2);
     j = ReadDump(back);
     EXPECT_EQ(j["scene"], 1);
-    EXPECT_EQ(ReadInt(dir / "progress.db", "lastScene"), 1);
-    EXPECT_EQ(ReadInt(dir / "progress.db", "zombiesNum"), 25);
+    EXPECT_EQ(StoredInt(dir / "progress.db", "lastScene"), 1);
+    EXPECT_EQ(StoredInt(dir / "progress.db", "zombiesNum"), 25);
 }
