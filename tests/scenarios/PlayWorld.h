@@ -24,35 +24,18 @@
 #include "gameplay/CameraFollow.h"
 #include "gameplay/VoziController.h"
 #include "levels/PlatformSpawner.h"
+#include "scenarios/SceneWorld.h"
 #include "ui/StarRateCover.h"
 #include "ui/UiManager.h"
 
 namespace scenarios {
-
-// 2023-11-14 22:13:20 as a saved time stamp.
-inline constexpr int64_t kClockStart = 1700000000;
-inline constexpr float kFrame = 1.f / 60.f;
-
-// The in-memory store, counting the writes of each key.
-class CountingStore : public engine::MemoryStore {
-public:
-    void SetInt(const std::string& key, int value) override {
-        ++writes[key];
-        MemoryStore::SetInt(key, value);
-    }
-    void SetString(const std::string& key, const std::string& value) override {
-        ++writes[key];
-        MemoryStore::SetString(key, value);
-    }
-    std::map<std::string, int> writes;
-};
 
 // What happens to the layers a play screen may open with (the rating prompt, a level tutorial,
 // the raffle introduction): closed through their own controls' operations, as a player closes them
 // before starting, or left as shown.
 enum class Overlays { Dismissed, AsShown };
 
-class PlayWorld {
+class PlayWorld : public SceneWorld {
 public:
     // `saved` is written into the store before the scene starts (ints; strings via savedText).
     // Analytics is switched on ("isLogEnable" 1) unless `saved` says otherwise. `withServices` may
@@ -61,27 +44,10 @@ public:
                        std::map<std::string, std::string> savedText = {}, uint64_t seed = 7,
                        Overlays overlays = Overlays::Dismissed,
                        const std::function<void(engine::ServiceSet&)>& withServices = {}) {
-        store = std::make_shared<CountingStore>();
-        store->SetInt("isLogEnable", 1);
-        for (auto& [k, v] : saved) store->SetInt(k, v);
-        for (auto& [k, v] : savedText) store->SetString(k, v);
-        store->writes.clear();
-        engine::EngineConfig config;
-        config.seed = seed;
-        config.store = store;
-        config.clockStart = kClockStart;
-        config.services = fakes.Set();
-        config.services.audio = audio;
-        config.services.vibration = vibration;
-        config.services.app = app;
-        config.services.mediatedAds = ads;
-        if (withServices) withServices(config.services);
-        eng = std::make_unique<engine::Engine>(std::move(config));
+        MakeEngine(saved, savedText, seed, withServices);
         engine::SceneManager::RegisterBuilder(1, [] {});
         engine::SceneManager::RegisterBuilder(2, vozi::content::BuildPlayScene);
-        engine::SceneManager::LoadScene(2);
-        eng->LoadPendingScene();
-        eng->Frame(kFrame);
+        Load(2);
         if (overlays == Overlays::Dismissed) DismissOverlays();
     }
 
@@ -94,11 +60,6 @@ public:
         if (Shown(ui->TutorialCover)) ui->HideTutorial();
         if (Shown(ui->RaffleIntroCover)) ui->HideRaffleIntroView();
     }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) eng->Frame(kFrame);
-    }
-    void Run(double seconds) { eng->RunFor(seconds, kFrame); }
 
     // Runs frames until `done` holds or `seconds` have passed; whether it held.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
@@ -126,23 +87,6 @@ public:
              {engine::Vector2{360, 400}, engine::Vector2{60, 60}, engine::Vector2{660, 1220}})
             if (!engine::UiEvents::ButtonAt(p)) return PressAt(p);
         PressAt({360, 400});
-    }
-    void PressAt(engine::Vector2 p) {
-        engine::InputState& in = eng->input();
-        in.pointer = p;
-        in.pointerDown = in.pointerHeld = true;
-        eng->Frame(kFrame);
-        in.pointerHeld = false;
-        in.pointerUp = true;
-        eng->Frame(kFrame);
-    }
-
-    // Events sent to analytics under that name.
-    std::vector<fakes::SentEvent> Events(const std::string& name) const {
-        std::vector<fakes::SentEvent> out;
-        for (const auto& e : fakes.analytics->events)
-            if (e.name == name) out.push_back(e);
-        return out;
     }
 
     // Steers the ball along a track of normal platforms: a tap at the middle of each cell where the
@@ -196,17 +140,6 @@ public:
     vozi::ScoreManager* Score() { return vozi::ScoreManager::instance.get(); }
     vozi::UiManager* Ui() { return vozi::UiManager::instance.get(); }
     vozi::PlatformSpawner* Spawner() { return vozi::PlatformSpawner::instance.get(); }
-    bool Shown(const engine::Ref<engine::GameObject>& obj) { return obj && obj->activeInHierarchy(); }
-    int Int(const std::string& key, int fallback = -12345) { return store->GetInt(key, fallback); }
-    std::string Text(const std::string& key) { return store->GetString(key, "<none>"); }
-
-    fakes::FakeServiceSet fakes;
-    std::shared_ptr<fakes::FakeAudio> audio = std::make_shared<fakes::FakeAudio>();
-    std::shared_ptr<fakes::FakeVibration> vibration = std::make_shared<fakes::FakeVibration>();
-    std::shared_ptr<fakes::FakeApp> app = std::make_shared<fakes::FakeApp>();
-    std::shared_ptr<fakes::FakeMediatedAds> ads = std::make_shared<fakes::FakeMediatedAds>();
-    std::shared_ptr<CountingStore> store;
-    std::unique_ptr<engine::Engine> eng;
 };
 
 }  // namespace scenarios

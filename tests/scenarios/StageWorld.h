@@ -16,50 +16,29 @@
 #include "engine/Ui.h"
 #include "fakes/FakeAudio.h"
 #include "fakes/FakeServices.h"
+#include "scenarios/SceneWorld.h"
 #include "stageselect/StageMapScroll.h"
 #include "stageselect/StageSelectBtn.h"
 #include "stageselect/StageSelectController.h"
 
 namespace scenarios {
 
-class StageWorld {
+class StageWorld : public SceneWorld {
 public:
-    static constexpr int64_t kClockStart = 1700000000;  // 2023-11-14 22:13:20
-    static constexpr float kFrame = 1.f / 60.f;
+    static constexpr int64_t kClockStart = scenarios::kClockStart;
+    static constexpr float kFrame = scenarios::kFrame;
 
     // `saved` is written into the store before the screen starts; analytics is on unless it says
     // otherwise. Unless `introduction` is set, the first-visit introduction counts as done.
     explicit StageWorld(std::map<std::string, int> saved = {},
                         std::map<std::string, std::string> savedText = {}, bool introduction = false) {
-        store = std::make_shared<engine::MemoryStore>();
-        store->SetInt("isLogEnable", 1);
-        if (!introduction) store->SetInt("startNum", -1);
-        for (auto& [k, v] : saved) store->SetInt(k, v);
-        for (auto& [k, v] : savedText) store->SetString(k, v);
-        engine::EngineConfig config;
-        config.seed = 5;
-        config.store = store;
-        config.clockStart = kClockStart;
-        config.services = fakes.Set();
-        config.services.audio = audio;
-        config.services.vibration = vibration;
-        config.services.app = app;
-        config.services.mediatedAds = ads;
-        eng = std::make_unique<engine::Engine>(std::move(config));
+        if (!introduction) saved.emplace("startNum", -1);
+        MakeEngine(saved, savedText, 5);
         engine::SceneManager::RegisterBuilder(1, vozi::content::BuildStageSelectScene);
         engine::SceneManager::RegisterBuilder(2, vozi::content::BuildPlayScene);
         Load(1);
     }
-
-    void Load(int scene) {
-        engine::SceneManager::LoadScene(scene);
-        eng->LoadPendingScene();
-        eng->Frame(kFrame);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) eng->Frame(kFrame);
-    }
-    void Run(double seconds) { eng->RunFor(seconds, kFrame); }
+    using SceneWorld::Load;
 
     // A press and release where `name` (a name or a path suffix) shows, one frame each; false
     // when nothing pressable is there.
@@ -83,15 +62,6 @@ public:
         const float y = rt->WorldRect().center().y;
         if (y < 60 || y > 900) scroll->ScrollTo(scroll->y() + (480 - y));
     }
-    void PressAt(engine::Vector2 p) {
-        engine::InputState& in = eng->input();
-        in.pointer = p;
-        in.pointerDown = in.pointerHeld = true;
-        eng->Frame(kFrame);
-        in.pointerHeld = false;
-        in.pointerUp = true;
-        eng->Frame(kFrame);
-    }
 
     vozi::StageSelectController* C() { return vozi::StageSelectController::instance.get(); }
     vozi::StageSelectBtn* Btn(int level) {
@@ -102,7 +72,7 @@ public:
         vozi::StageSelectBtn* b = Btn(level);
         return b ? b->levelStatus() : "<no button>";
     }
-    static bool Shown(const engine::Ref<engine::GameObject>& obj) { return obj && obj->activeInHierarchy(); }
+    using SceneWorld::Shown;
     static bool Shown(const std::string& path) {
         engine::GameObject* g = engine::GameObject::FindByPath(path);
         return g && g->activeInHierarchy();
@@ -125,21 +95,6 @@ public:
             if (Shown(*ref)) out.push_back(name);
         return out;
     }
-    std::vector<fakes::SentEvent> Events(const std::string& name) const {
-        std::vector<fakes::SentEvent> out;
-        for (const auto& e : fakes.analytics->events)
-            if (e.name == name) out.push_back(e);
-        return out;
-    }
-    int Int(const std::string& key, int fallback = -12345) { return store->GetInt(key, fallback); }
-
-    fakes::FakeServiceSet fakes;
-    std::shared_ptr<fakes::FakeAudio> audio = std::make_shared<fakes::FakeAudio>();
-    std::shared_ptr<fakes::FakeVibration> vibration = std::make_shared<fakes::FakeVibration>();
-    std::shared_ptr<fakes::FakeApp> app = std::make_shared<fakes::FakeApp>();
-    std::shared_ptr<fakes::FakeMediatedAds> ads = std::make_shared<fakes::FakeMediatedAds>();
-    std::shared_ptr<engine::MemoryStore> store;
-    std::unique_ptr<engine::Engine> eng;
 };
 
 }  // namespace scenarios
