@@ -119,7 +119,9 @@ TEST(ScreenLayoutTest, TheStageSelectBarsDimmingAndLoadingCoverReachTheEdges) {
         engine::GameObject* lit = std::string(type) == "ENERGY"   ? c->DarkBgEnergy1.get()
                                   : std::string(type) == "RAFFLE" ? c->DarkBgLeft1.get()
                                                                   : nullptr;
-        if (lit) EXPECT_TRUE(Holds(Visible(720, 1280), RectOf(lit))) << type;
+        if (lit) {
+            EXPECT_TRUE(Holds(Visible(720, 1280), RectOf(lit))) << type;
+        }
         for (const Shape& s : kShapes) {
             SCOPED_TRACE(std::string(type) + " on " + s.name);
             const Rect seen = Visible(s.width, s.height);

@@ -309,8 +309,9 @@ TEST(PlayBackKeyTest, EveryPanelAndDialogStaysAsItWasAndOnlyAPhoneGoesToTheBackg
             EXPECT_EQ(shown(), before) << platform;
             EXPECT_EQ(w.eng->activeScene(), 2) << platform;
             EXPECT_EQ(w.eng->pendingScene(), -1) << platform << ": no scene load was asked for";
-            if (!countdown.empty())
+            if (!countdown.empty()) {
                 EXPECT_TRUE(w.eng->IsScheduled(w.Game(), countdown)) << platform << ": the countdown runs on";
+            }
         }
     }
 }

@@ -664,7 +664,9 @@ TEST(StageSelectRoadTest, TheBackKeyLeavesEveryOverlayAsItIsOnEveryPlatform) {
         k.open(w);
         w.Frames(1);
         engine::GameObject* overlay = k.overlay(*w.C());
-        if (overlay) ASSERT_TRUE(overlay->activeInHierarchy());
+        if (overlay) {
+            ASSERT_TRUE(overlay->activeInHierarchy());
+        }
         const Dims dims = w.DimShown();
         const float mapAt = engine::GameObject::Find("MapView")->GetComponent<vozi::StageMapScroll>()->y();
         int sent = 0;
@@ -675,7 +677,9 @@ TEST(StageSelectRoadTest, TheBackKeyLeavesEveryOverlayAsItIsOnEveryPlatform) {
             EXPECT_EQ(w.app->movedToBackground, ++sent) << platform;
             EXPECT_EQ(w.eng->activeScene(), 1);
             EXPECT_EQ(w.eng->pendingScene(), -1) << "no scene load was asked for";
-            if (overlay) EXPECT_TRUE(overlay->activeInHierarchy()) << platform;
+            if (overlay) {
+                EXPECT_TRUE(overlay->activeInHierarchy()) << platform;
+            }
             EXPECT_EQ(w.DimShown(), dims) << platform;
             EXPECT_EQ(engine::GameObject::Find("MapView")->GetComponent<vozi::StageMapScroll>()->y(), mapAt);
         }
