@@ -40,7 +40,6 @@ const Color kPanel = Color::Bytes(246, 248, 252);
 const Color kSoft = Color::Bytes(110, 118, 140);
 const Color kFire = Color::Bytes(255, 120, 40);
 const Color kTrack = Color::Bytes(220, 226, 236);  // tab headers, the prize bar's groove, small controls
-const Color kNone = Color::Bytes(0, 0, 0, 0);
 
 GameObject* Box(const std::string& name, engine::Transform* parent, Vector2 pos, Vector2 size, Color color,
                 const std::string& sprite = {}) {
