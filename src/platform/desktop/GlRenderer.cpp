@@ -9,6 +9,7 @@
 #include "engine/Renderer.h"
 #include "platform/desktop/Gl.h"
 #include "platform/desktop/Pictures.h"
+#include "platform/desktop/TexturePadding.h"
 
 namespace vozi::platform {
 
@@ -85,9 +86,10 @@ const char* kSpriteVertex = R"(
 layout(location = 0) in vec2 aPos;
 uniform mat4 uMvp;
 uniform float uFlip;
+uniform vec2 uUv;     // u and v at the far corner
 out vec2 vUv;
 void main() {
-    vUv = vec2(uFlip > 0.5 ? 1.0 - aPos.x : aPos.x, 1.0 - aPos.y);
+    vUv = vec2(uFlip > 0.5 ? 1.0 - aPos.x : aPos.x, 1.0 - aPos.y) * uUv;
     gl_Position = uMvp * vec4(aPos - vec2(0.5), 0.0, 1.0);
 })";
 const char* kSpriteFragment = R"(
@@ -172,9 +174,9 @@ int GlRenderer::Program::operator[](const char* name) {
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
-    for (auto& [key, t] : textCache_) glDeleteTextures(1, &t.texture);
+    for (auto& [key, t] : textCache_) glDeleteTextures(1, &t.texture.id);
     for (auto& [name, t] : pictures_)
-        if (t) glDeleteTextures(1, &t);
+        if (t.id) glDeleteTextures(1, &t.id);
     for (Program* p : {&ui_, &mesh_, &sprite_})
         if (p->id) glDeleteProgram(p->id);
     for (ShapeBuffers& s : shapes_) {
@@ -232,7 +234,7 @@ void GlRenderer::Draw(int width, int height) {
     // Text textures unused for a while are dropped, so changing counters do not pile up.
     for (auto it = textCache_.begin(); it != textCache_.end();) {
         if (frame_ - it->second.lastUsed > 120) {
-            glDeleteTextures(1, &it->second.texture);
+            glDeleteTextures(1, &it->second.texture.id);
             it = textCache_.erase(it);
         } else {
             ++it;
@@ -240,26 +242,34 @@ void GlRenderer::Draw(int width, int height) {
     }
 }
 
-unsigned GlRenderer::PictureTexture(const std::string& name) {
+GlRenderer::Texture GlRenderer::Upload(const unsigned char* rgba, int width, int height) {
+    const PaddedTexels padded = PadPowerOfTwoSides(rgba, width, height);
+    Texture t;
+    t.u1 = padded.u1;
+    t.v1 = padded.v1;
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, padded.width, padded.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 padded.rgba.empty() ? rgba : padded.rgba.data());
+    // No mipmaps: pictures and texts are drawn near their own size, and with Mesa's software
+    // renderer every other sampling mode is one more shader compiled before the first frame.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+GlRenderer::Texture GlRenderer::PictureTexture(const std::string& name) {
     auto it = pictures_.find(name);
     if (it != pictures_.end()) return it->second;
     Picture p = PaintPicture(name);
-    unsigned tex = 0;
-    if (p.empty()) {
+    Texture tex;
+    if (p.empty())
         engine::Debug::Log("No picture named " + name + "; drawn without it");
-    } else {
-        glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     p.rgba.data());
-        // No mipmaps: the pictures are drawn near their painted size, and with Mesa's software
-        // renderer every other sampling mode is one more shader compiled before the first frame.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
+    else
+        tex = Upload(p.rgba.data(), p.width, p.height);
     pictures_[name] = tex;
     return tex;
 }
@@ -320,15 +330,16 @@ void GlRenderer::DrawBatch(const MeshBatch& batch) {
 }
 
 void GlRenderer::DrawSprite(const SpriteDraw& s, const Mat4& viewProj) {
-    unsigned tex = PictureTexture(s.sprite);
-    if (!tex) return;
+    const Texture tex = PictureTexture(s.sprite);
+    if (!tex.id) return;
     const Mat4 mvp = viewProj * s.model;
     glUseProgram(sprite_.id);
     glUniformMatrix4fv(sprite_["uMvp"], 1, GL_FALSE, mvp.m);
     glUniform1f(sprite_["uFlip"], s.flipX ? 1.f : 0.f);
+    glUniform2f(sprite_["uUv"], tex.u1, tex.v1);
     glUniform4f(sprite_["uColor"], s.color.r, s.color.g, s.color.b, s.color.a);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex);
+    glBindTexture(GL_TEXTURE_2D, tex.id);
     glUniform1i(sprite_["uTex"], 0);
     glBindVertexArray(spriteVao_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
@@ -353,7 +364,7 @@ void GlRenderer::DrawWidget(engine::GameObject* g, const CanvasFit& fit, int wid
                 drawn.width *= fill;
             }
             // A picture shows in the image's colour; an image without one is a plain rectangle.
-            const unsigned tex = img->sprite.empty() ? 0 : PictureTexture(img->sprite);
+            const Texture tex = img->sprite.empty() ? Texture{} : PictureTexture(img->sprite);
             if (shadow) {
                 Rect s = drawn;
                 s.x += shadow->effectDistance.x;
@@ -382,18 +393,18 @@ void GlRenderer::DrawWidget(engine::GameObject* g, const CanvasFit& fit, int wid
 }
 
 void GlRenderer::DrawRect(const Rect& r, const Color& c, const CanvasFit& fit, int width, int height,
-                          unsigned texture, float u1, float v1) {
+                          const Texture& texture, float share) {
     if (c.a <= 0.f) return;
     float x = fit.offsetX + r.x * fit.scale, y = fit.offsetY + r.y * fit.scale;
     float w = r.width * fit.scale, h = r.height * fit.scale;
     glUseProgram(ui_.id);
     glUniform4f(ui_["uRect"], x / width * 2 - 1, y / height * 2 - 1, w / width * 2, h / height * 2);
-    glUniform2f(ui_["uUv"], u1, v1);
+    glUniform2f(ui_["uUv"], texture.u1 * share, texture.v1);
     glUniform4f(ui_["uColor"], c.r, c.g, c.b, c.a);
-    glUniform1i(ui_["uUseTex"], texture ? 1 : 0);
-    if (texture) {
+    glUniform1i(ui_["uUseTex"], texture.id ? 1 : 0);
+    if (texture.id) {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindTexture(GL_TEXTURE_2D, texture.id);
         glUniform1i(ui_["uTex"], 0);
     }
     glBindVertexArray(quadVao_);
@@ -418,15 +429,7 @@ GlRenderer::TextTexture* GlRenderer::TextFor(const std::string& line, int pixelS
     t.width = image.width;
     t.height = image.height;
     t.lastUsed = frame_;
-    glGenTextures(1, &t.texture);
-    glBindTexture(GL_TEXTURE_2D, t.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.texture = Upload(image.rgba.data(), image.width, image.height);
     return &(textCache_[key] = t);
 }
 

@@ -33,6 +33,12 @@ struct DrawStats {
 // when there is none.
 std::string DefaultFontPath();
 
+// A texture and the share of it that holds the image (see TexturePadding.h).
+struct GlTexture {
+    unsigned id = 0;
+    float u1 = 1, v1 = 1;
+};
+
 class GlRenderer {
 public:
     GlRenderer();
@@ -47,9 +53,10 @@ public:
     const DrawStats& stats() const { return stats_; }
 
 private:
+    using Texture = GlTexture;
     struct TextTexture {
-        unsigned texture = 0;
-        int width = 0, height = 0;
+        Texture texture;
+        int width = 0, height = 0;  // the text's own size in pixels
         int lastUsed = 0;
     };
     struct ShapeBuffers {
@@ -66,19 +73,21 @@ private:
     void DrawSprite(const SpriteDraw& s, const Mat4& viewProj);
     void DrawCanvas(engine::GameObject* root, const CanvasFit& fit, int width, int height);
     void DrawWidget(engine::GameObject* g, const CanvasFit& fit, int width, int height);
+    // `share` is the part of the texture's image drawn from the left (an image's fill).
     void DrawRect(const engine::Rect& r, const engine::Color& c, const CanvasFit& fit, int width, int height,
-                  unsigned texture = 0, float u1 = 1, float v1 = 1);
+                  const Texture& texture = {}, float share = 1);
     void DrawText(const engine::Text& t, const engine::Rect& r, const CanvasFit& fit, int width, int height);
     TextTexture* TextFor(const std::string& line, int pixelSize, bool bold);
-    // The texture of a painted picture, made on first use; 0 for a name without a picture.
-    unsigned PictureTexture(const std::string& name);
+    // The texture of a painted picture, made on first use; id 0 for a name without a picture.
+    Texture PictureTexture(const std::string& name);
+    static Texture Upload(const unsigned char* rgba, int width, int height);
 
     Program ui_, mesh_, sprite_;
     unsigned quadVao_ = 0, quadVbo_ = 0;
     unsigned spriteVao_ = 0, spriteVbo_ = 0;
     unsigned instanceVbo_ = 0;
     ShapeBuffers shapes_[kShapeCount];
-    std::map<std::string, unsigned> pictures_;
+    std::map<std::string, Texture> pictures_;
     std::unique_ptr<TextRaster> textRaster_;
     std::map<std::tuple<std::string, int, bool>, TextTexture> textCache_;
     int frame_ = 0;
