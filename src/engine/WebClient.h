@@ -1,10 +1,12 @@
 #pragma once
 // The web client over libcurl: form POSTs on one worker thread, replies handed to the main thread.
+// libcurl is loaded and the thread started at the first request.
 // Certificates are always verified (peer and host name); an extra certificate file can be trusted
 // on top of the system's, for a private service and for tests. Every transfer is bounded in time
 // and in the size of its reply.
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +39,13 @@ public:
 
 private:
     struct Worker;
+    // The worker thread, and libcurl under it, start with the first request; null before that and
+    // when libcurl cannot be loaded.
+    Worker* StartWorker();
+    Worker* RunningWorker() const;
     WebClientOptions options_;
+    mutable std::mutex startMutex_;
+    bool startFailed_ = false;
     std::unique_ptr<Worker> worker_;
 };
 

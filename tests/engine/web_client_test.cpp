@@ -1,5 +1,6 @@
 // The engine's web client (form encoding, replies on the main thread, bounds on time and size),
 // its JSON mapping, and routines resumed once per frame.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -194,6 +195,29 @@ TEST(WebClient, PostsTheFormAndHandsTheReplyToTheMainThreadOnTheNextFrame) {
     std::lock_guard<std::mutex> lock(server.mutex);
     EXPECT_EQ(server.lastBody, "date=2021-03-03&hour=14&type=hour");
     EXPECT_EQ(server.lastContentType, "application/x-www-form-urlencoded");
+}
+
+// libcurl and the TLS libraries under it are several megabytes the game only needs for a raffle.
+TEST(WebClient, LibcurlIsLoadedAtTheFirstRequestNotBefore) {
+    auto curlLoaded = [] {
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+        if (lib) dlclose(lib);
+        return lib != nullptr;
+    };
+    if (curlLoaded()) GTEST_SKIP() << "an earlier test in this process loaded libcurl";
+    LocalServer server;
+    Engine eng;
+    CurlWebClient client;
+    EXPECT_EQ(client.InFlight(), 0);
+    EXPECT_TRUE(client.WaitForReplies());
+    EXPECT_FALSE(curlLoaded()) << "loaded with the client";
+    Received got;
+    client.PostForm(server.Url("/echo"), {{"a", "1"}}, Into(got));
+    ASSERT_TRUE(client.WaitForReplies());
+    eng.Frame(0.01f);
+    ASSERT_TRUE(got.called);
+    EXPECT_TRUE(got.reply.ok) << got.reply.error;
+    EXPECT_TRUE(curlLoaded());
 }
 
 TEST(WebClient, ErrorStatusesOversizedBodiesAndDeadPortsComeBackAsFailures) {
