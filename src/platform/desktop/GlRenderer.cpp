@@ -247,6 +247,9 @@ GlRenderer::Texture GlRenderer::Upload(const unsigned char* rgba, int width, int
     Texture t;
     t.u1 = padded.u1;
     t.v1 = padded.v1;
+    t.opaque = true;
+    for (size_t i = 3; i < static_cast<size_t>(width) * static_cast<size_t>(height) * 4 && t.opaque; i += 4)
+        t.opaque = rgba[i] == 255;
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -342,7 +345,12 @@ void GlRenderer::DrawSprite(const SpriteDraw& s, const Mat4& viewProj) {
     glBindTexture(GL_TEXTURE_2D, tex.id);
     glUniform1i(sprite_["uTex"], 0);
     glBindVertexArray(spriteVao_);
+    // Nothing shows through an opaque picture in an opaque colour (the backdrop), so it is drawn
+    // without reading back what lies under it: the same pixels for less work per pixel.
+    const bool opaque = tex.opaque && s.color.a >= 1.f;
+    if (opaque) glDisable(GL_BLEND);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    if (opaque) glEnable(GL_BLEND);
     ++stats_.sceneCalls;
 }
 

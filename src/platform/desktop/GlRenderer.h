@@ -37,6 +37,7 @@ std::string DefaultFontPath();
 struct GlTexture {
     unsigned id = 0;
     float u1 = 1, v1 = 1;
+    bool opaque = false;  // every texel fully covered
 };
 
 class GlRenderer {
