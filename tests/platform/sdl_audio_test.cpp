@@ -1,6 +1,8 @@
 // Every sound the game names is made by our script and plays through the window's audio back end.
 #ifdef VOZI_HAS_DESKTOP
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -33,6 +35,11 @@ TEST(SdlAudio, EveryNamedSoundIsMadeLoadsAndPlaysOnTheDummyDriver) {
         for (const char* f : effects) {
             int id = audio.LoadEffect(f);
             EXPECT_GT(id, 0) << f;
+            // Decoded sounds stay loaded all game: each keeps no more memory than its samples.
+            if (const Mix_Chunk* chunk = audio.Effect(id)) {
+                EXPECT_GT(chunk->alen, 0u) << f;
+                EXPECT_LE(malloc_usable_size(chunk->abuf), chunk->alen + 4096 + 64) << f;
+            }
             EXPECT_GT(audio.PlayEffect(id, 0.1f, 0.1f, 1, 0, 1.f), 0) << f;
         }
         EXPECT_LE(audio.LoadEffect("../settings.json"), 0);  // nothing outside the sounds folder

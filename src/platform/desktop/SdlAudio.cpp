@@ -96,6 +96,10 @@ int SdlAudio::LoadEffect(const std::string& fileName) {
         engine::Debug::Log("Cannot load sound " + fileName + ": " + Mix_GetError());
         return -1;
     }
+    // The mixer converts a sound to the device's format in a buffer with room for every step of the
+    // conversion (twice the result for a mono sound); the spare room is handed back.
+    if (chunk->allocated && chunk->alen > 0)
+        if (auto* tight = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen))) chunk->abuf = tight;
     int id = nextId_++;
     effects_[id] = chunk;
     return id;
@@ -123,6 +127,11 @@ void SdlAudio::SetStreamVolume(int streamId, float leftVolume, float rightVolume
         };
         Mix_SetPanning(channel, side(leftVolume), side(rightVolume));
     }
+}
+
+const Mix_Chunk* SdlAudio::Effect(int id) const {
+    auto it = effects_.find(id);
+    return it == effects_.end() ? nullptr : it->second;
 }
 
 void SdlAudio::UnloadEffect(int id) {

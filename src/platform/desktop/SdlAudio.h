@@ -35,6 +35,8 @@ public:
     int PlayEffect(int id, float leftVolume, float rightVolume, int priority, int loop, float rate) override;
     void SetStreamVolume(int streamId, float leftVolume, float rightVolume) override;
     void UnloadEffect(int id) override;
+    // The decoded sound of a loaded effect; null for any other id.
+    const Mix_Chunk* Effect(int id) const;
     void ReleaseEffectPool() override;
 
     int LoadMusic(const std::string& fileName, bool async, bool playInBackground) override;
