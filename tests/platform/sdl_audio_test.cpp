@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/Resources.h"
@@ -35,14 +36,22 @@ TEST(SdlAudio, EveryNamedSoundIsMadeLoadsAndPlaysOnTheDummyDriver) {
         for (const char* f : effects) {
             int id = audio.LoadEffect(f);
             EXPECT_GT(id, 0) << f;
-            // Decoded sounds stay loaded all game: each keeps no more memory than its samples.
-            if (const Mix_Chunk* chunk = audio.Effect(id)) {
-                EXPECT_GT(chunk->alen, 0u) << f;
-                EXPECT_LE(malloc_usable_size(chunk->abuf), chunk->alen + 4096 + 64) << f;
-            }
+            EXPECT_EQ(audio.Decoded(id), nullptr) << f << ": decoded before it is played";
             EXPECT_GT(audio.PlayEffect(id, 0.1f, 0.1f, 1, 0, 1.f), 0) << f;
+            // Decoded sounds stay loaded all game: each keeps no more memory than its samples.
+            const Mix_Chunk* chunk = audio.Decoded(id);
+            ASSERT_NE(chunk, nullptr) << f;
+            EXPECT_GT(chunk->alen, 0u) << f;
+            EXPECT_LE(malloc_usable_size(chunk->abuf), chunk->alen + 4096 + 64) << f;
         }
         EXPECT_LE(audio.LoadEffect("../settings.json"), 0);  // nothing outside the sounds folder
+        EXPECT_LE(audio.LoadEffect("Missing.wav"), 0);
+        // A file that is no sound is found when first played: silent, then and after.
+        std::ofstream(assets / "sounds" / "Broken.wav") << "not a sound";
+        const int broken = audio.LoadEffect("Broken.wav");
+        EXPECT_EQ(audio.PlayEffect(broken, 0.1f, 0.1f, 1, 0, 1.f), 0);
+        EXPECT_EQ(audio.PlayEffect(broken, 0.1f, 0.1f, 1, 0, 1.f), 0);
+        EXPECT_EQ(audio.Decoded(broken), nullptr);
         EXPECT_GE(audio.LoadMusic("Bgm.wav", true, false), 0);
         audio.SetMusicLooping(true);
         audio.SeekMusic(0);

@@ -75,7 +75,8 @@ SdlAudio::~SdlAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    for (auto& [id, chunk] : effects_) Mix_FreeChunk(chunk);
+    for (auto& [id, e] : effects_)
+        if (e.chunk) Mix_FreeChunk(e.chunk);
     if (music_) Mix_FreeMusic(music_);
     Mix_CloseAudio();
     Mix_Quit();
@@ -90,25 +91,41 @@ void SdlAudio::CreateEffectPool(int maxStreams) {
 
 int SdlAudio::LoadEffect(const std::string& fileName) {
     if (!open_) return -1;
-    std::string path = SoundPath(fileName);
-    Mix_Chunk* chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-        engine::Debug::Log("Cannot load sound " + fileName + ": " + Mix_GetError());
+    // Only the file is checked here; it is decoded when first played, so a sound the game never
+    // plays in a session (the finish, stars not reached) costs no memory.
+    const std::string path = SoundPath(fileName);
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+        engine::Debug::Log("Cannot load sound " + fileName + ": no such file in the sounds folder");
         return -1;
+    }
+    int id = nextId_++;
+    effects_[id] = Effect{fileName, path, nullptr, false};
+    return id;
+}
+
+Mix_Chunk* SdlAudio::Decoded(Effect& e) {
+    if (e.chunk || e.failed) return e.chunk;
+    e.chunk = Mix_LoadWAV(e.path.c_str());
+    if (!e.chunk) {
+        e.failed = true;  // said once; the sound stays silent
+        engine::Debug::Log("Cannot load sound " + e.name + ": " + Mix_GetError());
+        return nullptr;
     }
     // The mixer converts a sound to the device's format in a buffer with room for every step of the
     // conversion (twice the result for a mono sound); the spare room is handed back.
-    if (chunk->allocated && chunk->alen > 0)
-        if (auto* tight = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen))) chunk->abuf = tight;
-    int id = nextId_++;
-    effects_[id] = chunk;
-    return id;
+    if (e.chunk->allocated && e.chunk->alen > 0)
+        if (auto* tight = static_cast<Uint8*>(SDL_realloc(e.chunk->abuf, e.chunk->alen)))
+            e.chunk->abuf = tight;
+    return e.chunk;
 }
 
 int SdlAudio::PlayEffect(int id, float leftVolume, float rightVolume, int, int loop, float) {
     auto it = effects_.find(id);
     if (!open_ || poolSize_ == 0 || it == effects_.end()) return 0;
-    const int channel = Mix_PlayChannel(-1, it->second, loop);
+    Mix_Chunk* chunk = Decoded(it->second);
+    if (!chunk) return 0;
+    const int channel = Mix_PlayChannel(-1, chunk, loop);
     if (channel < 0) return 0;
     const int stream = channel + 1;
     SetStreamVolume(stream, leftVolume, rightVolume);
@@ -129,17 +146,19 @@ void SdlAudio::SetStreamVolume(int streamId, float leftVolume, float rightVolume
     }
 }
 
-const Mix_Chunk* SdlAudio::Effect(int id) const {
+const Mix_Chunk* SdlAudio::Decoded(int id) const {
     auto it = effects_.find(id);
-    return it == effects_.end() ? nullptr : it->second;
+    return it == effects_.end() ? nullptr : it->second.chunk;
 }
 
 void SdlAudio::UnloadEffect(int id) {
     auto it = effects_.find(id);
     if (it == effects_.end()) return;
-    for (int c = 0; c < poolSize_; ++c)
-        if (Mix_GetChunk(c) == it->second) Mix_HaltChannel(c);
-    Mix_FreeChunk(it->second);
+    if (Mix_Chunk* chunk = it->second.chunk) {
+        for (int c = 0; c < poolSize_; ++c)
+            if (Mix_GetChunk(c) == chunk) Mix_HaltChannel(c);
+        Mix_FreeChunk(chunk);
+    }
     effects_.erase(it);
 }
 

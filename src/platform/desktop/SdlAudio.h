@@ -35,8 +35,9 @@ public:
     int PlayEffect(int id, float leftVolume, float rightVolume, int priority, int loop, float rate) override;
     void SetStreamVolume(int streamId, float leftVolume, float rightVolume) override;
     void UnloadEffect(int id) override;
-    // The decoded sound of a loaded effect; null for any other id.
-    const Mix_Chunk* Effect(int id) const;
+    // The decoded sound of a loaded effect, decoded when first played; null before that and for any
+    // other id.
+    const Mix_Chunk* Decoded(int id) const;
     void ReleaseEffectPool() override;
 
     int LoadMusic(const std::string& fileName, bool async, bool playInBackground) override;
@@ -52,7 +53,13 @@ private:
     bool muted_ = false;
     int poolSize_ = 0;
     int nextId_ = 1;
-    std::map<int, Mix_Chunk*> effects_;
+    struct Effect {
+        std::string name, path;
+        Mix_Chunk* chunk = nullptr;  // decoded at the first play
+        bool failed = false;         // could not be decoded: silent from then on
+    };
+    Mix_Chunk* Decoded(Effect& e);
+    std::map<int, Effect> effects_;
     Mix_Music* music_ = nullptr;
     bool musicLoop_ = false;
     int musicSeekMs_ = 0;           // where the next start begins
