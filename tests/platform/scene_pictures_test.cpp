@@ -32,5 +32,22 @@ TEST(ScenePicturesTest, EveryPictureOfThePlaySceneIsPainted) {
     }
 }
 
+// Pictures are painted a strip of rows at a time to bound the painter's memory; however the rows are
+// cut, every pixel is the one painted with the whole picture at once.
+TEST(ScenePicturesTest, PaintingInStripsChangesNoPixel) {
+    for (const std::string& name : vozi::platform::PictureNames()) {
+        SCOPED_TRACE(name);
+        const vozi::platform::Picture whole = vozi::platform::PaintPicture(name, 1 << 20);
+        ASSERT_FALSE(whole.empty());
+        ASSERT_EQ(whole.rgba.size(), static_cast<size_t>(whole.width) * whole.height * 4);
+        for (int rows : {64, 7}) {
+            const vozi::platform::Picture strips = vozi::platform::PaintPicture(name, rows);
+            EXPECT_EQ(strips.width, whole.width);
+            EXPECT_EQ(strips.height, whole.height);
+            EXPECT_TRUE(strips.rgba == whole.rgba) << rows << " rows at a time";
+        }
+    }
+}
+
 }  // namespace
 #endif

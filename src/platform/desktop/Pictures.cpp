@@ -22,17 +22,28 @@ float Smooth(float e0, float e1, float x) {
     return t * t * (3 - 2 * t);
 }
 
+// The rows of a picture painted at one go, from `begin` up to `end`.
+struct Rows {
+    int begin = 0, end = 0;
+};
+
 // A small painter over a float canvas: shapes are signed distances in pixels, blended with one
-// pixel of soft edge.
+// pixel of soft edge. It holds only the rows it is asked for, so that a picture can be painted in
+// strips (a backdrop's whole float canvas would be 3.7 MB); every pixel comes out the same.
 class Canvas {
 public:
-    Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h * 4, 0.f) {}
+    Canvas(int w, int h, Rows rows)
+        : w_(w),
+          h_(h),
+          y0_(std::clamp(rows.begin, 0, h)),
+          y1_(std::clamp(rows.end, y0_, h)),
+          px_(static_cast<size_t>(w) * static_cast<size_t>(y1_ - y0_) * 4, 0.f) {}
     int w() const { return w_; }
     int h() const { return h_; }
 
     void Blend(int x, int y, Rgb c, float a) {
-        if (x < 0 || y < 0 || x >= w_ || y >= h_ || a <= 0) return;
-        float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
+        if (x < 0 || y < y0_ || x >= w_ || y >= y1_ || a <= 0) return;
+        float* p = &px_[(static_cast<size_t>(y - y0_) * w_ + x) * 4];
         a = Clamp01(a);
         const float outA = a + p[3] * (1 - a);
         if (outA <= 0) return;
@@ -48,9 +59,9 @@ public:
     void Region(float x0, float y0, float x1, float y1,
                 const std::function<void(float, float, Rgb&, float&)>& f) {
         const int ix0 = std::max(0, static_cast<int>(std::floor(x0))),
-                  iy0 = std::max(0, static_cast<int>(std::floor(y0)));
+                  iy0 = std::max(y0_, static_cast<int>(std::floor(y0)));
         const int ix1 = std::min(w_, static_cast<int>(std::ceil(x1))),
-                  iy1 = std::min(h_, static_cast<int>(std::ceil(y1)));
+                  iy1 = std::min(y1_, static_cast<int>(std::ceil(y1)));
         for (int y = iy0; y < iy1; ++y)
             for (int x = ix0; x < ix1; ++x) {
                 Rgb c{0, 0, 0};
@@ -114,6 +125,7 @@ public:
         return std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - r;
     }
 
+    // The painted rows only, in a picture of the whole size.
     Picture Done() const {
         Picture p;
         p.width = w_;
@@ -126,6 +138,7 @@ public:
 
 private:
     int w_, h_;
+    int y0_, y1_;  // the rows held
     std::vector<float> px_;
 };
 
@@ -166,8 +179,8 @@ void Ridge(Canvas& c, float base, float amp, float freq, float phase, Rgb colour
 }
 
 // World 1: a red dusk over desert mesas.
-Picture RedDusk() {
-    Canvas c(360, 640);
+Picture RedDusk(Rows rows) {
+    Canvas c(360, 640, rows);
     VerticalGradient(c, {{0, Hex(0x3a0a22)},
                          {0.35f, Hex(0x8e1c34)},
                          {0.62f, Hex(0xe2523f)},
@@ -193,8 +206,8 @@ Picture RedDusk() {
 }
 
 // World 2: a night sky full of stars, with a crescent moon.
-Picture StarSky() {
-    Canvas c(360, 640);
+Picture StarSky(Rows rows) {
+    Canvas c(360, 640, rows);
     VerticalGradient(c,
                      {{0, Hex(0x070a24)}, {0.45f, Hex(0x15195a)}, {0.8f, Hex(0x3b2a7a)}, {1, Hex(0x6a3f8f)}});
     // The milky way: a faint band across.
@@ -239,8 +252,8 @@ void PineTree(Canvas& c, float x, float baseY, float height, Rgb colour) {
 }
 
 // World 3: a forest of pines in the morning mist.
-Picture Forest() {
-    Canvas c(360, 640);
+Picture Forest(Rows rows) {
+    Canvas c(360, 640, rows);
     VerticalGradient(c,
                      {{0, Hex(0x8fd3c8)}, {0.4f, Hex(0xc9ecd2)}, {0.62f, Hex(0x9fd39a)}, {1, Hex(0x2f6b3f)}});
     c.Glow(90, 170, 160, Hex(0xfffbe0), 0.6f);
@@ -266,8 +279,8 @@ Picture Forest() {
 }
 
 // World 4: deep water with drifting jellyfish and light from the surface.
-Picture DeepSea() {
-    Canvas c(360, 640);
+Picture DeepSea(Rows rows) {
+    Canvas c(360, 640, rows);
     VerticalGradient(c,
                      {{0, Hex(0x2aa7c9)}, {0.3f, Hex(0x13658f)}, {0.7f, Hex(0x0b2f5c)}, {1, Hex(0x061536)}});
     for (int i = 0; i < 5; ++i) {  // rays of light from above
@@ -317,7 +330,7 @@ Picture DeepSea() {
 }
 
 // A checkpoint digit: seven rounded bars, dark, on a clear ground.
-Picture Digit(int d) {
+Picture Digit(int d, Rows rows) {
     //  -a-
     // f   b
     //  -g-
@@ -325,7 +338,7 @@ Picture Digit(int d) {
     //  -d-
     static const char* kSegments[] = {"abcdef", "bc",     "abged", "abgcd",   "fgbc",
                                       "afgcd",  "afgedc", "abc",   "abcdefg", "abcdfg"};
-    Canvas c(48, 72);
+    Canvas c(48, 72, rows);
     const float l = 11, r = 37, t = 9, m = 36, b = 63, w = 4.2f, gap = 3;
     const Rgb ink = Hex(0x1e2238);
     for (const char* s = kSegments[d]; *s; ++s) switch (*s) {
@@ -357,8 +370,8 @@ Picture Digit(int d) {
 const Rgb kWhite{1, 1, 1};
 
 // A flame: a round bottom drawn up into a point, with a brighter heart.
-Picture Flame() {
-    Canvas c(48, 64);
+Picture Flame(Rows rows) {
+    Canvas c(48, 64, rows);
     auto flame = [](float cx, float cy, float r, float tipY) {
         return [=](float x, float y) {
             float round = std::hypot(x - cx, y - cy) - r;
@@ -375,16 +388,16 @@ Picture Flame() {
 }
 
 // A plate for buttons and masks; `decor` adds what makes it that plate.
-Picture Plate(float shade, const std::function<void(Canvas&)>& decor = {}) {
-    Canvas c(128, 64);
+Picture Plate(Rows rows, float shade, const std::function<void(Canvas&)>& decor = {}) {
+    Canvas c(128, 64, rows);
     c.RoundRect(0, 0, 128, 64, 12, Rgb{shade, shade, shade});
     c.RoundRect(4, 3, 124, 24, 9, kWhite, 0.12f);  // a soft shine along the top
     if (decor) decor(c);
     return c.Done();
 }
 
-Picture Ticket() {
-    Canvas c(72, 52);
+Picture Ticket(Rows rows) {
+    Canvas c(72, 52, rows);
     c.Shape(0, 0, 72, 52, kWhite, 1, [](float x, float y) {
         float body = Canvas::RoundRectDistance(x, y, 1, 1, 71, 51, 6);
         float notch = std::min(std::hypot(x - 1, y - 26), std::hypot(x - 71, y - 26)) - 8;
@@ -396,8 +409,8 @@ Picture Ticket() {
 }
 
 // A five-pointed star, filled, or as a ring of its outline for a star not chosen.
-Picture RateStar(bool filled) {
-    Canvas c(64, 64);
+Picture RateStar(bool filled, Rows rows) {
+    Canvas c(64, 64, rows);
     auto star = [](float x, float y) {
         // Distance to a star of outer radius 30 and inner radius 13 about the middle (y down).
         const float px = x - 32, py = y - 33;
@@ -415,8 +428,8 @@ Picture RateStar(bool filled) {
 }
 
 // A level button's eye: the white, an iris in the world's colour, the pupil and a glint.
-Picture Eye(uint32_t iris) {
-    Canvas c(96, 96);
+Picture Eye(uint32_t iris, Rows rows) {
+    Canvas c(96, 96, rows);
     c.Circle(48, 48, 44, Rgb{0.12f, 0.12f, 0.16f});
     c.Circle(48, 48, 40, kWhite);
     c.Circle(48, 50, 24, Hex(iris));
@@ -427,7 +440,7 @@ Picture Eye(uint32_t iris) {
 
 struct Entry {
     const char* name;
-    Picture (*paint)();
+    Picture (*paint)(Rows);
 };
 const Entry kPictures[] = {
     {"bg_red", RedDusk},
@@ -436,14 +449,14 @@ const Entry kPictures[] = {
     {"bg_jellyfish", DeepSea},
     {"fire", Flame},
     {"ticket", Ticket},
-    {"eye_blue", [] { return Eye(0x2f7de1); }},
-    {"eye_green", [] { return Eye(0x2fb35a); }},
-    {"eye_red", [] { return Eye(0xe2483a); }},
-    {"eye_yellow", [] { return Eye(0xf2b705); }},
-    {"eye_purple", [] { return Eye(0x8e3ad6); }},
+    {"eye_blue", [](Rows r) { return Eye(0x2f7de1, r); }},
+    {"eye_green", [](Rows r) { return Eye(0x2fb35a, r); }},
+    {"eye_red", [](Rows r) { return Eye(0xe2483a, r); }},
+    {"eye_yellow", [](Rows r) { return Eye(0xf2b705, r); }},
+    {"eye_purple", [](Rows r) { return Eye(0x8e3ad6, r); }},
     {"lock",
-     [] {
-         return Plate(0.9f, [](Canvas& c) {  // hatched: not yet open
+     [](Rows r) {
+         return Plate(r, 0.9f, [](Canvas& c) {  // hatched: not yet open
              for (int i = -4; i < 12; ++i) {
                  const float x0 = 12.f * i;
                  c.Shape(0, 0, 128, 64, Rgb{0.72f, 0.72f, 0.72f}, 0.7f, [x0](float x, float y) {
@@ -454,19 +467,19 @@ const Entry kPictures[] = {
          });
      }},
     {"raffle",
-     [] {
-         return Plate(0.86f, [](Canvas& c) {  // wrapped as a present
+     [](Rows r) {
+         return Plate(r, 0.86f, [](Canvas& c) {  // wrapped as a present
              c.RoundRect(56, 0, 72, 64, 2, kWhite, 0.55f);
              c.Circle(52, 9, 7, kWhite, 0.7f);
              c.Circle(76, 9, 7, kWhite, 0.7f);
          });
      }},
-    {"store", [] { return Plate(1.f); }},
-    {"star_rate_on", [] { return RateStar(true); }},
-    {"star_rate_off", [] { return RateStar(false); }},
+    {"store", [](Rows r) { return Plate(r, 1.f); }},
+    {"star_rate_on", [](Rows r) { return RateStar(true, r); }},
+    {"star_rate_off", [](Rows r) { return RateStar(false, r); }},
     {"tutorial",
-     [] {  // the board a tutorial plays on: a faint grid of cells
-         return Plate(1.f, [](Canvas& c) {
+     [](Rows r) {  // the board a tutorial plays on: a faint grid of cells
+         return Plate(r, 1.f, [](Canvas& c) {
              for (int x = 0; x < 6; ++x)
                  for (int y = 0; y < 3; ++y)
                      c.RoundRect(8 + 20.f * x, 8 + 18.f * y, 24 + 20.f * x, 22 + 18.f * y, 3,
@@ -477,12 +490,22 @@ const Entry kPictures[] = {
 
 }  // namespace
 
-Picture PaintPicture(const std::string& name) {
+Picture PaintPicture(const std::string& name, int stripRows) {
+    std::function<Picture(Rows)> paint;
     for (const Entry& e : kPictures)
-        if (name == e.name) return e.paint();
-    if (name.size() == 7 && name.rfind("digit_", 0) == 0 && name[6] >= '0' && name[6] <= '9')
-        return Digit(name[6] - '0');
-    return {};
+        if (name == e.name) paint = e.paint;
+    if (!paint && name.size() == 7 && name.rfind("digit_", 0) == 0 && name[6] >= '0' && name[6] <= '9')
+        paint = [d = name[6] - '0'](Rows r) { return Digit(d, r); };
+    if (!paint) return {};
+    // Strip by strip, each painted with all of the picture's shapes.
+    const int kStrip = std::max(1, stripRows);
+    Picture whole = paint({0, kStrip});
+    whole.rgba.reserve(static_cast<size_t>(whole.width) * static_cast<size_t>(whole.height) * 4);
+    for (int y = kStrip; y < whole.height; y += kStrip) {
+        const Picture strip = paint({y, y + kStrip});
+        whole.rgba.insert(whole.rgba.end(), strip.rgba.begin(), strip.rgba.end());
+    }
+    return whole;
 }
 
 const std::vector<std::string>& PictureNames() {

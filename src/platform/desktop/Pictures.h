@@ -15,8 +15,9 @@ struct Picture {
     const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
-// The picture of that name, or an empty picture for a name the game does not paint.
-Picture PaintPicture(const std::string& name);
+// The picture of that name, or an empty picture for a name the game does not paint. It is painted
+// `stripRows` rows at a time, which bounds the painter's memory and changes no pixel.
+Picture PaintPicture(const std::string& name, int stripRows = 64);
 
 // Every name PaintPicture knows.
 const std::vector<std::string>& PictureNames();
