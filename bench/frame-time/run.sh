@@ -11,6 +11,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 vozi="${1:-$here/../../build/release/src/vozi}"
 floor="${2:-$here/../../build/release/bench/vozi_frame_floor}"
+# The game loads its sounds as a player's does (scripts/play.sh makes them the same way).
+[ -f "$here/../../assets/sounds/Bgm.wav" ] || "$here/../../tools/sounds/make-sounds.sh" >/dev/null
 work="$(mktemp -d)"
 trap 'kill "${xvfb:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
