@@ -170,7 +170,9 @@ void PhysicsWorld::Impl::MixDigest() {
     }
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance) {
+namespace {
+// A ray's direction made unit length; nothing (and a log line) for a ray that cannot be cast.
+std::optional<Vector3> RayDirection(Vector3 origin, Vector3 direction, float maxDistance) {
     if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
         Debug::Log("Physics.Raycast was given a position, direction or distance that is not a number");
         return std::nullopt;
@@ -184,8 +186,22 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
         Debug::Log("Physics.Raycast was given a negative distance " + std::to_string(maxDistance));
         return std::nullopt;
     }
+    return direction / len;
+}
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance) {
+    const auto dir = RayDirection(origin, direction, maxDistance);
+    if (!dir) return std::nullopt;
     if (!impl_->StillInSync()) impl_->Sync(gravity_, false);
-    return impl_->Raycast(origin, direction / len, maxDistance);
+    return impl_->Raycast(origin, *dir, maxDistance);
+}
+
+bool PhysicsWorld::RaycastAny(Vector3 origin, Vector3 direction, float maxDistance) {
+    const auto dir = RayDirection(origin, direction, maxDistance);
+    if (!dir) return false;
+    if (!impl_->StillInSync()) impl_->Sync(gravity_, false);
+    return impl_->RaycastAny(origin, *dir, maxDistance);
 }
 
 int PhysicsWorld::OverlapCount() const { return static_cast<int>(impl_->overlaps.size()); }
@@ -213,6 +229,9 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 std::optional<RaycastHit> Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance) {
     return Engine::Current().Ensure<PhysicsWorld>().Raycast(origin, direction, maxDistance);
+}
+bool Physics::RaycastAny(Vector3 origin, Vector3 direction, float maxDistance) {
+    return Engine::Current().Ensure<PhysicsWorld>().RaycastAny(origin, direction, maxDistance);
 }
 Vector3 Physics::gravity() { return Engine::Current().Ensure<PhysicsWorld>().gravity(); }
 void Physics::SetGravity(Vector3 g) { Engine::Current().Ensure<PhysicsWorld>().SetGravity(g); }

@@ -117,6 +117,9 @@ public:
     // is any collider the ray starts inside. Nothing for a zero direction or bad numbers.
     static std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction,
                                              float maxDistance = kInfinity);
+    // Whether Raycast would find anything, for callers that only ask if there is ground below:
+    // it stops at the first solid collider the ray meets instead of looking for the nearest.
+    static bool RaycastAny(Vector3 origin, Vector3 direction, float maxDistance = kInfinity);
 
     static Vector3 gravity();
     static void SetGravity(Vector3 g);
@@ -138,6 +141,7 @@ public:
     void SetGravity(Vector3 g);
 
     std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance);
+    bool RaycastAny(Vector3 origin, Vector3 direction, float maxDistance);
     void SyncTransforms();
 
     // Bodies and colliders register themselves when they are added to an object.

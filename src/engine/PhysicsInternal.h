@@ -204,6 +204,9 @@ struct PhysicsWorld::Impl {
     };
     std::vector<RayTarget> rayTargets;
     uint64_t rayTargetsSyncs = 0, rayTargetsStamp = 0;
+    // Where the last ray that only asked for any hit found one: the next such ray starts looking
+    // there (things cast from one after another mostly stand on neighbouring cells).
+    size_t anyHitStart = 0;
 
     ~Impl() {
         for (auto& c : colliders) RemoveObject(*c);
@@ -244,6 +247,7 @@ struct PhysicsWorld::Impl {
     void TriggerPass();
     void MixDigest();
     std::optional<RaycastHit> Raycast(Vector3 o, Vector3 d, float maxDistance);
+    bool RaycastAny(Vector3 o, Vector3 d, float maxDistance);
     void GatherRayTargets();
 };
 

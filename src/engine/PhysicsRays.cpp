@@ -23,6 +23,16 @@ struct RayBest {
         }
     }
 };
+
+// Whether the ray may meet the target's bounding sphere within maxDistance; the exact test decides.
+inline bool MayHit(Vector3 center, float r, Vector3 o, Vector3 d, float maxDistance) {
+    const Vector3 oc = center - o;
+    const float dd = Vector3::Dot(oc, oc);
+    const float along = Vector3::Dot(oc, d);
+    if (dd - along * along > r * r + 1e-5f * dd) return false;  // passes the line too far off
+    const float slack = 1e-5f * (std::fabs(along) + r);
+    return along >= -r - slack && along - r - slack <= maxDistance;
+}
 }  // namespace
 
 void PhysicsWorld::Impl::GatherRayTargets() {
@@ -52,15 +62,8 @@ std::optional<RaycastHit> PhysicsWorld::Impl::Raycast(Vector3 o, Vector3 d, floa
     // walk of the broadphase tree; the exact test decides, and the nearest hit (the older collider
     // on a tie) wins whatever the order.
     if (rayTargetsSyncs != syncs || rayTargetsStamp != lastWorldStamp) GatherRayTargets();
-    for (const RayTarget& t : rayTargets) {
-        const Vector3 oc = t.center - o;
-        const float dd = Vector3::Dot(oc, oc);
-        const float r = t.radius;
-        const float along = Vector3::Dot(oc, d);
-        if (dd - along * along > r * r + 1e-5f * dd) continue;  // passes the line too far off
-        const float slack = 1e-5f * (std::fabs(along) + r);
-        if (along >= -r - slack && along - r - slack <= maxDistance) cb.Test(t.collider);
-    }
+    for (const RayTarget& t : rayTargets)
+        if (MayHit(t.center, t.radius, o, d, maxDistance)) cb.Test(t.collider);
     if (!cb.best) return std::nullopt;
     RaycastHit hit;
     hit.collider = cb.best->collider;
@@ -71,6 +74,26 @@ std::optional<RaycastHit> PhysicsWorld::Impl::Raycast(Vector3 o, Vector3 d, floa
     hit.point = o + d * cb.bestT;
     hit.normal = cb.bestNormal;
     return hit;
+}
+
+bool PhysicsWorld::Impl::RaycastAny(Vector3 o, Vector3 d, float maxDistance) {
+    // The same candidates and the same exact test as Raycast, so a hit is found exactly when
+    // Raycast finds one; which one comes first does not matter, so the loop may start anywhere.
+    if (rayTargetsSyncs != syncs || rayTargetsStamp != lastWorldStamp) GatherRayTargets();
+    const size_t n = rayTargets.size();
+    if (anyHitStart >= n) anyHitStart = 0;
+    for (size_t k = 0, i = anyHitStart; k < n; ++k, i = i + 1 == n ? 0 : i + 1) {
+        const RayTarget& t = rayTargets[i];
+        if (!MayHit(t.center, t.radius, o, d, maxDistance)) continue;
+        const ColliderRecord* c = t.collider;
+        if (!c->live || c->collider->isTrigger) continue;
+        Vector3 normal;
+        if (RayShape(c->world, o, d, maxDistance, normal)) {
+            anyHitStart = i;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace engine

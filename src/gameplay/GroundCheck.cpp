@@ -23,7 +23,7 @@ bool FallWhenGroundGone(engine::GameObject* self, float rayLength, float fallSpe
     // A body that moves (knocked away by the ball, or already falling) is left alone. The velocity
     // field is read rather than the body kind: a kinematic body given a fall speed is not at rest.
     if (!own || engine::Vector3::Dot(own->velocity, own->velocity) >= kRestSpeed * kRestSpeed) return false;
-    if (engine::Physics::Raycast(self->transform()->position(), engine::Vector3::Down(), rayLength))
+    if (engine::Physics::RaycastAny(self->transform()->position(), engine::Vector3::Down(), rayLength))
         return false;
     own->velocity = {0, -fallSpeed, 0};
     if (auto* body = self->GetComponentInParent<engine::Rigidbody>()) body->useGravity = true;
