@@ -412,6 +412,7 @@ TEST(PhysicsRaycast, SeesEveryKindOfChangeMadeSinceTheLastRay) {
         e.RunFor(0.05, kFrame);
         ASSERT_TRUE(Physics::Raycast({1.3f, 5, 0}, Vector3::Down(), 30).has_value());
         c.change(holder, plat);
+        EXPECT_EQ(Physics::RaycastAny({1.3f, 5, 0}, Vector3::Down(), 30), c.after != kMiss);
         auto hit = Physics::Raycast({1.3f, 5, 0}, Vector3::Down(), 30);
         ASSERT_EQ(hit.has_value(), c.after != kMiss);
         if (hit) {
@@ -464,6 +465,57 @@ TEST(PhysicsRaycast, RaysRightAfterAStepSeeBodiesWhereTheStepLeftThem) {
     EXPECT_LT(box->transform()->position().y, -1.f);  // it did fall
 }
 
+// A ray that only asks whether anything is there answers as the nearest-hit ray does, whatever it
+// met before: it starts looking where the last such ray found something, and that place may have
+// gone, moved or turned into something a ray passes through since.
+TEST(PhysicsRaycast, AnyHitAgreesWithTheNearestHitThroughChanges) {
+    Engine e;
+    std::vector<GameObject*> row;
+    for (int i = 0; i < 8; ++i) row.push_back(Platform("p" + std::to_string(i), {4.f * i, 0, 0}));
+    Platform("ground", {14, -6, 0}, {40, 1, 2}, false);  // static, below the whole row
+    e.RunFor(0.05, kFrame);
+    struct Ray {
+        Vector3 origin;
+        Vector3 dir;
+        float maxDistance;
+    };
+    const Ray rays[] = {
+        {{0, 5, 0}, Vector3::Down(), 30},     {{28, 5, 0}, Vector3::Down(), 30},
+        {{2, 5, 0}, Vector3::Down(), 30},     {{2, 5, 0}, Vector3::Down(), 6},  // over a gap, short
+        {{4, 5, 0}, Vector3::Down(), 5},      {{8, 5, 0}, Vector3::Down(), 5},
+        {{12, 0, 0}, Vector3::Down(), 30},    // starts inside a platform: the ground below
+        {{-20, 5, 0}, Vector3::Down(), 30},   {{-5, 0, 0}, {1, 0, 0}, 100},     // along the row
+        {{16, 5, 0}, {0, -1, 0.01f}, 4.4f},  {{16, 5, 0}, {0, -1, 0.01f}, 4.6f},
+    };
+    auto agree = [&](const std::string& when) {
+        for (const Ray& r : rays) {
+            SCOPED_TRACE(when + ", ray from x = " + std::to_string(r.origin.x));
+            // Each ray twice: once after some other ray found something, once after itself.
+            for (int k = 0; k < 2; ++k)
+                EXPECT_EQ(Physics::RaycastAny(r.origin, r.dir, r.maxDistance),
+                          Physics::Raycast(r.origin, r.dir, r.maxDistance).has_value());
+        }
+    };
+    agree("at first");
+    EXPECT_TRUE(Physics::RaycastAny({28, 5, 0}, Vector3::Down(), 1e9f));  // the last of the row
+    Object::Destroy(row[7]);
+    Object::Destroy(row[6]);
+    e.Frame(kFrame);
+    agree("with the last two gone");
+    EXPECT_FALSE(Physics::RaycastAny({28, 5, 0}, Vector3::Down(), 5.f));
+    row[0]->transform()->SetLocalPosition({0, 0, 10});
+    row[1]->GetComponent<BoxCollider>()->enabled = false;
+    row[2]->GetComponent<BoxCollider>()->isTrigger = true;
+    row[3]->SetActive(false);
+    agree("with platforms moved, disabled, made triggers, deactivated");
+    EXPECT_FALSE(Physics::RaycastAny({0, 5, 0}, Vector3::Down(), 5.f));
+    Platform("new", {0, 0, 0});
+    agree("with a new platform");
+    EXPECT_TRUE(Physics::RaycastAny({0, 5, 0}, Vector3::Down(), 5.f));
+    e.RunFor(0.05, kFrame);
+    agree("after steps");
+}
+
 TEST(PhysicsRaycast, BadRaysAreLoggedAndMiss) {
     Engine e;
     Platform("plat", {0, 0, 0});
@@ -481,7 +533,8 @@ TEST(PhysicsRaycast, BadRaysAreLoggedAndMiss) {
     for (const auto& c : cases) {
         LogCapture log;
         EXPECT_FALSE(Physics::Raycast(c.origin, c.dir, c.maxDistance).has_value());
-        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_FALSE(Physics::RaycastAny(c.origin, c.dir, c.maxDistance));
+        EXPECT_EQ(log.Lines().size(), 2u);
     }
 }
 
