@@ -91,6 +91,7 @@ struct ColliderRecord {
     bool seenEnabled = false, seenTrigger = false;
     Vector3 seenCenter, seenSize;
     float seenRadius = 0;
+    size_t seenIndex = SIZE_MAX;  // the record's entry in the world's packed seen fields
 };
 
 struct BodyRecord {
@@ -194,6 +195,20 @@ struct PhysicsWorld::Impl {
         uint64_t transforms = 0, activation = 0, registrations = 0, generation = 0;
     } lastSync;
     uint64_t syncs = 0;  // bumped at the end of every sync
+    // The fields of every collider as its last full look saw them, packed for the check a ray
+    // makes before it trusts the world. A fresh look writes its collider's entry; the whole list
+    // is built again after colliders came or went.
+    struct SeenFields {
+        const Collider* collider;
+        Vector3 center, size;
+        float radius;
+        bool trigger, enabled, sphere;
+    };
+    std::vector<SeenFields> seenFields;
+    bool allSeen = false;  // every collider had a full look when seenFields was built
+    uint64_t looks = 0;    // bumped whenever a look could not write its entry in place
+    uint64_t seenFieldsLooks = 0, seenFieldsRegistrations = 0;
+    void PackSeenFields();
     // What a ray cast may hit, packed for the loop over them: every solid collider of a body in
     // the world and every static collider, with the bounding sphere of its place. Built again
     // when a sync ran or a collider's place changed since it was built.

@@ -29,6 +29,21 @@ void PhysicsWorld::Impl::Sync(Vector3 gravity, bool forStep) {
     lastSync = {true, Transform::watchedChangeCount(), GameObject::activationVersion(), registrations,
                 bodyGeneration};
     ++syncs;
+    if (seenFieldsLooks != looks || seenFieldsRegistrations != registrations || seenFields.empty())
+        PackSeenFields();
+}
+
+void PhysicsWorld::Impl::PackSeenFields() {
+    seenFields.clear();
+    allSeen = true;
+    for (const auto& c : colliders) {
+        if (!c->seen) allSeen = false;
+        c->seenIndex = seenFields.size();
+        seenFields.push_back({c->collider, c->seenCenter, c->seenSize, c->seenRadius, c->seenTrigger,
+                              c->seenEnabled, c->sphere});
+    }
+    seenFieldsLooks = looks;
+    seenFieldsRegistrations = registrations;
 }
 
 bool PhysicsWorld::Impl::StillInSync() const {
@@ -36,10 +51,15 @@ bool PhysicsWorld::Impl::StillInSync() const {
         lastSync.activation != GameObject::activationVersion() || lastSync.registrations != registrations ||
         lastSync.generation != bodyGeneration)
         return false;
-    for (const auto& c : colliders) {
-        if (!c->seen || c->collider->isTrigger != c->seenTrigger) return false;
-        // A trigger stays out of every ray whatever its other fields.
-        if (!c->seenTrigger && !FieldsAsSeen(*c)) return false;
+    if (!allSeen || seenFieldsLooks != looks || seenFieldsRegistrations != registrations) return false;
+    for (const SeenFields& f : seenFields) {
+        const Collider* col = f.collider;
+        if (col->isTrigger != f.trigger) return false;
+        if (f.trigger) continue;  // a trigger stays out of every ray whatever its other fields
+        if (col->enabled != f.enabled || !SameBits(col->center, f.center)) return false;
+        if (f.sphere ? !SameBits(static_cast<const SphereCollider*>(col)->radius, f.radius)
+                     : !SameBits(static_cast<const BoxCollider*>(col)->size, f.size))
+            return false;
     }
     return true;
 }
@@ -86,6 +106,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
     }
     LookAtCollider(c);
     const Collider* col = c.collider;
+    const bool firstLook = !c.seen;
     c.seen = true;
     c.seenGeneration = bodyGeneration;
     c.seenActivation = GameObject::activationVersion();
@@ -97,6 +118,12 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& c) {
     else
         c.seenSize = static_cast<const BoxCollider*>(col)->size;
     c.seenPose = col->transform()->poseVersion();
+    if (!firstLook && seenFieldsRegistrations == registrations && c.seenIndex < seenFields.size() &&
+        seenFields[c.seenIndex].collider == col)
+        seenFields[c.seenIndex] = {col,           c.seenCenter,  c.seenSize, c.seenRadius,
+                                   c.seenTrigger, c.seenEnabled, c.sphere};
+    else
+        ++looks;
 }
 
 void PhysicsWorld::Impl::LookAtCollider(ColliderRecord& c) {

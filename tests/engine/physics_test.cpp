@@ -422,6 +422,67 @@ TEST(PhysicsRaycast, SeesEveryKindOfChangeMadeSinceTheLastRay) {
     }
 }
 
+// The same, one change after another in one world: what a ray remembers of each collider's fields
+// must follow every look, not only the first.
+TEST(PhysicsRaycast, SeesFieldChangesOneAfterAnother) {
+    Engine e;
+    auto* plat = Platform("plat", {0, 0, 0});
+    auto* box = plat->GetComponent<BoxCollider>();
+    auto* ballObj = GameObject::Create("ball");
+    ballObj->transform()->SetLocalPosition({10, 0, 0});
+    auto* ball = ballObj->AddComponent<SphereCollider>();
+    e.RunFor(0.05, kFrame);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool overPlat, overBall;  // rays straight down at x = 0.8 and at x = 10.8
+    };
+    const Step steps[] = {
+        {"as built", [] {}, true, false},
+        // Each change undone while everything else is as first seen: the undo must count too.
+        {"platform shrunk",
+         [&] {
+             box->size = {0.2f, 1, 2};
+         },
+         false, false},
+        {"platform back to its first size",
+         [&] {
+             box->size = {2, 1, 2};
+         },
+         true, false},
+        {"platform made a trigger", [&] { box->isTrigger = true; }, false, false},
+        {"platform solid again", [&] { box->isTrigger = false; }, true, false},
+        {"platform disabled", [&] { box->enabled = false; }, false, false},
+        {"platform enabled again", [&] { box->enabled = true; }, true, false},
+        {"ball grown", [&] { ball->radius = 1; }, true, true},
+        {"ball back to its first size", [&] { ball->radius = 0.5f; }, true, false},
+        {"ball grown again", [&] { ball->radius = 1; }, true, true},
+        {"platform moved",
+         [&] {
+             plat->transform()->SetLocalPosition({0.5f, 0, 0});
+         },
+         true, true},
+        {"platform shrunk again",
+         [&] {
+             box->size = {0.2f, 1, 2};
+         },
+         false, true},
+        {"platform shifted under the ray",
+         [&] {
+             box->center = {0.3f, 0, 0};
+         },
+         true, true},
+        {"ball disabled", [&] { ball->enabled = false; }, true, false},
+        {"ball enabled", [&] { ball->enabled = true; }, true, true},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.name);
+        st.change();
+        EXPECT_EQ(Physics::Raycast({0.8f, 5, 0}, Vector3::Down(), 30).has_value(), st.overPlat);
+        EXPECT_EQ(Physics::RaycastAny({10.8f, 5, 0}, Vector3::Down(), 30), st.overBall);
+    }
+}
+
 // A ray skips the sync while nothing it could hit has moved; a transform that only later comes to
 // carry a solid collider must count as soon as it does.
 TEST(PhysicsRaycast, ANewCarrierOfASolidColliderIsWatchedFromThenOn) {
@@ -480,12 +541,12 @@ TEST(PhysicsRaycast, AnyHitAgreesWithTheNearestHitThroughChanges) {
         float maxDistance;
     };
     const Ray rays[] = {
-        {{0, 5, 0}, Vector3::Down(), 30},     {{28, 5, 0}, Vector3::Down(), 30},
-        {{2, 5, 0}, Vector3::Down(), 30},     {{2, 5, 0}, Vector3::Down(), 6},  // over a gap, short
-        {{4, 5, 0}, Vector3::Down(), 5},      {{8, 5, 0}, Vector3::Down(), 5},
-        {{12, 0, 0}, Vector3::Down(), 30},    // starts inside a platform: the ground below
-        {{-20, 5, 0}, Vector3::Down(), 30},   {{-5, 0, 0}, {1, 0, 0}, 100},     // along the row
-        {{16, 5, 0}, {0, -1, 0.01f}, 4.4f},  {{16, 5, 0}, {0, -1, 0.01f}, 4.6f},
+        {{0, 5, 0}, Vector3::Down(), 30},   {{28, 5, 0}, Vector3::Down(), 30},
+        {{2, 5, 0}, Vector3::Down(), 30},   {{2, 5, 0}, Vector3::Down(), 6},  // over a gap, short
+        {{4, 5, 0}, Vector3::Down(), 5},    {{8, 5, 0}, Vector3::Down(), 5},
+        {{12, 0, 0}, Vector3::Down(), 30},  // starts inside a platform: the ground below
+        {{-20, 5, 0}, Vector3::Down(), 30}, {{-5, 0, 0}, {1, 0, 0}, 100},  // along the row
+        {{16, 5, 0}, {0, -1, 0.01f}, 4.4f}, {{16, 5, 0}, {0, -1, 0.01f}, 4.6f},
     };
     auto agree = [&](const std::string& when) {
         for (const Ray& r : rays) {
