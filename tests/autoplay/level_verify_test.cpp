@@ -59,20 +59,24 @@ TEST(VoziLevelsVerifyTest, ToolPrintsALinePerSpeedAndExitsByTheResult) {
 #ifdef VOZI_TOOLS_DIR
     const std::filesystem::path tool = std::filesystem::path(VOZI_TOOLS_DIR) / "vozi-levels" / "vozi-levels";
     if (!std::filesystem::exists(tool)) GTEST_SKIP() << tool << " is not built";
-    // A name of this process's own: other runs of the tests may share the machine's temp folder.
-    const std::filesystem::path out =
-        std::filesystem::temp_directory_path() / ("vozi_verify_test_" + std::to_string(getpid()) + ".txt");
+    // A folder of this process's own (other runs of the tests may share the machine's temp folder),
+    // removed however the test ends.
+    struct TempDir {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("vozi_verify_test_" + std::to_string(getpid()));
+        TempDir() { std::filesystem::create_directories(path); }
+        ~TempDir() { std::filesystem::remove_all(path); }
+    } dir;
+    const std::filesystem::path out = dir.path / "one.txt";
     ASSERT_EQ(std::system((tool.string() + " verify 1 --seeds 1 > " + out.string()).c_str()), 0);
     const std::string text = ReadText(out);
     for (int speed = 1; speed <= 3; ++speed)
         EXPECT_NE(text.find("level 1 speed " + std::to_string(speed) + ": pass, 1 seed"), std::string::npos)
             << text;
     // On two jobs the same lines come out, in the same order (the summary's wall time aside).
-    const std::filesystem::path out2 = std::filesystem::temp_directory_path() / "vozi_verify_test_jobs.txt";
+    const std::filesystem::path out2 = dir.path / "jobs.txt";
     ASSERT_EQ(std::system((tool.string() + " verify 1 --seeds 1 --jobs 2 > " + out2.string()).c_str()), 0);
     const std::string text2 = ReadText(out2);
-    std::filesystem::remove(out);
-    std::filesystem::remove(out2);
     EXPECT_EQ(text2.substr(0, text2.rfind(" in ")), text.substr(0, text.rfind(" in ")));
     EXPECT_NE(std::system((tool.string() + " verify 17 > /dev/null 2>&1").c_str()), 0);
     EXPECT_NE(std::system((tool.string() + " verify 1 --jobs 0 > /dev/null 2>&1").c_str()), 0);
