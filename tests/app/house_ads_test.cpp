@@ -16,6 +16,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "engine/Ui.h"
+#include "fakes/Presses.h"
 #include "platform/services/SimulatedNetworkAds.h"
 #include "platform/services/SimulatedServices.h"
 #include "scenarios/PlayWorld.h"
@@ -55,15 +56,7 @@ public:
 
     void Run(double seconds) { eng->RunFor(seconds, kFrame); }
     // A press and release at a canvas point.
-    void PressAt(engine::Vector2 p) {
-        engine::InputState& in = eng->input();
-        in.pointer = p;
-        in.pointerDown = in.pointerHeld = true;
-        eng->Frame(kFrame);
-        in.pointerHeld = false;
-        in.pointerUp = true;
-        eng->Frame(kFrame);
-    }
+    void PressAt(engine::Vector2 p) { fakes::PressAt(*eng, p, kFrame); }
     bool Click(const std::string& name) {
         engine::Button* b = engine::UiEvents::FindButton(name);
         if (!b) return false;
@@ -253,13 +246,7 @@ TEST_P(AdPauseTest, AFullScreenAdPausesTheGameUntilItCloses) {
         // The ad's close control came up on the ad's own time.
         engine::Button* close = engine::UiEvents::FindButton("HouseAdClose");
         ASSERT_NE(close, nullptr);
-        engine::InputState& in = eng.input();
-        in.pointer = close->GetComponent<engine::RectTransform>()->WorldRect().center();
-        in.pointerDown = in.pointerHeld = true;
-        eng.Frame(kFrame);
-        in.pointerHeld = false;
-        in.pointerUp = true;
-        eng.Frame(kFrame);
+        fakes::PressAt(eng, close->GetComponent<engine::RectTransform>()->WorldRect().center(), kFrame);
         EXPECT_FALSE(sdk.showing());
         EXPECT_FALSE(HouseAds::Shown("HouseAd"));
         EXPECT_FALSE(eng.paused());

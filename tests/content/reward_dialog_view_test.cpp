@@ -16,6 +16,7 @@
 #include "engine/Ui.h"
 #include "fakes/FakeAudio.h"
 #include "fakes/FakeServices.h"
+#include "fakes/Presses.h"
 #include "ui/RewardDialog.h"
 
 namespace {
@@ -71,13 +72,7 @@ struct BareScreen {
     bool Press(const std::string& button) {
         engine::Button* b = engine::UiEvents::FindButton(button);
         if (!b) return false;
-        engine::InputState& in = eng->input();
-        in.pointer = b->GetComponent<engine::RectTransform>()->WorldRect().center();
-        in.pointerDown = in.pointerHeld = true;
-        eng->Frame(1 / 60.f);
-        in.pointerHeld = false;
-        in.pointerUp = true;
-        eng->Frame(1 / 60.f);
+        fakes::PressAt(*eng, b->GetComponent<engine::RectTransform>()->WorldRect().center());
         return true;
     }
     std::vector<std::string> Sent() const {

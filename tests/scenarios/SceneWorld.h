@@ -15,6 +15,7 @@
 #include "engine/SceneManager.h"
 #include "fakes/FakeAudio.h"
 #include "fakes/FakeServices.h"
+#include "fakes/Presses.h"
 
 namespace scenarios {
 
@@ -43,15 +44,7 @@ public:
     }
     void Run(double seconds) { eng->RunFor(seconds, kFrame); }
     // A press and release at a canvas point, one frame each, as a finger does it.
-    void PressAt(engine::Vector2 p) {
-        engine::InputState& in = eng->input();
-        in.pointer = p;
-        in.pointerDown = in.pointerHeld = true;
-        eng->Frame(kFrame);
-        in.pointerHeld = false;
-        in.pointerUp = true;
-        eng->Frame(kFrame);
-    }
+    void PressAt(engine::Vector2 p) { fakes::PressAt(*eng, p, kFrame); }
     // Events sent to analytics under that name.
     std::vector<fakes::SentEvent> Events(const std::string& name) const {
         std::vector<fakes::SentEvent> out;
