@@ -117,6 +117,8 @@ struct BodyRecord {
     bool keysDirty = true;
     bool loggedMass = false;
     bool loggedVelocity = false;
+    // The last step left it where it was: kinematic, out of the world, or asleep.
+    bool stillInStep = true;
 };
 
 inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }

@@ -12,6 +12,9 @@ Vector3 MaskAxes(Vector3 v, RigidbodyConstraints c, bool rotation) {
             HasConstraint(c, fz) ? 0.f : v.z};
 }
 
+// Below this speed (squared), in units and radians a second, a body without gravity is at rest.
+constexpr float kRestSpeed2 = 1e-8f;
+
 }  // namespace
 
 void PhysicsWorld::Impl::Sync(Vector3 gravity, bool forStep) {
@@ -74,6 +77,10 @@ bool PhysicsWorld::Impl::FieldsAsSeen(const ColliderRecord& c) {
 void PhysicsWorld::Impl::SyncMoving() {
     for (auto& c : colliders)
         if (c->live && c->moving) {
+            // Under bodies that all slept through the step it is where the sync put it.
+            if (std::all_of(c->chainBodies.begin(), c->chainBodies.end(),
+                            [](const BodyRecord* b) { return !b || b->stillInStep; }))
+                continue;
             PlaceCollider(*c);
             // Nothing but the step moved it since the sync, and its place now follows the step.
             c->seenPose = c->collider->transform()->poseVersion();
@@ -355,10 +362,12 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b, Vector3 gravity, bool forStep) 
     // Follow the transform when code moved it (or the body was just added).
     Transform* t = rb->transform();
     uint64_t version = t->poseVersion();
+    bool moved = false;  // from where the last step had it
     if (!b.poseKnown || version != b.seenPose) {
         Vector3 pos = t->position();
         Quaternion rot = t->rotation();
         if (!b.poseKnown || !(pos == b.lastPos) || !(rot == b.lastRot)) {
+            moved = b.poseKnown;
             btTransform tr(ToBt(rot), ToBt(pos));
             body.setWorldTransform(tr);
             body.setInterpolationWorldTransform(tr);
@@ -375,6 +384,10 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b, Vector3 gravity, bool forStep) 
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
         body.setGravity(btVector3(0, 0, 0));
+        // Moved by code for this step: awake, so that it pushes what rests against it (and wakes
+        // it); otherwise asleep, like static things.
+        const int state = moved ? ACTIVE_TAG : ISLAND_SLEEPING;
+        if (body.getActivationState() != state) body.forceActivationState(state);
         return;
     }
     body.setGravity(rb->useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
@@ -386,16 +399,38 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b, Vector3 gravity, bool forStep) 
         if (!Finite(rb->velocity)) rb->velocity = Vector3::Zero();
         if (!Finite(rb->angularVelocity)) rb->angularVelocity = Vector3::Zero();
     }
-    body.setLinearVelocity(ToBt(MaskAxes(rb->velocity, b.constraints, false)));
-    body.setAngularVelocity(ToBt(MaskAxes(rb->angularVelocity, b.constraints, true)));
+    const Vector3 v = MaskAxes(rb->velocity, b.constraints, false);
+    const Vector3 w = MaskAxes(rb->angularVelocity, b.constraints, true);
+    // A body with no gravity and (next to) no speed is at rest: Bullet leaves it asleep, so it is
+    // neither moved nor tested against what rests with it, and wakes it in the step anything
+    // moving touches it.
+    const bool resting =
+        !rb->useGravity && Vector3::Dot(v, v) < kRestSpeed2 && Vector3::Dot(w, w) < kRestSpeed2;
+    if (resting) {
+        if (body.getActivationState() != ISLAND_SLEEPING) body.forceActivationState(ISLAND_SLEEPING);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        return;
+    }
+    if (body.getActivationState() != DISABLE_DEACTIVATION) body.forceActivationState(DISABLE_DEACTIVATION);
+    body.setLinearVelocity(ToBt(v));
+    body.setAngularVelocity(ToBt(w));
 }
 
 void PhysicsWorld::Impl::WriteBack() {
     for (auto& bp : bodies) {
         BodyRecord& b = *bp;
+        b.stillInStep = true;
         if (!b.live || !b.inWorld || b.kinematic) continue;
-        const btTransform& tr = b.body->getWorldTransform();
         Transform* t = b.rb->transform();
+        if (b.body->getActivationState() == ISLAND_SLEEPING) {
+            // Slept through the step: where code put it, still.
+            b.rb->velocity = Vector3::Zero();
+            b.rb->angularVelocity = Vector3::Zero();
+            continue;
+        }
+        b.stillInStep = false;
+        const btTransform& tr = b.body->getWorldTransform();
         t->SetPosition(FromBt(tr.getOrigin()));
         t->SetRotation(FromBt(tr.getRotation()));
         b.lastPos = t->position();

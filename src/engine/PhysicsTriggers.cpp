@@ -28,7 +28,10 @@ void SendTrigger(Collider* self, Collider* other, bool enter) {
 }  // namespace
 
 void PhysicsWorld::Impl::TriggerPass() {
-    world.computeOverlappingPairs();
+    // No second pass of the broadphase here: every bounds update since the step's own pass
+    // already paired its collider with whatever its new bounds reach (stale pairs are harmless:
+    // each pair is tested exactly below), and a second pass would send every collider updated
+    // once a step back and forth between the broadphase's moving and resting trees.
     ++triggerPasses;
     // Pairs no longer met are forgotten now and then.
     if (triggerPasses % 256 == 0)

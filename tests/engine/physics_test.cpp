@@ -197,6 +197,31 @@ TEST(PhysicsTriggers, ABodylessTriggerMovedByCodeMeetsATriggerOnABody) {
     EXPECT_EQ(onFollower->events, (std::vector<std::string>{"enter:Perfect", "exit:Perfect"}));
 }
 
+// A trigger carried by a falling body (placed after each step, the step having moved its body)
+// passes through a zone standing still, and through a zone a little lower that code moves up a
+// little every frame: each pair starts and ends once.
+TEST(PhysicsTriggers, ATriggerOnAFallingBodyPassesZonesOnce) {
+    Engine e;
+    auto* faller = GameObject::Create("faller");
+    faller->transform()->SetLocalPosition({0, 6, 0});
+    faller->AddComponent<Rigidbody>();
+    auto* sensor = TriggerBox("sensor", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, faller->transform());
+    auto* still = TriggerBox("still", {0, 3, 0}, {2, 0.5f, 2});
+    auto* rising = TriggerBox("rising", {0, -6, 0}, {2, 0.5f, 2});
+    auto* onSensor = sensor->AddComponent<TriggerLog>();
+    auto* onStill = still->AddComponent<TriggerLog>();
+    auto* onRising = rising->AddComponent<TriggerLog>();
+    for (int f = 0; f < 150; ++f) {
+        rising->transform()->SetLocalPosition(rising->transform()->localPosition() + Vector3{0, 0.01f, 0});
+        e.Frame(kFrame);
+    }
+    ASSERT_LT(faller->transform()->position().y, -12.f);
+    EXPECT_EQ(onSensor->events,
+              (std::vector<std::string>{"enter:still", "exit:still", "enter:rising", "exit:rising"}));
+    EXPECT_EQ(onStill->events, (std::vector<std::string>{"enter:sensor", "exit:sensor"}));
+    EXPECT_EQ(onRising->events, (std::vector<std::string>{"enter:sensor", "exit:sensor"}));
+}
+
 TEST(PhysicsTriggers, OverlapsThatCannotReportStaySilent) {
     Engine e;
     // A trigger on a body overlapping that body's own box, and a body-less trigger overlapping a
@@ -669,6 +694,72 @@ TEST(PhysicsBodies, TransformAndBodyFollowEachOther) {
     EXPECT_EQ(p.x, -5.f);
     EXPECT_LT(p.y, 20.f);
     EXPECT_GT(p.y, 19.9f);
+}
+
+// A body without gravity standing on a platform, as a zombie or a checkpoint does: it stays exactly
+// where it was put, to the last bit, until something moves it; a ball rolling into it knocks it
+// away in the step they meet, a platform that code slides into it shoves it aside, and a speed
+// given by code moves it at the next step.
+TEST(PhysicsBodies, ABodyAtRestStaysPutUntilSomethingMovesIt) {
+    struct Case {
+        const char* name;
+        bool ballRollsIn, wallSlidesIn, codePushes;
+    };
+    const Case cases[] = {
+        {"left alone", false, false, false},
+        {"hit by the ball", true, false, false},
+        {"shoved by a platform moved by code", false, true, false},
+        {"pushed by code", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        Platform("floor", {0, -0.5f, 0}, {20, 1, 20});
+        auto* box = GameObject::Create("zombie");
+        box->transform()->SetLocalPosition({2, 0.5f, 0});
+        box->transform()->SetLocalEulerAngles({0, 30, 0});
+        box->AddComponent<BoxCollider>()->size = {0.6f, 1, 0.6f};
+        auto* rb = box->AddComponent<Rigidbody>();
+        rb->useGravity = false;
+        const Vector3 placed = box->transform()->position();
+        const Quaternion turned = box->transform()->rotation();
+        GameObject* ball = c.ballRollsIn ? Ball({-2, 0.5f, 0}) : nullptr;
+        if (ball) ball->GetComponent<Rigidbody>()->velocity = {6, 0, 0};
+        GameObject* wall = c.wallSlidesIn ? Platform("wall", {0, 0.5f, 0}, {1, 1, 4}) : nullptr;
+
+        e.RunFor(0.3, kFrame);
+        if (wall) {
+            // Slid a little every frame until its side passes the box's middle.
+            for (int f = 0; f < 60; ++f) {
+                wall->transform()->SetLocalPosition(wall->transform()->localPosition() +
+                                                    Vector3{0.03f, 0, 0});
+                e.Frame(kFrame);
+            }
+            EXPECT_GT(box->transform()->position().x, placed.x + 0.5f);
+            continue;
+        }
+        if (c.codePushes) {
+            rb->velocity = {0, 0, 3};
+            e.Frame(Engine::kFixedStep);
+            EXPECT_GT(box->transform()->position().z, 0.f);
+            e.RunFor(0.5, kFrame);
+            EXPECT_NEAR(box->transform()->position().z, 3 * (0.5f + Engine::kFixedStep), 0.1f);
+            continue;
+        }
+        e.RunFor(1.0, kFrame);
+        if (c.ballRollsIn) {
+            // Knocked on along the ball's way; the ball lost speed to it.
+            EXPECT_GT(box->transform()->position().x, placed.x + 0.5f);
+            EXPECT_LT(ball->GetComponent<Rigidbody>()->velocity.x, 6.f);
+            continue;
+        }
+        const Vector3 p = box->transform()->position();
+        const Quaternion q = box->transform()->rotation();
+        EXPECT_TRUE(p.x == placed.x && p.y == placed.y && p.z == placed.z);
+        EXPECT_TRUE(q.x == turned.x && q.y == turned.y && q.z == turned.z && q.w == turned.w);
+        EXPECT_TRUE(rb->velocity == Vector3::Zero());
+        EXPECT_TRUE(rb->IsAtRest());
+    }
 }
 
 TEST(PhysicsBodies, ChildCollidersBelongToTheNearestBody) {
