@@ -109,7 +109,12 @@ void TriggerChecker::FallDown() {
         body->constraints = engine::RigidbodyConstraints::None;
         body->velocity = {0, -2, 0};
     }
-    if (engine::GameObject* platform = Platform()) engine::Object::Destroy(platform, kFallenLifeSeconds);
+    if (engine::GameObject* platform = Platform()) {
+        // Left behind by the ball, the platform falls for show: its zones have nothing more to tell.
+        for (engine::Collider* c : platform->GetComponentsInChildren<engine::Collider>())
+            if (c->isTrigger) c->enabled = false;
+        engine::Object::Destroy(platform, kFallenLifeSeconds);
+    }
 }
 
 }  // namespace vozi

@@ -157,6 +157,9 @@ TEST_F(PlatformExitTest, TheBallLeavingScoresMovesTheProgressLaysACellAndDropsTh
     EXPECT_TRUE(rb->useGravity);
     EXPECT_EQ(rb->constraints, engine::RigidbodyConstraints::None);
     EXPECT_EQ(rb->velocity, (Vector3{0, -2, 0}));
+    // Its zones go quiet (the ball has left them for good); its box still falls as a solid.
+    for (engine::Collider* c : platform->GetComponentsInChildren<engine::Collider>())
+        EXPECT_EQ(c->enabled, !c->isTrigger) << c->gameObject()->name;
     w.Run(1.0);
     EXPECT_LT(platform->transform()->position().y, -1.f) << "falling";
     ASSERT_TRUE(w.RunUntil([&] { return !alive; }, 1.5));
