@@ -32,24 +32,32 @@ engine::Vector2 CanvasFit::ToCanvas(float windowX, float windowY, int windowHeig
 }
 
 namespace {
-const char* kUiVertex = R"(
+// Widgets and sprites share one program: a unit square placed by uMvp, less uOrigin (its middle
+// for a sprite, its corner for a widget). Mesa's software renderer keeps a compiled copy of every
+// program linked, so one program fewer is less memory for the same pixels.
+const char* kQuadVertex = R"(
 layout(location = 0) in vec2 aPos;
-uniform vec4 uRect;   // x, y, w, h in clip space
+uniform mat4 uMvp;
+uniform vec2 uOrigin;
+uniform float uFlip;
 uniform vec2 uUv;     // u and v at the far corner
 out vec2 vUv;
 void main() {
-    vUv = vec2(aPos.x * uUv.x, (1.0 - aPos.y) * uUv.y);
-    gl_Position = vec4(uRect.xy + aPos * uRect.zw, 0.0, 1.0);
+    vUv = vec2(uFlip > 0.5 ? 1.0 - aPos.x : aPos.x, 1.0 - aPos.y) * uUv;
+    gl_Position = uMvp * vec4(aPos - uOrigin, 0.0, 1.0);
 })";
-const char* kUiFragment = R"(
+// uCutoff: sprites leave out what is all but clear; widgets (cutoff below zero) draw everything.
+const char* kQuadFragment = R"(
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform int uUseTex;
+uniform float uCutoff;
 out vec4 fragColor;
 void main() {
     vec4 c = uColor;
     if (uUseTex == 1) c *= texture(uTex, vUv);
+    if (c.a < uCutoff) discard;
     fragColor = c;
 })";
 // One instance per object: its model matrix in four columns and its colour.
@@ -81,28 +89,6 @@ void main() {
     float light = 0.5 + 0.42 * key + 0.12 * fill;
     fragColor = vec4(vColor.rgb * light, vColor.a);
 })";
-// A sprite: a unit quad in its object's x-y plane, the picture's top along +y.
-const char* kSpriteVertex = R"(
-layout(location = 0) in vec2 aPos;
-uniform mat4 uMvp;
-uniform float uFlip;
-uniform vec2 uUv;     // u and v at the far corner
-out vec2 vUv;
-void main() {
-    vUv = vec2(uFlip > 0.5 ? 1.0 - aPos.x : aPos.x, 1.0 - aPos.y) * uUv;
-    gl_Position = uMvp * vec4(aPos - vec2(0.5), 0.0, 1.0);
-})";
-const char* kSpriteFragment = R"(
-in vec2 vUv;
-uniform vec4 uColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() {
-    vec4 c = uColor * texture(uTex, vUv);
-    if (c.a < 0.01) discard;
-    fragColor = c;
-})";
-
 unsigned Compile(unsigned kind, const std::string& source, std::string& error) {
     unsigned s = glCreateShader(kind);
     const char* src = source.c_str();
@@ -132,6 +118,9 @@ unsigned Link(const std::string& header, const char* vs, const char* fs, std::st
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
+    // Detached, the compiled stages are freed now rather than kept with the program for its life.
+    glDetachShader(p, v);
+    glDetachShader(p, f);
     glDeleteShader(v);
     glDeleteShader(f);
     int ok = 0;
@@ -177,29 +166,25 @@ GlRenderer::~GlRenderer() {
     for (auto& [key, t] : textCache_) glDeleteTextures(1, &t.texture.id);
     for (auto& [name, t] : pictures_)
         if (t.id) glDeleteTextures(1, &t.id);
-    for (Program* p : {&ui_, &mesh_, &sprite_})
+    for (Program* p : {&quad_, &mesh_})
         if (p->id) glDeleteProgram(p->id);
     for (ShapeBuffers& s : shapes_) {
         if (s.vbo) glDeleteBuffers(1, &s.vbo);
         if (s.vao) glDeleteVertexArrays(1, &s.vao);
     }
-    for (unsigned b : {quadVbo_, spriteVbo_, instanceVbo_})
+    for (unsigned b : {quadVbo_, instanceVbo_})
         if (b) glDeleteBuffers(1, &b);
-    for (unsigned a : {quadVao_, spriteVao_})
-        if (a) glDeleteVertexArrays(1, &a);
+    if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
 }
 
 bool GlRenderer::Init(bool gles, std::string& error) {
     std::string header = gles ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
-    ui_.id = Link(header, kUiVertex, kUiFragment, error);
-    if (!ui_.id) return false;
+    quad_.id = Link(header, kQuadVertex, kQuadFragment, error);
+    if (!quad_.id) return false;
     mesh_.id = Link(header, kMeshVertex, kMeshFragment, error);
     if (!mesh_.id) return false;
-    sprite_.id = Link(header, kSpriteVertex, kSpriteFragment, error);
-    if (!sprite_.id) return false;
     const std::vector<float> quad{0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     quadVao_ = MakeVao(quad, 2, quadVbo_);
-    spriteVao_ = MakeVao(quad, 2, spriteVbo_);
     glGenBuffers(1, &instanceVbo_);
     for (int s = 0; s < kShapeCount; ++s) {
         std::vector<float> v = ShapeVertices(static_cast<Shape>(s));
@@ -335,16 +320,8 @@ void GlRenderer::DrawBatch(const MeshBatch& batch) {
 void GlRenderer::DrawSprite(const SpriteDraw& s, const Mat4& viewProj) {
     const Texture tex = PictureTexture(s.sprite);
     if (!tex.id) return;
-    const Mat4 mvp = viewProj * s.model;
-    glUseProgram(sprite_.id);
-    glUniformMatrix4fv(sprite_["uMvp"], 1, GL_FALSE, mvp.m);
-    glUniform1f(sprite_["uFlip"], s.flipX ? 1.f : 0.f);
-    glUniform2f(sprite_["uUv"], tex.u1, tex.v1);
-    glUniform4f(sprite_["uColor"], s.color.r, s.color.g, s.color.b, s.color.a);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex.id);
-    glUniform1i(sprite_["uTex"], 0);
-    glBindVertexArray(spriteVao_);
+    // A sprite is its object's unit square about its middle; nearly clear texels are left out.
+    UseQuad(viewProj * s.model, 0.5f, s.flipX, tex.u1, tex.v1, s.color, tex, 0.01f);
     // Nothing shows through an opaque picture in an opaque colour (the backdrop), so it is drawn
     // without reading back what lies under it: the same pixels for less work per pixel.
     const bool opaque = tex.opaque && s.color.a >= 1.f;
@@ -352,6 +329,24 @@ void GlRenderer::DrawSprite(const SpriteDraw& s, const Mat4& viewProj) {
     glDrawArrays(GL_TRIANGLES, 0, 6);
     if (opaque) glEnable(GL_BLEND);
     ++stats_.sceneCalls;
+}
+
+void GlRenderer::UseQuad(const Mat4& mvp, float origin, bool flipX, float u1, float v1, const Color& c,
+                         const Texture& texture, float cutoff) {
+    glUseProgram(quad_.id);
+    glUniformMatrix4fv(quad_["uMvp"], 1, GL_FALSE, mvp.m);
+    glUniform2f(quad_["uOrigin"], origin, origin);
+    glUniform1f(quad_["uFlip"], flipX ? 1.f : 0.f);
+    glUniform2f(quad_["uUv"], u1, v1);
+    glUniform4f(quad_["uColor"], c.r, c.g, c.b, c.a);
+    glUniform1f(quad_["uCutoff"], cutoff);
+    glUniform1i(quad_["uUseTex"], texture.id ? 1 : 0);
+    if (texture.id) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture.id);
+        glUniform1i(quad_["uTex"], 0);
+    }
+    glBindVertexArray(quadVao_);
 }
 
 void GlRenderer::DrawCanvas(engine::GameObject* root, const CanvasFit& fit, int width, int height) {
@@ -405,17 +400,13 @@ void GlRenderer::DrawRect(const Rect& r, const Color& c, const CanvasFit& fit, i
     if (c.a <= 0.f) return;
     float x = fit.offsetX + r.x * fit.scale, y = fit.offsetY + r.y * fit.scale;
     float w = r.width * fit.scale, h = r.height * fit.scale;
-    glUseProgram(ui_.id);
-    glUniform4f(ui_["uRect"], x / width * 2 - 1, y / height * 2 - 1, w / width * 2, h / height * 2);
-    glUniform2f(ui_["uUv"], texture.u1 * share, texture.v1);
-    glUniform4f(ui_["uColor"], c.r, c.g, c.b, c.a);
-    glUniform1i(ui_["uUseTex"], texture.id ? 1 : 0);
-    if (texture.id) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture.id);
-        glUniform1i(ui_["uTex"], 0);
-    }
-    glBindVertexArray(quadVao_);
+    // The unit square scaled and moved to the rectangle in clip space, from its corner.
+    Mat4 place = Mat4::Identity();
+    place.m[0] = w / width * 2;
+    place.m[5] = h / height * 2;
+    place.m[12] = x / width * 2 - 1;
+    place.m[13] = y / height * 2 - 1;
+    UseQuad(place, 0.f, false, texture.u1 * share, texture.v1, c, texture, -1.f);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++stats_.canvasCalls;
 }

@@ -72,6 +72,9 @@ private:
     void DrawScene3D(int width, int height);
     void DrawBatch(const MeshBatch& batch);
     void DrawSprite(const SpriteDraw& s, const Mat4& viewProj);
+    // Readies the quad program and its square for one widget or sprite.
+    void UseQuad(const Mat4& mvp, float origin, bool flipX, float u1, float v1, const engine::Color& c,
+                 const Texture& texture, float cutoff);
     void DrawCanvas(engine::GameObject* root, const CanvasFit& fit, int width, int height);
     void DrawWidget(engine::GameObject* g, const CanvasFit& fit, int width, int height);
     // `share` is the part of the texture's image drawn from the left (an image's fill).
@@ -83,9 +86,8 @@ private:
     Texture PictureTexture(const std::string& name);
     static Texture Upload(const unsigned char* rgba, int width, int height);
 
-    Program ui_, mesh_, sprite_;
+    Program quad_, mesh_;  // quad_: widgets and sprites
     unsigned quadVao_ = 0, quadVbo_ = 0;
-    unsigned spriteVao_ = 0, spriteVbo_ = 0;
     unsigned instanceVbo_ = 0;
     ShapeBuffers shapes_[kShapeCount];
     std::map<std::string, Texture> pictures_;
