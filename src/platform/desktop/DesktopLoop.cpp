@@ -19,6 +19,7 @@
 #include "platform/ScriptDriver.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/GlRenderer.h"
+#include "platform/desktop/HeapTrim.h"
 #include "platform/desktop/SdlAudio.h"
 
 namespace vozi::platform {
@@ -130,6 +131,7 @@ int RunDesktop(const Options& options, const char* argv0) {
         renderer.SetFontPath(DefaultFontPath());
         ScriptDriver driver(script.commands, [](const std::string&) {});
         InputTranslator input;
+        HeapTrim heapTrim;
         // Out of focus the game is paused as under an ad (one pause, however many reasons). A
         // scripted run keeps its game time going so that it repeats; the app still hears it.
         auto SetFocusPause = [&](bool paused) {
@@ -300,6 +302,7 @@ int RunDesktop(const Options& options, const char* argv0) {
                 if (firstFrameMs < 0)
                     firstFrameMs = std::chrono::duration<double, std::milli>(end - processStart).count();
             }
+            heapTrim.AfterFrame(eng.activeScene());
             if (options.maxSeconds && eng.loopTime() >= *options.maxSeconds - 1e-9) break;
         }
         app->toBackground = nullptr;  // it reaches into this loop
