@@ -47,16 +47,16 @@ void main() {
     gl_Position = uMvp * vec4(aPos - uOrigin, 0.0, 1.0);
 })";
 // uCutoff: sprites leave out what is all but clear; widgets (cutoff below zero) draw everything.
+// A plain rectangle samples a white texture, so every widget draws with the same sampler state:
+// Mesa's software renderer compiles a shader for each state it meets.
 const char* kQuadFragment = R"(
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;
-uniform int uUseTex;
 uniform float uCutoff;
 out vec4 fragColor;
 void main() {
-    vec4 c = uColor;
-    if (uUseTex == 1) c *= texture(uTex, vUv);
+    vec4 c = uColor * texture(uTex, vUv);
     if (c.a < uCutoff) discard;
     fragColor = c;
 })";
@@ -166,6 +166,7 @@ GlRenderer::~GlRenderer() {
     for (auto& [key, t] : textCache_) glDeleteTextures(1, &t.texture.id);
     for (auto& [name, t] : pictures_)
         if (t.id) glDeleteTextures(1, &t.id);
+    if (white_.id) glDeleteTextures(1, &white_.id);
     for (Program* p : {&quad_, &mesh_})
         if (p->id) glDeleteProgram(p->id);
     for (ShapeBuffers& s : shapes_) {
@@ -183,6 +184,8 @@ bool GlRenderer::Init(bool gles, std::string& error) {
     if (!quad_.id) return false;
     mesh_.id = Link(header, kMeshVertex, kMeshFragment, error);
     if (!mesh_.id) return false;
+    const unsigned char white[4] = {255, 255, 255, 255};
+    white_ = Upload(white, 1, 1);
     const std::vector<float> quad{0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     quadVao_ = MakeVao(quad, 2, quadVbo_);
     glGenBuffers(1, &instanceVbo_);
@@ -340,12 +343,9 @@ void GlRenderer::UseQuad(const Mat4& mvp, float origin, bool flipX, float u1, fl
     glUniform2f(quad_["uUv"], u1, v1);
     glUniform4f(quad_["uColor"], c.r, c.g, c.b, c.a);
     glUniform1f(quad_["uCutoff"], cutoff);
-    glUniform1i(quad_["uUseTex"], texture.id ? 1 : 0);
-    if (texture.id) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture.id);
-        glUniform1i(quad_["uTex"], 0);
-    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture.id ? texture.id : white_.id);
+    glUniform1i(quad_["uTex"], 0);
     glBindVertexArray(quadVao_);
 }
 

@@ -87,6 +87,7 @@ private:
     static Texture Upload(const unsigned char* rgba, int width, int height);
 
     Program quad_, mesh_;  // quad_: widgets and sprites
+    Texture white_;        // what a plain rectangle samples
     unsigned quadVao_ = 0, quadVbo_ = 0;
     unsigned instanceVbo_ = 0;
     ShapeBuffers shapes_[kShapeCount];
