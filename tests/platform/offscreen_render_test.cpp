@@ -1,5 +1,6 @@
 // The renderer without a window: many identical boxes in one call, the backdrop picture behind the
-// track, and zombie states that show as different figures.
+// track, zombie states that show as different figures, and widgets that keep their own place and
+// colour after sprites were drawn with the same program.
 #ifdef VOZI_HAS_DESKTOP
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "content/TrackTemplates.h"
+#include "content/Widgets.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Renderer.h"
@@ -170,6 +172,45 @@ TEST_F(OffscreenRenderTest, EveryZombieStateDrawsADifferentFigure) {
         for (size_t b = a + 1; b < shots.size(); ++b)
             EXPECT_GT(differing(shots[a], shots[b]), 150)
                 << states[a] << " and " << states[b] << " look alike";
+}
+
+TEST_F(OffscreenRenderTest, WidgetsDrawnAfterSpritesKeepTheirPlaceAndColour) {
+    // A flipped, partly clear sprite in the world is drawn just before the widgets, with the
+    // same program: nothing of its placing, flip or cut-off may carry over to them.
+    engine::Camera* cam = Camera();
+    GameObject* sprite = GameObject::Create("Sprite");
+    sprite->transform()->SetLocalPosition(cam->transform()->localPosition() + Vector3{0, -3, 0});
+    auto* sr = sprite->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = "eye_blue";
+    sr->flipX = true;
+    // The canvas (720 x 1280 units) is drawn at a quarter: 180 x 320 pixels.
+    GameObject* canvas = content::Canvas("Canvas");
+    struct Case {
+        engine::Vector2 pos;  // centre, canvas units from the middle
+        Color color;
+        int r, g, b;  // what the window must show in the middle of it
+    };
+    const Case cases[] = {
+        {{-200, -300}, Color::Bytes(200, 100, 50), 200, 100, 50},
+        {{200, -300}, Color::Bytes(20, 240, 90), 20, 240, 90},
+        // Half see-through over the camera's dark background: half of each.
+        {{-200, 300}, Color{1, 1, 1, 0.5f}, 133, 133, 133},
+    };
+    for (const Case& c : cases)
+        content::Picture(content::Widget("Rect", canvas->transform(), c.pos, {200, 200}), c.color);
+    const PngImage img = Shoot("widgets.png");
+    for (const Case& c : cases) {
+        // 200 units are 50 pixels: 22 pixels from the middle lie inside, 28 outside.
+        const int cx = static_cast<int>(90 + c.pos.x / 4), cy = static_cast<int>(160 - c.pos.y / 4);
+        auto near = [&](int x, int y) {
+            const unsigned char* p = img.at(x, y);
+            return std::abs(p[0] - c.r) <= 1 && std::abs(p[1] - c.g) <= 1 && std::abs(p[2] - c.b) <= 1;
+        };
+        for (auto [dx, dy] : {std::pair{0, 0}, {-22, -22}, {22, 22}, {-22, 22}, {22, -22}})
+            EXPECT_TRUE(near(cx + dx, cy + dy)) << c.pos.x << "," << c.pos.y << " at " << dx << "," << dy;
+        for (auto [dx, dy] : {std::pair{-28, 0}, {28, 0}, {0, -28}, {0, 28}})
+            EXPECT_FALSE(near(cx + dx, cy + dy)) << c.pos.x << "," << c.pos.y << " at " << dx << "," << dy;
+    }
 }
 
 }  // namespace
