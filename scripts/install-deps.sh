@@ -17,7 +17,8 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 
-# The web page compiles Bullet from Debian's source package (apt-get source), which needs a deb-src line.
+# The web page compiles Bullet, and the window SDL2_mixer, from Debian's source packages
+# (apt-get source), which needs a deb-src line.
 DEB_SRC=/etc/apt/sources.list.d/vozi-deb-src.sources
 if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   echo "install-deps: adding Debian's source archive for apt-get source"
@@ -36,9 +37,26 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: all packages present"
-  exit 0
+else
+  echo "install-deps: installing ${missing[*]}"
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-echo "install-deps: installing ${missing[*]}"
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+# The window's audio mixer is compiled from Debian's source package of SDL2_mixer with only the
+# decoders the game uses (src/CMakeLists.txt says why). Fetched once into build/deps/sdl2-mixer;
+# when it cannot be fetched the build takes Debian's library, which works the same.
+mixer="$(cd "$(dirname "$0")/.." && pwd)/build/deps/sdl2-mixer"
+if [ ! -f "$mixer/src/mixer.c" ]; then
+  echo "install-deps: fetching SDL2_mixer's source (apt-get source libsdl2-mixer)"
+  fetch="$(mktemp -d)"
+  if (cd "$fetch" && apt-get source -q libsdl2-mixer 2>&1 | grep -v "^W: Download is performed unsandboxed" | tail -n 2) &&
+     src="$(ls -d "$fetch"/libsdl2-mixer-*/ 2>/dev/null | head -n 1)" && [ -f "$src/src/mixer.c" ]; then
+    mkdir -p "$(dirname "$mixer")"
+    rm -rf "$mixer"
+    mv "$src" "$mixer"
+  else
+    echo "install-deps: could not fetch SDL2_mixer's source; the window uses Debian's SDL2_mixer"
+  fi
+  rm -rf "$fetch"
+fi
