@@ -50,12 +50,14 @@ mixer="$(cd "$(dirname "$0")/.." && pwd)/build/deps/sdl2-mixer"
 if [ ! -f "$mixer/src/mixer.c" ]; then
   echo "install-deps: fetching SDL2_mixer's source (apt-get source libsdl2-mixer)"
   fetch="$(mktemp -d)"
-  if (cd "$fetch" && apt-get source -q libsdl2-mixer 2>&1 | grep -v "^W: Download is performed unsandboxed" | tail -n 2) &&
-     src="$(ls -d "$fetch"/libsdl2-mixer-*/ 2>/dev/null | head -n 1)" && [ -f "$src/src/mixer.c" ]; then
+  (cd "$fetch" && apt-get source -q libsdl2-mixer >"$fetch/log" 2>&1) || true
+  src="$(ls -d "$fetch"/libsdl2-mixer-*/ 2>/dev/null | head -n 1 || true)"
+  if [ -n "$src" ] && [ -f "$src/src/mixer.c" ]; then
     mkdir -p "$(dirname "$mixer")"
     rm -rf "$mixer"
     mv "$src" "$mixer"
   else
+    tail -n 3 "$fetch/log" | sed 's/^/install-deps:   /'
     echo "install-deps: could not fetch SDL2_mixer's source; the window uses Debian's SDL2_mixer"
   fi
   rm -rf "$fetch"
