@@ -26,17 +26,17 @@ check src/engine engine
 check src/services engine
 check src/ads engine services
 check src/levels engine services
-check src/app engine services ads levels gameplay ui stageselect
-check src/gameplay engine services ads levels app ui stageselect
-check src/ui engine services ads levels app gameplay stageselect
-check src/stageselect engine services ads levels app gameplay ui
+check src/app engine services ads levels play ui stageselect
+check src/play engine services ads levels app ui stageselect
+check src/ui engine services ads levels app play stageselect
+check src/stageselect engine services ads levels app play ui
 check src/raffle engine services ui
-check src/content engine services ads levels app gameplay ui stageselect raffle
-check src/autoplay engine services ads levels app gameplay ui stageselect raffle content
+check src/content engine services ads levels app play ui stageselect raffle
+check src/autoplay engine services ads levels app play ui stageselect raffle content
 
 # Only the engine and the front ends touch the libraries.
 if grep -rnE '^#include <(SDL|GL/|epoxy|bullet|btBullet|Bullet|LinearMath|sqlite3|curl/)' \
-    src/services src/ads src/levels src/app src/gameplay src/ui src/stageselect src/raffle src/content src/autoplay; then
+    src/services src/ads src/levels src/app src/play src/ui src/stageselect src/raffle src/content src/autoplay; then
   echo "layer rule: the lines above include a library that only engine/ and platform/ may use"
   status=1
 fi

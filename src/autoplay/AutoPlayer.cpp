@@ -13,8 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameManager.h"
-#include "app/ScoreManager.h"
 #include "autoplay/AutoPlayerForecast.h"
 #include "content/PlayScene.h"
 #include "content/TrackTemplates.h"
@@ -26,13 +24,15 @@
 #include "engine/Renderer.h"
 #include "engine/SceneManager.h"
 #include "engine/Ui.h"
-#include "gameplay/BallRules.h"
-#include "gameplay/CameraFollow.h"
-#include "gameplay/FlyPlatform.h"
-#include "gameplay/VoziController.h"
 #include "levels/GameMapSetting.h"
 #include "levels/MapCell.h"
 #include "levels/PlatformSpawner.h"
+#include "play/BallRules.h"
+#include "play/CameraFollow.h"
+#include "play/FlyPlatform.h"
+#include "play/GameManager.h"
+#include "play/ScoreManager.h"
+#include "play/VoziController.h"
 #include "services/SavedKeys.h"
 
 namespace vozi::autoplay {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
-#include "gameplay/FlyPlatform.h"
+#include "play/FlyPlatform.h"
 
 namespace vozi::autoplay {
 

@@ -12,10 +12,10 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "gameplay/CheckPointController.h"
 #include "levels/GameMapSetting.h"
 #include "levels/MapCell.h"
 #include "levels/PlatformSpawner.h"
+#include "play/CheckPointController.h"
 #include "services/SavedKeys.h"
 
 namespace vozi::autoplay {

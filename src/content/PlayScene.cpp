@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "app/GameManager.h"
-#include "app/ScoreManager.h"
 #include "content/PlayScreen.h"
 #include "content/RunLongManagers.h"
 #include "content/TrackTemplates.h"
@@ -12,10 +10,12 @@
 #include "engine/Physics.h"
 #include "engine/Renderer.h"
 #include "engine/Template.h"
-#include "gameplay/CameraFollow.h"
-#include "gameplay/VoziController.h"
 #include "levels/PlatformSpawner.h"
-#include "ui/UiManager.h"
+#include "play/CameraFollow.h"
+#include "play/GameManager.h"
+#include "play/ScoreManager.h"
+#include "play/UiManager.h"
+#include "play/VoziController.h"
 
 namespace vozi::content {
 

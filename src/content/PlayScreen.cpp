@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameManager.h"
 #include "content/Clips.h"
 #include "content/Palette.h"
 #include "content/RaffleView.h"
@@ -18,11 +17,12 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
-#include "gameplay/VoziController.h"
+#include "play/GameManager.h"
+#include "play/StarRateCover.h"
+#include "play/UiManager.h"
+#include "play/VoziController.h"
 #include "raffle/RaffleView.h"
 #include "ui/LocalizationText.h"
-#include "ui/StarRateCover.h"
-#include "ui/UiManager.h"
 
 namespace vozi::content {
 

@@ -5,7 +5,7 @@
 
 #include "ads/DirectAdsManager.h"
 #include "ads/MediatedAdsManager.h"
-#include "app/AdRouting.h"
+#include "content/AdRouting.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"

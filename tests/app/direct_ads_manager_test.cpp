@@ -7,7 +7,7 @@
 
 #include "ads/DirectAdsManager.h"
 #include "ads/MediatedAdsManager.h"
-#include "app/AdRouting.h"
+#include "content/AdRouting.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"

@@ -12,7 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
-#include "gameplay/FlyPlatform.h"
+#include "play/FlyPlatform.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
+#include "play/UiManager.h"
 #include "scenarios/PlayWorld.h"
 #include "scenarios/StageWorld.h"
 #include "stageselect/StageSelectController.h"
-#include "ui/UiManager.h"
 
 namespace {
 

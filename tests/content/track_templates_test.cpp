@@ -12,10 +12,10 @@
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/Renderer.h"
-#include "gameplay/CheckPointController.h"
-#include "gameplay/FlyPlatform.h"
-#include "gameplay/TriggerChecker.h"
 #include "levels/PlatformSpawner.h"
+#include "play/CheckPointController.h"
+#include "play/FlyPlatform.h"
+#include "play/TriggerChecker.h"
 
 namespace vozi::content {
 namespace {

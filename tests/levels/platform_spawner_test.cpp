@@ -15,10 +15,10 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
-#include "gameplay/CheckPointController.h"
-#include "gameplay/FlyPlatform.h"
 #include "levels/GameMapSetting.h"
 #include "levels/PlatformSpawner.h"
+#include "play/CheckPointController.h"
+#include "play/FlyPlatform.h"
 
 namespace vozi {
 namespace {

@@ -10,8 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameManager.h"
-#include "app/ScoreManager.h"
 #include "content/PlayScene.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
@@ -21,12 +19,14 @@
 #include "engine/Ui.h"
 #include "fakes/FakeAudio.h"
 #include "fakes/FakeServices.h"
-#include "gameplay/CameraFollow.h"
-#include "gameplay/VoziController.h"
 #include "levels/PlatformSpawner.h"
+#include "play/CameraFollow.h"
+#include "play/GameManager.h"
+#include "play/ScoreManager.h"
+#include "play/StarRateCover.h"
+#include "play/UiManager.h"
+#include "play/VoziController.h"
 #include "scenarios/SceneWorld.h"
-#include "ui/StarRateCover.h"
-#include "ui/UiManager.h"
 
 namespace scenarios {
 

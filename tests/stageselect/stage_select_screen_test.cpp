@@ -8,12 +8,12 @@
 #include <set>
 
 #include "ads/MediatedAdsManager.h"
-#include "app/GameManager.h"
 #include "engine/Time.h"
 #include "platform/InputTranslator.h"
+#include "play/GameManager.h"
+#include "play/UiManager.h"
 #include "scenarios/StageWorld.h"
 #include "stageselect/RoadController.h"
-#include "ui/UiManager.h"
 
 namespace {
 
