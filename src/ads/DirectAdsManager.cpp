@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "services/CommonUsage.h"
 #include "services/LogManager.h"
+#include "services/SavedKeys.h"
 
 namespace vozi {
 
@@ -166,7 +167,7 @@ void DirectAdsManager::HandleRewardBasedVideoRewarded(Sender*, const Args& args)
 
 void DirectAdsManager::HandleRewardBasedVideoClosed(Sender*, const Args&) {
     Debug::Log("HandleRewardBasedVideoClosed event received");
-    engine::Prefs::SetString("lastCloseRewardVideoTs", engine::Clock::NowStamp());
+    SavedKeys::lastCloseRewardVideoTs.Set(engine::Clock::Now());
 }
 
 void DirectAdsManager::HandleRewardBasedVideoLeftApplication(Sender*, const Args&) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "levels/LevelNumber.h"
+
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
 #define VOZI_VERIFY_FORKS 1
 #include <poll.h>
@@ -42,7 +44,7 @@ std::vector<Task> Tasks(const std::vector<VerifyCase>& cases, int seeds) {
     std::stable_sort(tasks.begin(), tasks.end(), [&](const Task& a, const Task& b) {
         const VerifyCase& x = cases[a.caseIndex];
         const VerifyCase& y = cases[b.caseIndex];
-        const bool ex = x.levelNum >= 1000, ey = y.levelNum >= 1000;
+        const bool ex = LevelNumber::HasEndlessMaps(x.levelNum), ey = LevelNumber::HasEndlessMaps(y.levelNum);
         if (ex != ey) return ex;
         return x.speedLevel < y.speedLevel;
     });

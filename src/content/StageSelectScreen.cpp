@@ -186,7 +186,7 @@ void BuildTopBar(Screen s) {
 
 void BuildLevelButton(Transform* world, int groupNum, const Place& place) {
     const int level = StageSelectBtn::LevelOf(groupNum, place.localLevelNum);
-    const bool endless = place.localLevelNum >= 900;
+    const bool endless = LevelNumber::IsEndlessPlace(place.localLevelNum);
     GameObject* g =
         Widget("StageSelectBtn" + std::to_string(level), world, place.at, {kButtonSize, kButtonSize});
     g->GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 0}, {0.5f, 0});

@@ -34,6 +34,16 @@ constexpr int FollowingLevel(int levelNum) {
     return levelNum % kLevelsPerWorld == 3 ? levelNum + 2 : levelNum + 1;
 }
 
+// The stage-select screen numbers a world's buttons by place: 1 to 4, and kEndlessPlace for the
+// world's endless level. Every place from 900 on counts as the endless one.
+inline constexpr int kEndlessPlace = 1000;
+constexpr bool IsEndlessPlace(int place) { return place >= 900; }
+
+// The level at place `place` of world `world`: (world - 1) * 4 + place, or world * 1000.
+constexpr int LevelOfPlace(int world, int place) {
+    return IsEndlessPlace(place) ? world * place : place + kLevelsPerWorld * world - kLevelsPerWorld;
+}
+
 // The level a finished level moves the saved level number on to; 0 when it stays (endless levels,
 // and 15 and 16, the last two of the last world).
 constexpr int NextToPlay(int levelNum) {

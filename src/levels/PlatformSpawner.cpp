@@ -278,7 +278,8 @@ void PlatformSpawner::SpawnMapObject(const std::string& mapObjectString, Vector3
             if (!isFirstRespawn) SpawnRuzivo(pos);
             break;
         case 'S': {
-            const int sl = SavedSpeedLevel("voziSpeedLevel", 1, levelNum >= 1000);
+            const int sl =
+                SavedSpeedLevel(SavedKeys::voziSpeedLevel, 1, LevelNumber::HasEndlessMaps(levelNum));
             engine::Debug::Log("voziSpeedLevel " + std::to_string(sl));
             engine::Debug::Log("platNum " + std::to_string(platNum));
             // The spacing table has no row for normal levels and no column above speed level 7:

@@ -112,7 +112,7 @@ void GameManager::TryAgain() {
 
 void GameManager::TryFaster() {
     LogManager::LogEvent("TryFaster", "StageNum", levelNum);
-    const int s = SavedSpeedLevel("voziSpeedLevel", 0, isEndlessMode);
+    const int s = SavedSpeedLevel(SavedKeys::voziSpeedLevel, 0, isEndlessMode);
     SavedKeys::lastVoziSpeedLevel.Set(levelNum, s < 3 ? s + 1 : s);
     engine::SceneManager::LoadScene(2);
 }
@@ -196,7 +196,7 @@ void GameManager::ShowInterstitialWithAction(const std::string& action) {
 
 void GameManager::LogGameRecord(std::string type) {
     if (isEndlessMode) type += "_Endless";
-    const int speedLevel = SavedSpeedLevel("voziSpeedLevel", 0, isEndlessMode);
+    const int speedLevel = SavedSpeedLevel(SavedKeys::voziSpeedLevel, 0, isEndlessMode);
     LogManager::LogEvent(
         type, std::vector<std::pair<std::string, int>>{
                   {"StageNum", levelNum}, {"VoziSpeedLevel", speedLevel}, {"GameTimes", gameTimes}});

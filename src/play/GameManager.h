@@ -18,7 +18,7 @@ public:
     // Seconds before the game-over and finish panels pick their action by themselves.
     static constexpr float kCountDownSeconds = 5.66f;
 
-    bool isEndlessMode = false;        // "levelNum" > 900
+    bool isEndlessMode = false;        // LevelNumber::IsEndless("levelNum")
     engine::Ref<VoziController> Vozi;  // scene setting: the ball
     bool hasStart = false;             // an attempt has started in this scene
     int levelNum = 0;

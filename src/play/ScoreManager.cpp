@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "levels/GameMapSetting.h"
+#include "levels/LevelNumber.h"
 #include "play/GameManager.h"
 #include "play/UiManager.h"
 #include "services/SavedKeys.h"
@@ -73,7 +74,7 @@ void ScoreManager::ResetScore() {
 
 void ScoreManager::RecordScore(bool isGameFinish) {
     if (isGameFinish) AddToSavedCounter(SavedKeys::ticketsNum, 1);
-    speedBonus = SavedSpeedLevel("voziSpeedLevel", 1, levelNum > 900) * 30 + 10;
+    speedBonus = SavedSpeedLevel(SavedKeys::voziSpeedLevel, 1, LevelNumber::IsEndless(levelNum)) * 30 + 10;
     const bool endless = GameManager::instance && GameManager::instance->isEndlessMode;
     lifeBonus = (endless || isResume) ? 0 : lifeNum * 50;
     totalScore = score + speedBonus + lifeBonus;

@@ -5,6 +5,7 @@
 #include "engine/Physics.h"
 #include "engine/Services.h"
 #include "levels/GameMapSetting.h"
+#include "levels/LevelNumber.h"
 #include "play/UiManager.h"
 #include "services/LogManager.h"
 #include "services/SavedKeys.h"
@@ -17,7 +18,7 @@ StarController::StarController() { RegisterMethod("DestroyStar", &StarController
 void StarController::Start() {
     levelNum = SavedLevelNum(1);
     starNum = SavedKeys::levelPassStar.Get(levelNum);
-    voziSpeedLevel = SavedSpeedLevel("voziSpeedLevel", 1, levelNum > 900);
+    voziSpeedLevel = SavedSpeedLevel(SavedKeys::voziSpeedLevel, 1, LevelNumber::IsEndless(levelNum));
     // A new star is earned only at a speed level above the stars already earned.
     if (starNum >= voziSpeedLevel) {
         DestroyStar();

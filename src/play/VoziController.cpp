@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "engine/Ui.h"
 #include "levels/GameMapSetting.h"
+#include "levels/LevelNumber.h"
 #include "levels/PlatformSpawner.h"
 #include "play/BallRules.h"
 #include "play/CameraFollow.h"
@@ -125,7 +126,8 @@ void VoziController::changeSpeed() {
 void VoziController::Update() {
     if (!hasSetSpeed) {
         hasSetSpeed = true;
-        SetVoziSpeed(SavedSpeedLevel("lastVoziSpeedLevel" + std::to_string(levelNum), 1, levelNum > 900));
+        SetVoziSpeed(
+            SavedSpeedLevel(SavedKeys::lastVoziSpeedLevel, levelNum, 1, LevelNumber::IsEndless(levelNum)));
     }
     if (!gameStart) return;
 

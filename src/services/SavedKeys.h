@@ -18,6 +18,12 @@ struct IntKey {
     void Set(int value) const { engine::Prefs::SetInt(name, value); }
 };
 
+struct StringKey {
+    const char* name;
+    const char* readDefault;
+    std::string Get() const { return engine::Prefs::GetString(name, readDefault); }
+};
+
 // A time stamp: whole seconds as decimal text, "0" (or missing) meaning none; read it with
 // SavedStampNotAfter (services/SavedValues.h).
 struct StampKey {
@@ -84,6 +90,8 @@ inline constexpr IntKey notShowRaffle{"notShowRaffle", 0};
 inline constexpr IntKey startNum{"startNum", 0};  // the first-visit introduction: -1 once it has ended
 inline constexpr IntKey hasClickRaffleBtn{"hasClickRaffleBtn", 0};
 inline constexpr IntKey StarRate{"StarRate", -1};
+// Shown beside the stage-select screen's video button in developer mode.
+inline constexpr StringKey RefererString{"RefererString", "None"};
 // The raffle: the player's id, the prizes won, and per draw kind the winner shown (-1 none; for
 // "newUser" anything else also marks that draw done), the period of the latest entries and their count.
 inline constexpr IntKey MyRaffleId{"MyRaffleId", -1};

@@ -27,10 +27,20 @@ int SavedEnergy() {
     return std::clamp(SavedKeys::energyNum.Get(), 0, full);
 }
 
-int SavedSpeedLevel(const std::string& key, int defaultValue, bool endless) {
+namespace {
+int SpeedLevelStoredAs(const std::string& key, int defaultValue, bool endless) {
     const int stored = Prefs::GetInt(key, defaultValue);
     if (stored == defaultValue) return stored;  // missing, or stored as the default: the same to the game
     return std::clamp(stored, 1, endless ? kMaxEndlessSpeedLevel : kMaxNormalSpeedLevel);
+}
+}  // namespace
+
+int SavedSpeedLevel(const SavedKeys::IntKey& key, int defaultValue, bool endless) {
+    return SpeedLevelStoredAs(key.name, defaultValue, endless);
+}
+
+int SavedSpeedLevel(const SavedKeys::LevelIntKey& key, int levelNum, int defaultValue, bool endless) {
+    return SpeedLevelStoredAs(key.For(levelNum), defaultValue, endless);
 }
 
 int64_t SavedStampNotAfter(const std::string& key, int64_t now) {

@@ -13,8 +13,11 @@ namespace vozi {
 int SavedEnergy();
 
 // A stored speed level held to 1..7 (1..9 on an endless level); a missing key (or one holding the
-// default) reads `defaultValue` as it is.
-int SavedSpeedLevel(const std::string& key, int defaultValue, bool endless);
+// default) reads `defaultValue` as it is. Read sites of "voziSpeedLevel" differ in their default,
+// so each says its own.
+int SavedSpeedLevel(const SavedKeys::IntKey& key, int defaultValue, bool endless);
+// The same for a level's own key ("lastVoziSpeedLevel" + level).
+int SavedSpeedLevel(const SavedKeys::LevelIntKey& key, int levelNum, int defaultValue, bool endless);
 
 // A saved time stamp (a decimal string, "0" when missing): text that is not a stamp, or a stamp
 // before 1970 or after the year 9999, counts as none (0). A stamp later than `now` (the clock was

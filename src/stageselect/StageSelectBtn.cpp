@@ -5,6 +5,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
 #include "levels/GameMapSetting.h"
+#include "levels/LevelNumber.h"
 #include "services/CommonUsage.h"
 #include "services/LogManager.h"
 #include "services/SavedKeys.h"
@@ -38,13 +39,13 @@ int ByWorld(const std::array<int, 5>& table, int world) {
 }  // namespace
 
 int StageSelectBtn::LevelOf(int groupNum, int localLevelNum) {
-    return localLevelNum < 900 ? localLevelNum + 4 * groupNum - 4 : groupNum * localLevelNum;
+    return LevelNumber::LevelOfPlace(groupNum, localLevelNum);
 }
 
 std::string StageSelectBtn::Title(int groupNum, int localLevelNum) {
-    std::string place = localLevelNum == 4      ? "X"
-                        : localLevelNum == 1000 ? "0"
-                                                : std::to_string(localLevelNum);
+    std::string place = localLevelNum == 4                            ? "X"
+                        : localLevelNum == LevelNumber::kEndlessPlace ? "0"
+                                                                      : std::to_string(localLevelNum);
     return std::to_string(groupNum) + " - " + place;
 }
 
@@ -57,13 +58,13 @@ void StageSelectBtn::Awake() {
 void StageSelectBtn::Start() {
     GroupNum = WorldAbove(gameObject());
     levelNum = LevelOf(GroupNum, localLevelNum);
-    isEndless = localLevelNum >= 900;
+    isEndless = LevelNumber::IsEndlessPlace(localLevelNum);
     Show(EndlessView, isEndless);
     hasPassedStar = SavedKeys::levelPassStar.GetOr(levelNum, -1);
 
     if (hasPassedStar >= 0 || levelNum == 1 || CommonUsage::isDeveloper())
         LevelStatus = "ENABLE";
-    else if (levelNum > 900 || levelNum % 4 == 0)
+    else if (LevelNumber::IsEndless(levelNum) || LevelNumber::IsFourthOfWorld(levelNum))
         LevelStatus = CanUnlock() ? "CAN_BUY" : "CAN_NOT_BUY";
     else
         LevelStatus = "LOCKED";
@@ -110,7 +111,7 @@ void StageSelectBtn::Start() {
             default:
                 break;
         }
-        if (levelNum > 900) eye->sprite = eyePurple;
+        if (LevelNumber::IsEndless(levelNum)) eye->sprite = eyePurple;
     }
 }
 

@@ -242,7 +242,7 @@ void StageSelectController::addSecret() {
     if (secretNum % kSecretDeveloper == 0) {
         const int was = SavedKeys::isDeveloper.Get();
         SavedKeys::isDeveloper.Set(was == 0 ? 1 : 0);
-        SetText(GetEnergyVideoBtnTxt, Prefs::GetString("RefererString", "None") + " " + std::to_string(was));
+        SetText(GetEnergyVideoBtnTxt, SavedKeys::RefererString.Get() + " " + std::to_string(was));
     }
 }
 

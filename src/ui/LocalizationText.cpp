@@ -44,7 +44,7 @@ bool LocalizationText::Compose(std::string& out) const {
         return true;
     }
     if (specialString == "try_next_speed") {
-        const int speedLevel = SavedSpeedLevel("voziSpeedLevel", 0, level > 900);
+        const int speedLevel = SavedSpeedLevel(SavedKeys::voziSpeedLevel, 0, LevelNumber::IsEndless(level));
         out = speedLevel < 3 ? GetString(key) : GetString("has_max_speed");
         return true;
     }

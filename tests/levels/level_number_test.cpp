@@ -52,4 +52,24 @@ TEST(LevelNumberTest, RulesOfEveryLevel) {
     }
 }
 
+// The stage-select screen's places: 1 to 4 and the endless place, in each of the four worlds.
+TEST(LevelNumberTest, PlacesOfEveryWorld) {
+    for (int world = 1; world <= 4; ++world) {
+        SCOPED_TRACE("world " + std::to_string(world));
+        for (int place = 1; place <= 4; ++place) {
+            EXPECT_FALSE(L::IsEndlessPlace(place));
+            const int level = L::LevelOfPlace(world, place);
+            EXPECT_EQ(level, (world - 1) * 4 + place);
+            EXPECT_EQ(L::World(level), world);
+            EXPECT_EQ(L::PositionInWorld(level), place);
+        }
+        EXPECT_TRUE(L::IsEndlessPlace(L::kEndlessPlace));
+        EXPECT_EQ(L::LevelOfPlace(world, L::kEndlessPlace), world * 1000);
+        EXPECT_TRUE(L::IsEndless(L::LevelOfPlace(world, L::kEndlessPlace)));
+    }
+    // The edge: every place from 900 on is the endless one.
+    EXPECT_FALSE(L::IsEndlessPlace(899));
+    EXPECT_TRUE(L::IsEndlessPlace(900));
+}
+
 }  // namespace
