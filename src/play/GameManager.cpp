@@ -14,16 +14,11 @@
 #include "services/SavedKeys.h"
 #include "services/SavedValues.h"
 #include "services/SoundManager.h"
+#include "ui/SafeWidgets.h"
 
 namespace vozi {
 
 engine::Ref<GameManager> GameManager::instance;
-
-namespace {
-void Hide(const engine::Ref<engine::GameObject>& obj) {
-    if (engine::GameObject* g = obj.get()) g->SetActive(false);
-}
-}  // namespace
 
 void GameManager::Awake() {
     if (!instance) instance = this;

@@ -9,17 +9,11 @@
 #include "play/UiManager.h"
 #include "services/SavedKeys.h"
 #include "services/SavedValues.h"
+#include "ui/SafeWidgets.h"
 
 namespace vozi {
 
 engine::Ref<ScoreManager> ScoreManager::instance;
-
-namespace {
-void SetText(const engine::Ref<engine::GameObject>& obj, const std::string& text) {
-    if (engine::GameObject* g = obj.get())
-        if (auto* t = g->GetComponent<engine::Text>()) t->text = text;
-}
-}  // namespace
 
 void ScoreManager::Awake() {
     if (!instance) instance = this;

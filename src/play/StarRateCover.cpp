@@ -8,18 +8,12 @@
 #include "services/LogManager.h"
 #include "services/SavedKeys.h"
 #include "ui/LocalizationManager.h"
+#include "ui/SafeWidgets.h"
 
 namespace vozi {
 
 namespace {
 const engine::Color kChosenStars = engine::Color::Bytes(243, 240, 36, 255);
-
-void SetActive(const engine::Ref<engine::GameObject>& obj, bool on) {
-    if (engine::GameObject* g = obj.get()) g->SetActive(on);
-}
-void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
-    if (engine::Text* text = t.get()) text->text = s;
-}
 }  // namespace
 
 StarRateCover::StarRateCover()

@@ -21,6 +21,7 @@
 #include "services/SavedValues.h"
 #include "ui/LocalizationManager.h"
 #include "ui/RewardDialog.h"
+#include "ui/TextReplace.h"
 
 namespace vozi {
 
@@ -29,10 +30,6 @@ using engine::Prefs;
 using namespace uimanager;
 
 engine::Ref<UiManager> UiManager::instance;
-
-void UiManager::SetActive(const ObjectRef& obj, bool active) {
-    if (engine::GameObject* g = obj.get()) g->SetActive(active);
-}
 
 void UiManager::MoveLocalX(const ObjectRef& obj, float dx) {
     if (engine::GameObject* g = obj.get()) {
@@ -216,15 +213,9 @@ void UiManager::GameContinue() {
     SetActive(nowLifeView, !isEndlessMode);
 }
 
-void UiManager::GameOver() {
-    engine::Debug::Log("brellowGameOver");
-    SetActive(VoziProgressView, false);
-    SetActive(tapIcon, false);
-    isStart = false;
-
-    ScoreManager* score = ScoreManager::instance.get();
-    SetText(gameFinishTitle, GetString("game_over_title"));
-    if (score) {
+void UiManager::FillScorePanel(const std::string& titleKey) {
+    SetText(gameFinishTitle, GetString(titleKey));
+    if (ScoreManager* score = ScoreManager::instance.get()) {
         SetText(gameFinishScore, std::to_string(score->score));
         SetText(gameFinishLifeBonusScore, std::to_string(score->lifeBonus));
         SetText(gameFinishBonusScore, std::to_string(score->speedBonus));
@@ -232,6 +223,15 @@ void UiManager::GameOver() {
         SetText(gameFinishRuzivosNum, RuzivosText(score->zombies));
     }
     SetText(gameFinishHighScore, std::to_string(SavedKeys::highScore.Get(levelNum)));
+}
+
+void UiManager::GameOver() {
+    engine::Debug::Log("brellowGameOver");
+    SetActive(VoziProgressView, false);
+    SetActive(tapIcon, false);
+    isStart = false;
+
+    FillScorePanel("game_over_title");
 
     SetActive(gameFinishLifeBonusScoreBg, false);
     MoveLocalX(gameFinishBonusScoreBg, -44);
@@ -305,11 +305,7 @@ bool UiManager::ShouldRaffleIntroShow() {
     const int tickets = SavedKeys::ticketsNum.Get();
     const int games = SavedKeys::gameTimes.Get();
     const int clicked = SavedKeys::hasClickRaffleBtn.Get();
-    std::string title = GetString("raffle_intro_title");
-    const std::string count = std::to_string(tickets);
-    for (size_t at = title.find("XXX"); at != std::string::npos; at = title.find("XXX", at + count.size()))
-        title.replace(at, 3, count);
-    SetText(RaffleIntroTitle, title);
+    SetText(RaffleIntroTitle, ReplaceAll(GetString("raffle_intro_title"), "XXX", std::to_string(tickets)));
     return tickets >= 1 && ((clicked == 0 && levelNum > 1) || (tickets >= 4 && games % 5 == 1));
 }
 

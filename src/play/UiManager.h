@@ -178,8 +178,9 @@ private:
     RewardDialog PlayScreenRewardDialog();
     void ResetRaffleViewText();
     void Play(const ObjectRef& obj, const std::string& state);
-    static void SetActive(const ObjectRef& obj, bool active);
     static void MoveLocalX(const ObjectRef& obj, float dx);
+    // The result panel's title (a text key) and its rows: score, bonuses, total, zombies, best score.
+    void FillScorePanel(const std::string& titleKey);
 
     int levelNum = 0;
     int starNum = 0;

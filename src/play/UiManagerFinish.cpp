@@ -13,7 +13,6 @@
 #include "levels/LevelNumber.h"
 #include "levels/PlatformSpawner.h"
 #include "play/GameManager.h"
-#include "play/ScoreManager.h"
 #include "play/UiManager.h"
 #include "play/UiManagerParts.h"
 #include "services/CommonUsage.h"
@@ -36,17 +35,8 @@ void UiManager::GameFinish() {
     SetActive(VoziProgressView, false);
     SetActive(tapIcon, false);
 
-    ScoreManager* score = ScoreManager::instance.get();
+    FillScorePanel("game_finish_title");
     const int high = SavedKeys::highScore.Get(levelNum);
-    SetText(gameFinishTitle, GetString("game_finish_title"));
-    if (score) {
-        SetText(gameFinishScore, std::to_string(score->score));
-        SetText(gameFinishLifeBonusScore, std::to_string(score->lifeBonus));
-        SetText(gameFinishBonusScore, std::to_string(score->speedBonus));
-        SetText(gameFinishTotalScore, std::to_string(score->totalScore));
-        SetText(gameFinishRuzivosNum, RuzivosText(score->zombies));
-    }
-    SetText(gameFinishHighScore, std::to_string(high));
     engine::Debug::Log("LevelNum " + std::to_string(levelNum));
     engine::Debug::Log("HighScore2 " + std::to_string(high));
 

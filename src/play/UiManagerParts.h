@@ -1,6 +1,6 @@
 #pragma once
-// What the sources of UiManager share: the play screen's colours and the small setters that leave
-// a missing object alone.
+// What the sources of UiManager share: the play screen's colours and the small setters of its own
+// that leave a missing object alone (the common ones are ui/SafeWidgets.h).
 #include <string>
 
 #include "engine/GameObject.h"
@@ -8,6 +8,7 @@
 #include "engine/Object.h"
 #include "engine/Services.h"
 #include "engine/Ui.h"
+#include "ui/SafeWidgets.h"
 
 namespace vozi::uimanager {
 
@@ -24,19 +25,6 @@ inline const Color kStarEarned1 = Color::Bytes(255, 229, 30, 238);
 inline const Color kStarEarned2 = Color::Bytes(251, 153, 0, 238);
 inline const Color kStarEarned3 = Color::Bytes(255, 37, 0, 238);
 
-inline void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
-    if (engine::Text* text = t.get()) text->text = s;
-}
-inline void SetText(const engine::Ref<engine::GameObject>& obj, const std::string& s) {
-    if (engine::GameObject* g = obj.get())
-        if (auto* t = g->GetComponent<engine::Text>()) t->text = s;
-}
-inline void SetColor(const engine::Ref<engine::Text>& t, Color c) {
-    if (engine::Text* text = t.get()) text->color = c;
-}
-inline void SetColor(const engine::Ref<engine::Image>& i, Color c) {
-    if (engine::Image* image = i.get()) image->color = c;
-}
 // A star object: its picture (an image, or a star glyph), and the shadow that goes with it.
 inline void SetStarColor(const engine::Ref<engine::GameObject>& star, Color c) {
     engine::GameObject* g = star.get();
@@ -49,9 +37,6 @@ inline void SetStarColor(const engine::Ref<engine::GameObject>& star, Color c) {
 inline void SetStarShadow(const engine::Ref<engine::GameObject>& star, Color c) {
     if (engine::GameObject* g = star.get())
         if (auto* shadow = g->GetComponent<engine::Shadow>()) shadow->effectColor = c;
-}
-inline void SetInteractable(const engine::Ref<engine::Button>& b, bool on) {
-    if (engine::Button* button = b.get()) button->interactable = on;
 }
 inline void SetInteractable(const engine::Ref<engine::GameObject>& obj, bool on) {
     if (engine::GameObject* g = obj.get())

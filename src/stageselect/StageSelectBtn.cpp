@@ -12,6 +12,7 @@
 #include "services/SoundManager.h"
 #include "stageselect/StageSelectController.h"
 #include "stageselect/StageSelectGroup.h"
+#include "ui/SafeWidgets.h"
 
 namespace vozi {
 
@@ -25,12 +26,6 @@ const std::array<Color, 8> StageSelectBtn::VoziColorArray{
 namespace {
 const Color kRequirementGrey = Color::Bytes(128, 128, 128, 255);
 
-void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
-    if (engine::GameObject* g = obj.get()) g->SetActive(on);
-}
-void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
-    if (engine::Text* text = t.get()) text->text = s;
-}
 // A world's value from a table by world number; a button outside every world reads index 0.
 int ByWorld(const std::array<int, 5>& table, int world) {
     return (world >= 0 && world < static_cast<int>(table.size())) ? table[static_cast<size_t>(world)]

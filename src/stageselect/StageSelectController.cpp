@@ -16,6 +16,8 @@
 #include "services/SavedKeys.h"
 #include "services/SavedValues.h"
 #include "ui/LocalizationManager.h"
+#include "ui/SafeWidgets.h"
+#include "ui/TextReplace.h"
 
 namespace vozi {
 
@@ -24,31 +26,11 @@ using engine::Prefs;
 engine::Ref<StageSelectController> StageSelectController::instance;
 
 namespace {
-void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
-    if (engine::GameObject* g = obj.get()) g->SetActive(on);
-}
-bool Shown(const engine::Ref<engine::GameObject>& obj) {
-    engine::GameObject* g = obj.get();
-    return g && g->activeInHierarchy();
-}
-void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
-    if (engine::Text* text = t.get()) text->text = s;
-}
-void SetText(const engine::Ref<engine::GameObject>& obj, const std::string& s) {
-    if (engine::GameObject* g = obj.get())
-        if (auto* t = g->GetComponentInChildren<engine::Text>()) t->text = s;
-}
 void Play(const engine::Ref<engine::GameObject>& obj, const std::string& state) {
     if (engine::GameObject* g = obj.get())
         if (auto* animator = g->GetComponent<engine::Animator>()) animator->Play(state);
 }
 void Vibrate() { engine::Services::Vibration().Vibrate(60); }
-
-std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
-}
 }  // namespace
 
 StageSelectController::StageSelectController()
@@ -170,7 +152,7 @@ void StageSelectController::DialogMsgShow(const std::string& key, bool shouldSho
     Show(DialogMsgRuzivoWelcomeView, key.find("new_start") != std::string::npos);
     Show(DialogMsgLevelUnreachableView, key == "stage_unreachable");
     Show(DialogMsgLevelCantBuyView, key == "stage_cant_buy");
-    SetText(DialogMsgConfirmBtn, GetString(key == "new_start" ? "start" : "ok"));
+    SetTextBelow(DialogMsgConfirmBtn, GetString(key == "new_start" ? "start" : "ok"));
     Show(DialogMsg, true);
 }
 

@@ -6,6 +6,7 @@
 #include "services/LogManager.h"
 #include "services/SavedKeys.h"
 #include "services/SavedValues.h"
+#include "ui/SafeWidgets.h"
 
 namespace vozi {
 
@@ -20,12 +21,6 @@ void Label(const engine::Ref<engine::Text>& t, const std::string& text, Color co
         label->text = text;
         label->color = color;
     }
-}
-void SetInteractable(const engine::Ref<engine::Button>& b, bool on) {
-    if (engine::Button* button = b.get()) button->interactable = on;
-}
-void SetActive(const engine::Ref<engine::GameObject>& obj, bool on) {
-    if (engine::GameObject* g = obj.get()) g->SetActive(on);
 }
 void Vibrate(int ms) { engine::Services::Vibration().Vibrate(ms); }
 }  // namespace
