@@ -44,7 +44,6 @@ public:
     // Starts a routine of this behaviour: `step` runs now and then once per frame (after Update)
     // until it returns true; it ends with the behaviour.
     void StartRoutine(std::function<bool()> step);
-    void StopAllRoutines();
 
     // Runs a registered method now; false (and a log line) when no such method is registered.
     bool CallMethod(const std::string& method);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/Log.h"
@@ -44,7 +46,15 @@ Engine::~Engine() {
     if (gCurrent == this) gCurrent = previous_;
 }
 
-Engine& Engine::Current() { return *gCurrent; }
+Engine& Engine::Current() {
+    if (!gCurrent) {
+        // Game code runs inside a frame or a scene builder of a running engine; anything else is a
+        // fault in the caller, said plainly rather than as a null dereference.
+        std::fputs("engine: Engine::Current() called with no engine running\n", stderr);
+        std::abort();
+    }
+    return *gCurrent;
+}
 bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
 // ---- clock ----------------------------------------------------------------------------------
@@ -524,7 +534,6 @@ void Engine::SetApplicationPaused(bool paused) {
 // ---- static facades ---------------------------------------------------------------------------
 
 float Time::deltaTime() { return Engine::Current().deltaTime(); }
-float Time::fixedDeltaTime() { return Engine::kFixedStep; }
 double Time::time() { return Engine::Current().time(); }
 float Time::timeScale() { return Engine::Current().timeScale(); }
 void Time::SetTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
@@ -535,14 +544,11 @@ int64_t Clock::Now() { return Engine::HasCurrent() ? Engine::Current().ClockNow(
 int Random::Range(int min, int maxExclusive) { return Engine::Current().random().Range(min, maxExclusive); }
 float Random::Range(float min, float max) { return Engine::Current().random().Range(min, max); }
 float Random::value() { return Engine::Current().random().Range(0.f, 1.f); }
-void Random::InitState(uint64_t seed) { Engine::Current().random().Seed(seed); }
 
 bool Input::GetMouseButtonDown(int button) { return button == 0 && Engine::Current().input().pointerDown; }
-bool Input::GetMouseButton(int button) { return button == 0 && Engine::Current().input().pointerHeld; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && Engine::Current().input().pointerUp; }
 Vector2 Input::mousePosition() { return Engine::Current().input().pointer; }
 bool Input::GetKeyDown(KeyCode key) { return key == KeyCode::Escape && Engine::Current().input().backDown; }
-float Input::ScrollDelta() { return Engine::Current().input().scroll; }
 
 void SceneManager::RegisterBuilder(int index, Builder builder) {
     Engine::Current().RegisterSceneBuilder(index, std::move(builder));

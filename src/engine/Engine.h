@@ -74,6 +74,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The running engine; with none running it says so on stderr and aborts (HasCurrent asks first).
     static Engine& Current();
     static bool HasCurrent();
 
@@ -106,8 +107,6 @@ public:
     // screen of another shape shows more of the 3D view around it (above and below on a taller
     // screen, at the sides on a wider one).
     void SetScreenSize(int width, int height);
-    int screenWidth() const { return screenWidth_; }
-    int screenHeight() const { return screenHeight_; }
     float screenAspect() const {
         return static_cast<float>(screenWidth_) / static_cast<float>(screenHeight_);
     }

@@ -189,12 +189,6 @@ GameObject* GameObject::FindByPath(const std::string& suffix) {
     return nullptr;
 }
 
-GameObject* GameObject::FindWithTag(const std::string& tag) {
-    for (auto& o : Engine::Current().objects())
-        if (o->tag == tag && o->activeInHierarchy() && !o->pendingDestroy_) return o.get();
-    return nullptr;
-}
-
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
     for (auto& o : Engine::Current().objects())
@@ -264,7 +258,6 @@ void Behaviour::CancelInvoke() { Engine::Current().Cancel(this, ""); }
 void Behaviour::StartRoutine(std::function<bool()> step) {
     Engine::Current().StartRoutine(this, std::move(step));
 }
-void Behaviour::StopAllRoutines() { Engine::Current().StopRoutines(this); }
 bool Behaviour::IsInvoking(const std::string& method) const {
     return Engine::Current().IsScheduled(this, method);
 }

@@ -131,7 +131,6 @@ public:
     // Creates an object in the running engine's current scene.
     static GameObject* Create(const std::string& name, Transform* parent = nullptr);
     static GameObject* Find(const std::string& name);  // first active object with that name
-    static GameObject* FindWithTag(const std::string& tag);
     // The first active object whose path ends with `suffix` at a name boundary.
     static GameObject* FindByPath(const std::string& suffix);
     // The names from the root down to this object, joined by "/".
@@ -191,7 +190,6 @@ public:
     // The behaviours among the components, in the order they were added.
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
-    bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
     uint64_t id() const { return id_; }
 
 private:
@@ -205,7 +203,6 @@ private:
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (auto* child : transform_.children()) child->gameObject()->CollectInChildren<T>(out);
     }
-    void PropagateActive(bool wasActive);
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -9,11 +9,9 @@ enum class KeyCode { Escape };
 class Input {
 public:
     static bool GetMouseButtonDown(int button);  // primary pointer went down this frame
-    static bool GetMouseButton(int button);      // primary pointer is held
     static bool GetMouseButtonUp(int button);    // primary pointer was released this frame
     static Vector2 mousePosition();              // canvas units, origin bottom-left
     static bool GetKeyDown(KeyCode key);         // back key pressed this frame
-    static float ScrollDelta();                  // wheel notches and arrow keys this frame (up > 0)
 };
 
 // What a front end feeds in before a frame.

@@ -11,7 +11,6 @@ public:
     // A float in [min, max].
     static float Range(float min, float max);
     static float value();  // [0, 1]
-    static void InitState(uint64_t seed);
 };
 
 // The generator itself; the engine owns one.

@@ -7,9 +7,8 @@ namespace engine {
 
 class Time {
 public:
-    static float deltaTime();       // the current frame's delta (the fixed step inside FixedUpdate)
-    static float fixedDeltaTime();  // 0.02 s
-    static double time();           // scaled game time since start
+    static float deltaTime();  // the current frame's delta (the fixed step inside FixedUpdate)
+    static double time();      // scaled game time since start
     static float timeScale();
     static void SetTimeScale(float scale);
     static int64_t frameCount();
@@ -27,7 +26,6 @@ class Clock {
 public:
     static int64_t Now();
     static CivilTime NowCivil() { return ToCivil(Now()); }
-    static std::string NowStamp() { return std::to_string(Now()); }
 
     static CivilTime ToCivil(int64_t seconds);
     static int64_t FromCivil(const CivilTime& t);

@@ -36,8 +36,6 @@ public:
     void ClickStarRateCancel();
     void HideView();
 
-    bool hasSetRateValue() const { return hasSetRate; }
-
 private:
     std::string GetString(const std::string& key) const;
 

@@ -162,11 +162,8 @@ public:
     void ResetRaffleBtnTicketsNum();
 
     // Read-only views for tests and tools.
-    int levelNumValue() const { return levelNum; }
     int starNumValue() const { return starNum; }
-    bool isStartValue() const { return isStart; }
     int gameFinishShowState() const { return GameFinishShowState; }
-    int64_t lastGetEnergyTsValue() const { return energy_.lastGetEnergyTs; }
 
 private:
     std::string GetString(const std::string& key) const;

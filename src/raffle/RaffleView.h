@@ -53,7 +53,6 @@ public:
     void ResetTotalMoney();
     void AddReward(int rewardAmount);
 
-    int nowTabForTests() const { return nowTab; }
     int productTickets(int i) const { return products[i]; }
     int productPrice(int i) const { return price[i]; }
 

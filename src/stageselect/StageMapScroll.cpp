@@ -23,8 +23,6 @@ void StageMapScroll::ScrollTo(float target) {
     c->transform()->SetLocalPosition(p);
 }
 
-void StageMapScroll::CentreOn(float contentY, float viewMiddle) { ScrollTo(viewMiddle - contentY); }
-
 void StageMapScroll::Update() {
     engine::GameObject* b = blocker.get();
     const bool blocked = b && b->activeInHierarchy();

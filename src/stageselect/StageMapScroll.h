@@ -22,8 +22,6 @@ public:
 
     float y() const;
     void ScrollTo(float y);
-    // Brings a point of the content (its local y) to the middle of the view.
-    void CentreOn(float contentY, float viewMiddle);
 
 private:
     bool tracking_ = false;

@@ -60,10 +60,7 @@ public:
     void Unlock();
 
     // Read-only views for tests and tools.
-    int levelNumValue() const { return levelNum; }
-    int groupNumValue() const { return GroupNum; }
     const std::string& levelStatus() const { return LevelStatus; }
-    bool isEndlessValue() const { return isEndless; }
 
     // The level of the button at place `localLevelNum` of world `groupNum`.
     static int LevelOf(int groupNum, int localLevelNum);

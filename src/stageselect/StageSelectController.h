@@ -104,9 +104,6 @@ public:
     // Read-only views for tests and tools.
     int startNumValue() const { return startNum; }
     int secretNumValue() const { return secretNum; }
-    int tutorialIndexValue() const { return tutorialIndex; }
-    int tutorialGroupNumValue() const { return tutorialGroupNum; }
-    int64_t lastGetEnergyTsValue() const { return energy_.lastGetEnergyTs; }
 
     // The tutorial pages of world `groupNum` (none outside 1 to 4), and a page's label in the title.
     const std::vector<std::string>& TutorialPages(int groupNum) const;

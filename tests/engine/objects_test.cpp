@@ -367,3 +367,17 @@ TEST_F(ObjectsTest, TimedDestroysComeDueEachOnItsOwnTime) {
         }
     }
 }
+
+// Game code asking for the engine when none runs is told so plainly (and stops), instead of
+// reading through a null pointer.
+TEST(EngineAccessDeathTest, WithNoEngineRunningTheAccessorsSaySo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_FALSE(Engine::HasCurrent());
+    EXPECT_DEATH(Engine::Current(), "Engine::Current\\(\\) called with no engine running");
+    EXPECT_DEATH(Time::time(), "no engine running");
+    {
+        Engine engine;
+        EXPECT_EQ(&Engine::Current(), &engine);
+    }
+    EXPECT_FALSE(Engine::HasCurrent());
+}
