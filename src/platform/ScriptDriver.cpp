@@ -1,5 +1,6 @@
 #include "platform/ScriptDriver.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,15 @@
 namespace vozi::platform {
 
 namespace fs = std::filesystem;
+
+bool LoadRunScript(const std::string& path, ScriptParseResult& out) {
+    out = {};
+    if (path.empty()) return true;
+    out = LoadScript(path);
+    if (out.ok()) return true;
+    std::fprintf(stderr, "vozi: %s\n", out.error.c_str());
+    return false;
+}
 
 ScriptParseResult LoadScript(const std::string& path) {
     ScriptParseResult r;

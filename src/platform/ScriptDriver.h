@@ -11,6 +11,10 @@ namespace vozi::platform {
 // Reads and parses a script file; on failure `error` says why (file or line).
 ScriptParseResult LoadScript(const std::string& path);
 
+// A run's --script: nothing when `path` is empty, else the file's commands into `out`. A file that
+// cannot be read or parsed is said on stderr and refused (false: the front end exits with code 2).
+bool LoadRunScript(const std::string& path, ScriptParseResult& out);
+
 class ScriptDriver {
 public:
     using ScreenshotFn = std::function<void(const std::string& path)>;

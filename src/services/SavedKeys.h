@@ -83,6 +83,9 @@ inline constexpr IntKey energyNum{"energyNum", 9};
 inline constexpr StampKey lastGetEnergyTs{"lastGetEnergyTs"};
 inline constexpr StampKey lastCloseRewardVideoTs{"lastCloseRewardVideoTs"};
 
+// The front ends' mute switch (M), 1 when muted.
+inline constexpr IntKey desktopMuted{"desktopMuted", 0};
+
 // Flags and prompts.
 inline constexpr IntKey isDeveloper{"isDeveloper", 0};
 inline constexpr IntKey isLogEnable{"isLogEnable", -1};

@@ -15,12 +15,14 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "platform/GameSetup.h"
+#include "platform/InputKeys.h"
 #include "platform/InputTranslator.h"
 #include "platform/ScriptDriver.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/HeapTrim.h"
 #include "platform/desktop/SdlAudio.h"
+#include "services/SavedKeys.h"
 
 namespace vozi::platform {
 
@@ -39,6 +41,20 @@ SDL_GLContext MakeContext(SDL_Window* window, bool& gles) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     gles = true;
     return SDL_GL_CreateContext(window);
+}
+
+// The window's row of the key table (platform/InputKeys.h) for a key, or nullptr.
+const KeyRow* WindowKey(SDL_Keycode key) {
+    for (const KeyRow& row : kKeys)
+        if (row.windowName && SDL_GetKeyFromName(row.windowName) == key) return &row;
+    return nullptr;
+}
+
+// What a controller button does: the table's action, or a press of the main control.
+KeyAction WindowButton(Uint8 button) {
+    for (const ButtonRow& row : kButtons)
+        if (SDL_GameControllerGetButtonFromString(row.windowName) == button) return row.action;
+    return KeyAction::Confirm;
 }
 }  // namespace
 
@@ -67,13 +83,7 @@ int RunDesktop(const Options& options, const char* argv0) {
     std::vector<double> frameMs;
     double firstFrameMs = -1;
     ScriptParseResult script;
-    if (!options.script.empty()) {
-        script = LoadScript(options.script);
-        if (!script.ok()) {
-            std::fprintf(stderr, "vozi: %s\n", script.error.c_str());
-            return 2;
-        }
-    }
+    if (!LoadRunScript(options.script, script)) return 2;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "vozi: cannot open a window (%s); try --headless\n", SDL_GetError());
         return 1;
@@ -118,7 +128,8 @@ int RunDesktop(const Options& options, const char* argv0) {
     engine::Engine& eng = *setup.engine;
     eng.interpolation().SetEnabled(true);  // smooth motion on screen at any frame rate
     // The mute switch is the desktop's own and is kept with the saved progress.
-    audio->SetMuted(eng.store().GetInt("desktopMuted", 0) == 1);
+    audio->SetMuted(eng.store().GetInt(SavedKeys::desktopMuted.name, SavedKeys::desktopMuted.readDefault) ==
+                    1);
     bool focused = true;
     int exitCode = 0;
     {
@@ -212,31 +223,28 @@ int RunDesktop(const Options& options, const char* argv0) {
                     }
                     case SDL_KEYDOWN:
                     case SDL_KEYUP: {
-                        const SDL_Keycode key = ev.key.keysym.sym;
+                        const KeyRow* row = WindowKey(ev.key.keysym.sym);
+                        auto is = [row](KeyAction a) { return row && row->action == a; };
                         const bool down = ev.type == SDL_KEYDOWN;
-                        if (down) {  // the arrows and page keys scroll, held ones too
-                            if (key == SDLK_UP) input.Scroll(1);
-                            if (key == SDLK_DOWN) input.Scroll(-1);
-                            if (key == SDLK_PAGEUP) input.Scroll(4);
-                            if (key == SDLK_PAGEDOWN) input.Scroll(-4);
-                        }
-                        if (key == SDLK_SPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+                        // the arrows and page keys scroll, held ones too
+                        if (down && is(KeyAction::Scroll)) input.Scroll(row->scroll);
+                        if (is(KeyAction::Confirm)) {
                             if (!down)
                                 input.ConfirmUp(InputTranslator::Source::Keyboard);
                             else if (!ev.key.repeat)
                                 input.ConfirmDown(InputTranslator::Source::Keyboard);
                         }
                         if (!down || ev.key.repeat) break;
-                        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK || key == SDLK_BACKSPACE) {
+                        if (is(KeyAction::Back)) {
                             input.Back();
                             break;
                         }
                         ComeBack();
-                        if (key == SDLK_m) {
+                        if (is(KeyAction::Mute)) {
                             audio->SetMuted(!audio->muted());
-                            eng.store().SetInt("desktopMuted", audio->muted() ? 1 : 0);
+                            eng.store().SetInt(SavedKeys::desktopMuted.name, audio->muted() ? 1 : 0);
                         }
-                        if (key == SDLK_F11) {
+                        if (is(KeyAction::FullScreen)) {
                             bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                             SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                         }
@@ -248,8 +256,7 @@ int RunDesktop(const Options& options, const char* argv0) {
                     case SDL_CONTROLLERBUTTONDOWN:
                     case SDL_CONTROLLERBUTTONUP:
                         // B and the back button are the back key; every other button is a press.
-                        if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
-                            ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+                        if (WindowButton(ev.cbutton.button) == KeyAction::Back) {
                             if (ev.type == SDL_CONTROLLERBUTTONDOWN) input.Back();
                         } else if (ev.type == SDL_CONTROLLERBUTTONDOWN) {
                             input.ConfirmDown(InputTranslator::Source::Controller);

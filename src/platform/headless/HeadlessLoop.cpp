@@ -30,13 +30,7 @@ int RunHeadless(const Options& given, const char* argv0, const ShooterFactory& m
         options.clockStart = replay.clockStart;
     }
     ScriptParseResult script;
-    if (!options.script.empty()) {
-        script = LoadScript(options.script);
-        if (!script.ok()) {
-            std::fprintf(stderr, "vozi: %s\n", script.error.c_str());
-            return 2;
-        }
-    }
+    if (!LoadRunScript(options.script, script)) return 2;
 
     GameSetup setup = SetUpGame(options, argv0);
     if (!setup.engine) return 1;

@@ -18,12 +18,14 @@
 #include "engine/Ui.h"
 #include "engine/WebClientOptions.h"
 #include "platform/GameSetup.h"
+#include "platform/InputKeys.h"
 #include "platform/InputTranslator.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/headless/SceneDump.h"
 #include "platform/web/FetchWebClient.h"
 #include "platform/web/WebServices.h"
 #include "platform/web/WebStore.h"
+#include "services/SavedKeys.h"
 
 namespace engine {
 // The page keeps its progress in the browser; the data directory lives in the page's memory.
@@ -160,10 +162,11 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     Page& p = *static_cast<Page*>(data);
-    const std::string key = e->key, code = e->code;
+    const KeyRow* row = PageKey(e->key, e->code);  // the window's keys (platform/InputKeys.h)
+    if (!row) return EM_FALSE;
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     // Space and Enter press the screen's main control, as in the window.
-    if (code == "Space" || key == "Enter") {
+    if (row->action == KeyAction::Confirm) {
         if (down && !e->repeat) {
             WebAudio::UnlockFromGesture();
             p.input.ConfirmDown(InputTranslator::Source::Keyboard);
@@ -172,22 +175,22 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
         return EM_TRUE;
     }
     // The arrows and page keys scroll the stage-select map, held ones too.
-    if (down && (key == "ArrowUp" || key == "ArrowDown" || key == "PageUp" || key == "PageDown")) {
-        p.input.Scroll(key == "ArrowUp" ? 1.f : key == "ArrowDown" ? -1.f : key == "PageUp" ? 4.f : -4.f);
+    if (down && row->action == KeyAction::Scroll) {
+        p.input.Scroll(row->scroll);
         return EM_TRUE;
     }
     if (!down || e->repeat) return EM_FALSE;
-    if (key == "Escape" || key == "Backspace" || key == "GoBack" || key == "BrowserBack") {
+    if (row->action == KeyAction::Back) {
         p.input.Back();
         return EM_TRUE;
     }
-    if (key == "m" || key == "M") {
+    if (row->action == KeyAction::Mute) {
         WebAudio::UnlockFromGesture();
         p.audio->SetMuted(!p.audio->muted());
-        p.setup.engine->store().SetInt("desktopMuted", p.audio->muted() ? 1 : 0);
+        p.setup.engine->store().SetInt(SavedKeys::desktopMuted.name, p.audio->muted() ? 1 : 0);
         return EM_TRUE;
     }
-    if (key == "F11" || key == "f" || key == "F") {
+    if (row->action == KeyAction::FullScreen) {
         vozi_toggle_fullscreen();  // from inside the key's own handler, as browsers require
         return EM_TRUE;
     }
@@ -231,7 +234,7 @@ void PollControllers(Page& p) {
         const bool standard = std::string(pad.mapping) == "standard";
         for (int b = 0; b < pad.numButtons; ++b) {
             if (!pad.digitalButton[b]) continue;
-            if (standard && (b == 1 || b == 8))
+            if (standard && PageButton(b) == KeyAction::Back)
                 back = true;
             else
                 confirm = true;
@@ -309,7 +312,8 @@ int RunPage() {
     });
     if (!page.setup.engine) return 1;
     page.setup.engine->interpolation().SetEnabled(true);  // smooth motion at any frame rate
-    page.audio->SetMuted(page.setup.engine->store().GetInt("desktopMuted", 0) == 1);
+    page.audio->SetMuted(
+        page.setup.engine->store().GetInt(SavedKeys::desktopMuted.name, SavedKeys::desktopMuted.readDefault) == 1);
 
     page.renderer = std::make_unique<GlRenderer>();
     std::string error;
