@@ -258,7 +258,15 @@ struct PhysicsWorld::Impl {
     void LookAtCollider(ColliderRecord& c);
     bool Unchanged(const ColliderRecord& c) const;
     void PlaceCollider(ColliderRecord& c);
+    // A body after what code changed: gone, reshaped or retyped (taken out and put back), moved,
+    // and for a step its speeds and gravity (a dynamic body) or its hold (a kinematic one).
     void SyncBody(BodyRecord& b, Vector3 gravity, bool forStep);
+    bool ShapeStillFits(BodyRecord& b);  // the same colliders, sizes and places as the built shape
+    float UsableMass(BodyRecord& b);     // the rigidbody's mass, 1 (logged once) when it is not one
+    void ReAddBody(BodyRecord& b, bool reshape, float mass);
+    bool FollowTransform(BodyRecord& b);  // true when code moved it since the last step
+    void HoldKinematicForStep(BodyRecord& b, bool moved);
+    void SetSpeedsForStep(BodyRecord& b, Vector3 gravity);
     void BuildBody(BodyRecord& b);
     void WriteBack();
     void TriggerPass();

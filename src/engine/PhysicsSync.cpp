@@ -296,71 +296,92 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyRecord& b, Vector3 gravity, bool forStep) {
-    Rigidbody* rb = b.rb;
     if (!b.live) {
         RemoveBody(b);
         return;
     }
-    auto keyOf = [](const ColliderRecord* c) {
-        return ShapeKey{c->serial, c->sphere, c->shapeHalf, c->shapeRadius, c->relPos, c->relRot};
-    };
+    const bool reshape = !ShapeStillFits(b);
+    const float mass = UsableMass(b);
+    Rigidbody* rb = b.rb;
+    const bool retype = rb->isKinematic != b.kinematic || mass != b.mass || rb->constraints != b.constraints;
+    if (reshape || retype || !b.inWorld) ReAddBody(b, reshape, mass);
+    const bool moved = FollowTransform(b);
+    if (!forStep) return;
+    if (b.kinematic)
+        HoldKinematicForStep(b, moved);
+    else
+        SetSpeedsForStep(b, gravity);
+}
+
+namespace {
+ShapeKey KeyOf(const ColliderRecord* c) {
+    return ShapeKey{c->serial, c->sphere, c->shapeHalf, c->shapeRadius, c->relPos, c->relRot};
+}
+}  // namespace
+
+bool PhysicsWorld::Impl::ShapeStillFits(BodyRecord& b) {
     // Colliders not looked at afresh kept their sizes and places, so the same ones in the same
     // order make the same shape.
     bool sameShape = b.built && b.solids.size() == b.shapeKey.size();
     for (size_t i = 0; sameShape && i < b.solids.size(); ++i)
         sameShape =
-            b.keysDirty ? keyOf(b.solids[i]) == b.shapeKey[i] : b.solids[i]->serial == b.shapeKey[i].serial;
+            b.keysDirty ? KeyOf(b.solids[i]) == b.shapeKey[i] : b.solids[i]->serial == b.shapeKey[i].serial;
     b.keysDirty = false;
-    float mass = rb->mass;
-    if (!(mass > 0) || !std::isfinite(mass)) {
-        if (!b.loggedMass)
-            Debug::Log("Rigidbody on " + Describe(rb) + " has mass " + std::to_string(mass) + "; using 1");
-        b.loggedMass = true;
-        mass = 1;
-    }
-    bool reshape = !sameShape;
-    bool retype = rb->isKinematic != b.kinematic || mass != b.mass || rb->constraints != b.constraints;
-    if (reshape || retype || !b.inWorld) {
-        RemoveBody(b);
-        if (reshape) {
-            b.shapeKey.clear();
-            for (const ColliderRecord* c : b.solids) b.shapeKey.push_back(keyOf(c));
-            BuildBody(b);
-        }
-        btRigidBody& body = *b.body;
-        b.kinematic = rb->isKinematic;
-        b.mass = mass;
-        b.constraints = rb->constraints;
-        int flags = (body.getCollisionFlags() &
-                     ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT)) |
-                    btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-        if (b.kinematic) {
-            body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
-            body.setMassProps(0, btVector3(0, 0, 0));
-            body.forceActivationState(ISLAND_SLEEPING);  // moved by Sync only, like static things
-        } else {
-            body.setCollisionFlags(flags);
-            body.forceActivationState(DISABLE_DEACTIVATION);
-            btVector3 inertia(0, 0, 0);
-            body.getCollisionShape()->calculateLocalInertia(mass, inertia);
-            body.setMassProps(mass, inertia);
-        }
-        Vector3 lf = MaskAxes(Vector3::One(), b.constraints, false);
-        Vector3 af = MaskAxes(Vector3::One(), b.constraints, true);
-        body.setLinearFactor(ToBt(lf));
-        body.setAngularFactor(ToBt(af));
-        body.updateInertiaTensor();
-        b.poseKnown = false;
-        if (b.kinematic)
-            world.addRigidBody(&body, kGroupKinematic, kGroupDynamic | kGroupTrigger);
-        else
-            world.addRigidBody(&body, kGroupDynamic, kGroupAll);
-        b.inWorld = true;
+    return sameShape;
+}
+
+float PhysicsWorld::Impl::UsableMass(BodyRecord& b) {
+    const float mass = b.rb->mass;
+    if (mass > 0 && std::isfinite(mass)) return mass;
+    if (!b.loggedMass)
+        Debug::Log("Rigidbody on " + Describe(b.rb) + " has mass " + std::to_string(mass) + "; using 1");
+    b.loggedMass = true;
+    return 1;
+}
+
+void PhysicsWorld::Impl::ReAddBody(BodyRecord& b, bool reshape, float mass) {
+    Rigidbody* rb = b.rb;
+    RemoveBody(b);
+    if (reshape) {
+        b.shapeKey.clear();
+        for (const ColliderRecord* c : b.solids) b.shapeKey.push_back(KeyOf(c));
+        BuildBody(b);
     }
     btRigidBody& body = *b.body;
+    b.kinematic = rb->isKinematic;
+    b.mass = mass;
+    b.constraints = rb->constraints;
+    int flags = (body.getCollisionFlags() &
+                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT)) |
+                btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (b.kinematic) {
+        body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.forceActivationState(ISLAND_SLEEPING);  // moved by Sync only, like static things
+    } else {
+        body.setCollisionFlags(flags);
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        btVector3 inertia(0, 0, 0);
+        body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        body.setMassProps(mass, inertia);
+    }
+    Vector3 lf = MaskAxes(Vector3::One(), b.constraints, false);
+    Vector3 af = MaskAxes(Vector3::One(), b.constraints, true);
+    body.setLinearFactor(ToBt(lf));
+    body.setAngularFactor(ToBt(af));
+    body.updateInertiaTensor();
+    b.poseKnown = false;
+    if (b.kinematic)
+        world.addRigidBody(&body, kGroupKinematic, kGroupDynamic | kGroupTrigger);
+    else
+        world.addRigidBody(&body, kGroupDynamic, kGroupAll);
+    b.inWorld = true;
+}
 
+bool PhysicsWorld::Impl::FollowTransform(BodyRecord& b) {
     // Follow the transform when code moved it (or the body was just added).
-    Transform* t = rb->transform();
+    btRigidBody& body = *b.body;
+    Transform* t = b.rb->transform();
     uint64_t version = t->poseVersion();
     bool moved = false;  // from where the last step had it
     if (!b.poseKnown || version != b.seenPose) {
@@ -378,18 +399,23 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b, Vector3 gravity, bool forStep) 
         }
         b.seenPose = version;
     }
+    return moved;
+}
 
-    if (!forStep) return;
-    if (b.kinematic) {
-        body.setLinearVelocity(btVector3(0, 0, 0));
-        body.setAngularVelocity(btVector3(0, 0, 0));
-        body.setGravity(btVector3(0, 0, 0));
-        // Moved by code for this step: awake, so that it pushes what rests against it (and wakes
-        // it); otherwise asleep, like static things.
-        const int state = moved ? ACTIVE_TAG : ISLAND_SLEEPING;
-        if (body.getActivationState() != state) body.forceActivationState(state);
-        return;
-    }
+void PhysicsWorld::Impl::HoldKinematicForStep(BodyRecord& b, bool moved) {
+    btRigidBody& body = *b.body;
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setGravity(btVector3(0, 0, 0));
+    // Moved by code for this step: awake, so that it pushes what rests against it (and wakes it);
+    // otherwise asleep, like static things.
+    const int state = moved ? ACTIVE_TAG : ISLAND_SLEEPING;
+    if (body.getActivationState() != state) body.forceActivationState(state);
+}
+
+void PhysicsWorld::Impl::SetSpeedsForStep(BodyRecord& b, Vector3 gravity) {
+    btRigidBody& body = *b.body;
+    Rigidbody* rb = b.rb;
     body.setGravity(rb->useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
     if (!Finite(rb->velocity) || !Finite(rb->angularVelocity)) {
         if (!b.loggedVelocity)
