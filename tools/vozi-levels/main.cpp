@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "Verify.h"
+#include "autoplay/MapLint.h"
 #include "autoplay/TrackPrint.h"
 #include "content/TrackTemplates.h"
 #include "levels/GameMapSetting.h"
-#include "levels/MapLint.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "levels/MapLint.h"
+#include "autoplay/MapLint.h"
 
 #include <algorithm>
 #include <cstdint>

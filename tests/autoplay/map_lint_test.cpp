@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "levels/MapLint.h"
+#include "autoplay/MapLint.h"
 
 namespace vozi {
 namespace {
