@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "fakes/ScopedSettings.h"
 #include "scenarios/PlayWorld.h"
 #include "ui/LocalizationManager.h"
 
@@ -26,8 +27,8 @@ std::string Text(const std::string& key) { return vozi::LocalizationManager::Get
 
 // The deployment's choice, set before the scene is built and dropped after the test.
 struct Network {
-    explicit Network(const char* name) { engine::Settings::Set("adNetwork", name); }
-    ~Network() { engine::Settings::Clear(); }
+    explicit Network(const char* name) : settings{{"adNetwork", name}} {}
+    fakes::ScopedSettings settings;
 };
 
 // The play scene with the direct manager, initialised by the scene's start as a run does it.
@@ -91,7 +92,7 @@ TEST(DirectAdsManagerTest, TheUnitsAreSettingsInLiveAndTestPairs) {
     Network n("direct");
     for (const char* key : {"directInterstitialUnitId", "directRewardedVideoUnitId",
                             "directTestInterstitialUnitId", "directTestRewardedVideoUnitId"})
-        engine::Settings::Set(key, std::string("acct/") + key);
+        n.settings.Set(key, std::string("acct/") + key);
     engine::Engine eng{engine::EngineConfig{}};
     EXPECT_EQ(DirectAdsManager::InterstitialUnitId(false), "acct/directInterstitialUnitId");
     EXPECT_EQ(DirectAdsManager::RewardedVideoUnitId(false), "acct/directRewardedVideoUnitId");

@@ -17,6 +17,7 @@
 #include "engine/Settings.h"
 #include "engine/Ui.h"
 #include "fakes/Presses.h"
+#include "fakes/ScopedSettings.h"
 #include "platform/services/SimulatedNetworkAds.h"
 #include "platform/services/SimulatedServices.h"
 #include "scenarios/PlayWorld.h"
@@ -33,8 +34,8 @@ constexpr float kFrame = 1.f / 60.f;
 class HouseAds {
 public:
     explicit HouseAds(bool fill, std::map<std::string, int> saved = {{"levelNum", 2}}, bool direct = false) {
-        engine::Settings::Set("simulatedAdFill", fill ? "on" : "off");
-        if (direct) engine::Settings::Set("adNetwork", "direct");
+        settings.Set("simulatedAdFill", fill ? "on" : "off");
+        if (direct) settings.Set("adNetwork", "direct");
         store = std::make_shared<engine::MemoryStore>();
         for (auto& [k, v] : saved) store->SetInt(k, v);
         engine::EngineConfig config;
@@ -49,10 +50,7 @@ public:
         eng->LoadPendingScene();
         eng->Frame(kFrame);
     }
-    ~HouseAds() {
-        eng.reset();
-        engine::Settings::Clear();
-    }
+    ~HouseAds() { eng.reset(); }
 
     void Run(double seconds) { eng->RunFor(seconds, kFrame); }
     // A press and release at a canvas point.
@@ -69,6 +67,7 @@ public:
     AdsManager* Ads() { return AdsManager::Chosen(); }
     vozi::UiManager* Ui() { return vozi::UiManager::instance.get(); }
 
+    fakes::ScopedSettings settings;  // first made, last gone: the engine never outlives it
     std::shared_ptr<SimulatedAdSdk> sdk = std::make_shared<SimulatedAdSdk>("mediated");
     std::shared_ptr<vozi::platform::SimulatedNetworkAdSdk> networkSdk =
         std::make_shared<vozi::platform::SimulatedNetworkAdSdk>();
@@ -205,7 +204,7 @@ class AdPauseTest : public testing::TestWithParam<AdCase> {};
 // brings the game back.
 TEST_P(AdPauseTest, AFullScreenAdPausesTheGameUntilItCloses) {
     const AdCase c = GetParam();
-    engine::Settings::Set("simulatedAdFill", "on");
+    fakes::ScopedSettings settings{{"simulatedAdFill", "on"}};
     {
         engine::Engine eng;
         // The mediated SDK by unit, or the single network's ad objects.
@@ -255,7 +254,6 @@ TEST_P(AdPauseTest, AFullScreenAdPausesTheGameUntilItCloses) {
         EXPECT_GT(eng.time(), gameTime + 0.4);
         EXPECT_GE(probe->ticks, ticks + 4);
     }
-    engine::Settings::Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSdksBothFormats, AdPauseTest,
@@ -372,20 +370,20 @@ INSTANTIATE_TEST_SUITE_P(Sdks, HouseAdsOfBothSdksTest, testing::Bool(),
 
 TEST(HouseAdsTest, AFillSettingOtherThanOnOrOffIsLoggedAndMeansOff) {
     const std::string dir = (std::filesystem::temp_directory_path() / "vozi-fill-setting").string();
+    fakes::ScopedSettings settings;
     for (const char* value : {"maybe", "ON", ""}) {
         SCOPED_TRACE(value);
-        engine::Settings::Set("simulatedAdFill", value);
+        settings.Set("simulatedAdFill", value);
         engine::LogCapture log;
         engine::ServiceSet services = vozi::platform::MakeSimulatedServices(dir);
         EXPECT_TRUE(log.Contains("simulatedAdFill is \"" + std::string(value) + "\"")) << value;
         EXPECT_FALSE(SimulatedAdSdk::FillOn());
     }
     for (const char* value : {"on", "off"}) {
-        engine::Settings::Set("simulatedAdFill", value);
+        settings.Set("simulatedAdFill", value);
         engine::LogCapture log;
         engine::ServiceSet services = vozi::platform::MakeSimulatedServices(dir);
         EXPECT_FALSE(log.Contains("simulatedAdFill")) << value;
     }
-    engine::Settings::Set("simulatedAdFill", "off");
     std::filesystem::remove_all(dir);
 }

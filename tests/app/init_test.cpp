@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "fakes/FakeServices.h"
+#include "fakes/ScopedSettings.h"
 
 using namespace engine;
 
@@ -89,7 +90,7 @@ TEST_F(InitTest, OpensTheSceneLastLeftAndFallsBackToPlayOnAnUnknownOne) {
 }
 
 TEST_F(InitTest, StartsServicesInOrderAndAReadySocialSdkStartsTheAppAtOnce) {
-    Settings::Set("pushAppId", "11111111-2222-3333-4444-555555555555");
+    fakes::ScopedSettings settings{{"pushAppId", "11111111-2222-3333-4444-555555555555"}};
     fakes.social->initialized = true;
     Boot();
     EXPECT_EQ(fakes.analytics->checks, 1);
@@ -100,7 +101,6 @@ TEST_F(InitTest, StartsServicesInOrderAndAReadySocialSdkStartsTheAppAtOnce) {
     EXPECT_EQ(fakes.social->initCalls, 0);
     EXPECT_TRUE(init()->hasStartedApp());  // within the step that created the object
     EXPECT_EQ(SceneManager::PendingSceneIndex(), 2);
-    Settings::Clear();
 }
 
 TEST_F(InitTest, TheDependencyCheckDecidesIsLogEnableOnTheMainThread) {

@@ -17,6 +17,7 @@
 #include "fakes/FakeAudio.h"
 #include "fakes/FakeServices.h"
 #include "fakes/Presses.h"
+#include "fakes/ScopedSettings.h"
 #include "ui/RewardDialog.h"
 
 namespace {
@@ -132,7 +133,7 @@ TEST(RewardDialogViewTest, WithoutAnInterstitialItsButtonOnlyLogs) {
 // With the single network chosen, any screen's dialog cools its video button down for a minute
 // after a rewarded video closed, and hands the video to that network's manager.
 TEST(RewardDialogViewTest, WithTheDirectNetworkTheVideoButtonCoolsDownOnAnyScreen) {
-    engine::Settings::Set("adNetwork", "direct");
+    fakes::ScopedSettings settings{{"adNetwork", "direct"}};
     {
         BareScreen s(0);
         engine::GameObject* g = engine::GameObject::Create("DirectAdsManager");
@@ -158,7 +159,6 @@ TEST(RewardDialogViewTest, WithTheDirectNetworkTheVideoButtonCoolsDownOnAnyScree
         EXPECT_EQ(vozi::DirectAdsManager::instance->RewardVideoCallFrom, "STAGE_SELECT");
         EXPECT_EQ(s.fakes.singleAds->calls.back(), "show video");
     }
-    engine::Settings::Clear();
 }
 
 }  // namespace

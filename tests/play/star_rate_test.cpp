@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Settings.h"
+#include "fakes/ScopedSettings.h"
 #include "play/StarRateCover.h"
 #include "scenarios/PlayWorld.h"
 #include "ui/LocalizationManager.h"
@@ -67,11 +68,8 @@ struct RateCase {
 // The two links are deployment settings; these stand in for them.
 class StarRateChoiceTest : public testing::TestWithParam<RateCase> {
 protected:
-    void SetUp() override {
-        engine::Settings::Set("storeLink", "https://store.test/apps/vozi");
-        engine::Settings::Set("surveyLink", "https://survey.test/vozi");
-    }
-    void TearDown() override { engine::Settings::Clear(); }
+    fakes::ScopedSettings settings{{"storeLink", "https://store.test/apps/vozi"},
+                                   {"surveyLink", "https://survey.test/vozi"}};
 };
 
 TEST_P(StarRateChoiceTest, ARatingShowsItsTextsAndConfirmingOpensItsLink) {

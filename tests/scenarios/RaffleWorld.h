@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "fakes/ScopedSettings.h"
 #include "raffle/RaffleDialogCover.h"
 #include "raffle/RaffleItemView.h"
 #include "raffle/RaffleView.h"
@@ -25,11 +26,8 @@ inline int64_t At(int y, int mo, int d, int h, int mi, int s) {
 
 // Keeps the winner host setting for one test and puts the shipped state back afterwards.
 struct WinnerHostSetting {
-    explicit WinnerHostSetting(const std::string& host) {
-        engine::Settings::Clear();
-        engine::Settings::Set("winnerServiceHost", host);
-    }
-    ~WinnerHostSetting() { engine::Settings::Clear(); }
+    explicit WinnerHostSetting(const std::string& host) : settings{{"winnerServiceHost", host}} {}
+    fakes::ScopedSettings settings;
 };
 
 class RaffleWorld : public PlayWorld {

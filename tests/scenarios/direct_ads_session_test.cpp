@@ -6,6 +6,7 @@
 #include "ads/AdsManager.h"
 #include "ads/DirectAdsManager.h"
 #include "engine/Settings.h"
+#include "fakes/ScopedSettings.h"
 #include "platform/services/SimulatedNetworkAds.h"
 #include "platform/services/SimulatedServices.h"
 #include "scenarios/PlayWorld.h"
@@ -23,11 +24,7 @@ std::string Local(const std::string& key) { return vozi::LocalizationManager::Ge
 
 // The deployment's settings and the network's SDK, both in place before the scene is built.
 struct Deployment {
-    Deployment() {
-        engine::Settings::Set("adNetwork", "direct");
-        engine::Settings::Set("simulatedAdFill", "on");
-    }
-    ~Deployment() { engine::Settings::Clear(); }
+    fakes::ScopedSettings settings{{"adNetwork", "direct"}, {"simulatedAdFill", "on"}};
     std::shared_ptr<SimulatedNetworkAdSdk> sdk = std::make_shared<SimulatedNetworkAdSdk>();
 };
 

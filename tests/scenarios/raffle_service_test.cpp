@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/WebClient.h"
+#include "fakes/ScopedSettings.h"
 #include "fakes/WinnerServiceProcess.h"
 #include "scenarios/RaffleWorld.h"
 
@@ -37,13 +38,12 @@ struct RaffleServiceTest : ::testing::Test {
         cert = fakes::TestCertificate::Make(dir);
         ASSERT_TRUE(cert.ok());
     }
-    void TearDown() override { engine::Settings::Clear(); }
     void PointAt(const std::string& url, const std::string& caFile = {}, const std::string& timeout = {}) {
-        engine::Settings::Clear();
-        engine::Settings::Set("winnerServiceHost", url);
-        if (!caFile.empty()) engine::Settings::Set("winnerServiceCaFile", caFile);
-        if (!timeout.empty()) engine::Settings::Set("winnerServiceTimeoutSeconds", timeout);
+        settings.Reset({{"winnerServiceHost", url}});
+        if (!caFile.empty()) settings.Set("winnerServiceCaFile", caFile);
+        if (!timeout.empty()) settings.Set("winnerServiceTimeoutSeconds", timeout);
     }
+    fakes::ScopedSettings settings;
 };
 
 TEST_F(RaffleServiceTest, TheServicesWinnerIsShownAndThePlayerNamedByItWins) {

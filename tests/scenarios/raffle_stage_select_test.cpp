@@ -4,6 +4,7 @@
 
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "fakes/ScopedSettings.h"
 #include "raffle/HttpManager.h"
 #include "raffle/RaffleDialogCover.h"
 #include "raffle/RaffleView.h"
@@ -70,8 +71,7 @@ TEST(RaffleOnStageSelect, TheButtonOpensTheRaffleOverThePopUpsWithTheScreensCoun
 }
 
 TEST(RaffleOnStageSelect, TheScreenHasItsOwnWinnerClient) {
-    engine::Settings::Clear();
-    engine::Settings::Set("winnerServiceHost", "https://winners.vozi.internal");
+    fakes::ScopedSettings settings{{"winnerServiceHost", "https://winners.vozi.internal"}};
     StageWorld w({{"WinnerId_newUser", 1234567}, {"MyRaffleId", 1234567}, {"lastEntriesNum_day", 1}},
                  {{"lastAttendTimeStr_day", "2023-11-13"}});
     w.fakes.web->answer = [](const fakes::FakeWebClient::Post&) {
@@ -88,7 +88,6 @@ TEST(RaffleOnStageSelect, TheScreenHasItsOwnWinnerClient) {
     EXPECT_EQ(dialog->DialogReason, "YouAreWinner");
     ASSERT_TRUE(w.Click("RaffleDialogBtn"));
     EXPECT_EQ(w.Int("totalMoney"), 4);
-    engine::Settings::Clear();
 }
 
 }  // namespace
