@@ -152,7 +152,7 @@ void UiManager::CheckIfSetTutorial() {
     static const char* const kTutorialIds[] = {"1", "1a", "2", "4", "1000", "5", "9", "13"};
     const int64_t now = engine::Clock::Now();
     const std::string id = std::to_string(levelNum) + (starNum != 0 ? "a" : "");
-    const std::string key = "lastTutorialTs" + id;
+    const std::string key = SavedKeys::lastTutorialTs(id);
     const int64_t last = SavedStampNotAfter(key, now);
     if (now - last > kTutorialRepeatSeconds || id == "1") {
         for (const char* tutorial : kTutorialIds) {
