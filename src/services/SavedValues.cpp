@@ -33,7 +33,7 @@ int SavedSpeedLevel(const std::string& key, int defaultValue, bool endless) {
     return std::clamp(stored, 1, endless ? kMaxEndlessSpeedLevel : kMaxNormalSpeedLevel);
 }
 
-int64_t SavedStampNotAfter(const std::string& key, int64_t now) {
+int64_t SavedStamp(const std::string& key) {
     const std::string text = Prefs::GetString(key, "0");
     int64_t value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -42,6 +42,11 @@ int64_t SavedStampNotAfter(const std::string& key, int64_t now) {
         LogOncePerRun("Saved time stamp " + key + " = " + text + " is out of range; counted as none");
         return 0;
     }
+    return value;
+}
+
+int64_t SavedStampNotAfter(const std::string& key, int64_t now) {
+    const int64_t value = SavedStamp(key);
     if (value > now) {
         Prefs::SetString(key, std::to_string(now));
         return now;
