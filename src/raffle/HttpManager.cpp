@@ -62,7 +62,8 @@ std::string HttpManager::EndpointFromSettings(std::string& why) {
     return host + kPath;
 }
 
-void HttpManager::GetWinner(const std::string& dateStr, int hourStr, const std::string& type) {
+void HttpManager::GetWinner(const std::string& dateStr, int hourStr, const std::string& type,
+                            std::function<void()> onNoWinner) {
     const std::vector<std::pair<std::string, std::string>> form{
         {"date", dateStr}, {"hour", std::to_string(hourStr)}, {"type", type}};
     Debug::Log("date : " + dateStr);
@@ -81,14 +82,14 @@ void HttpManager::GetWinner(const std::string& dateStr, int hourStr, const std::
                    " draw's winner stays unknown");
         return;
     }
-    PostGetWinner(url, form, type);
+    PostGetWinner(url, form, type, std::move(onNoWinner));
 }
 
 void HttpManager::GetTheWinner() { GetWinner("2019-10-11", 2, "hour"); }
 
 void HttpManager::PostGetWinner(const std::string& url,
                                 const std::vector<std::pair<std::string, std::string>>& form,
-                                const std::string& askedType) {
+                                const std::string& askedType, std::function<void()> onNoWinner) {
     struct Pending {
         bool arrived = false;
         engine::WebReply reply;
@@ -96,7 +97,7 @@ void HttpManager::PostGetWinner(const std::string& url,
     auto pending = std::make_shared<Pending>();
     bool sent = false;
     // Resumed once per frame until the reply is there; the transfer itself is the engine's.
-    StartRoutine([pending, url, form, askedType, sent]() mutable {
+    StartRoutine([pending, url, form, askedType, onNoWinner, sent]() mutable {
         if (!sent) {
             sent = true;
             engine::Services::Web().PostForm(url, form, [pending](const engine::WebReply& r) {
@@ -120,6 +121,14 @@ void HttpManager::PostGetWinner(const std::string& url,
             return true;
         }
         Debug::Log("WRRRR :" + std::to_string(data.winner_id));
+        if (!data.namesWinner) {
+            // Not a winner of 0: the draw is not decided yet (or the reply is empty), which is a
+            // failure like any other, except that the player's entries stay for a later reveal.
+            Debug::Log("Winner reply names no winner; nothing stored, the " + askedType +
+                       " draw's entries are kept");
+            if (onNoWinner) onNoWinner();
+            return true;
+        }
         // Only the kind that was asked is written: a reply naming another key (the new-user draw,
         // or anything else) must not touch the player's saved progress.
         if (data.type != askedType) {
