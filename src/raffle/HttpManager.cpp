@@ -30,6 +30,36 @@ bool IsReservedName(const std::string& host) {
     }
     return false;
 }
+
+constexpr std::size_t kLoggedReplyBytes = 300;
+
+// Text from the service as one log line of ours: control bytes and the backslash escaped, so a
+// reply can never start a line of its own (a forged "error: " line), and cut after
+// kLoggedReplyBytes bytes with the full length said.
+std::string ForTheLog(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < kLoggedReplyBytes; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (text.size() > kLoggedReplyBytes) out += "... (" + std::to_string(text.size()) + " bytes in all)";
+    return out;
+}
 }  // namespace
 
 void HttpManager::Awake() {
@@ -108,16 +138,17 @@ void HttpManager::PostGetWinner(const std::string& url,
         }
         if (!pending->arrived) return false;
         const engine::WebReply& r = pending->reply;
-        if (!r.ok || r.status >= 400) {
-            Debug::Log(r.error.empty() ? "HTTP/1.1 " + std::to_string(r.status) : r.error);
+        // Only a 2xx reply is an answer; a redirect's body is not the service's answer either.
+        if (!r.ok || r.status < 200 || r.status >= 300) {
+            Debug::Log(ForTheLog(r.error.empty() ? "HTTP/1.1 " + std::to_string(r.status) : r.error));
             return true;
         }
         Debug::Log("Form upload complete!");
-        Debug::Log("Return :" + r.body);
+        Debug::Log("Return :" + ForTheLog(r.body));
         WinnerResponseData data;
         std::string error;
         if (!data.FromJson(r.body, error)) {
-            Debug::Log("Winner reply could not be read (" + error + "); nothing stored");
+            Debug::Log("Winner reply could not be read (" + ForTheLog(error) + "); nothing stored");
             return true;
         }
         Debug::Log("WRRRR :" + std::to_string(data.winner_id));
@@ -132,7 +163,7 @@ void HttpManager::PostGetWinner(const std::string& url,
         // Only the kind that was asked is written: a reply naming another key (the new-user draw,
         // or anything else) must not touch the player's saved progress.
         if (data.type != askedType) {
-            Debug::Log("Winner reply for draw kind \"" + data.type.substr(0, 32) +
+            Debug::Log("Winner reply for draw kind \"" + ForTheLog(data.type.substr(0, 32)) +
                        "\" ignored; asked for \"" + askedType + "\"");
             return true;
         }

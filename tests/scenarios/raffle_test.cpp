@@ -435,6 +435,45 @@ TEST(RaffleReveal, TwoWinsRevealedTogetherAreEachPaid) {
     EXPECT_EQ(w.Label("TotalMoneyTxt"), "$ 5");
 }
 
+// A redirect is no answer, whatever its body says; and what the service sends goes into the log
+// as one line of ours, escaped and cut, so a reply can never forge a line of its own.
+TEST(RaffleReveal, ARedirectIsNoAnswerAndTheReplyIsLoggedAsOneEscapedLine) {
+    WinnerHostSetting host(kHost);
+    const std::string winner = R"({"status":"ok","winner_id":4321987,"type":"hour"})";
+    struct Case {
+        std::string name;
+        engine::WebReply reply;
+        std::string logged;  // a line the log must hold
+    };
+    const std::vector<Case> cases = {
+        {"302 with a winner", {true, 302, winner, ""}, "HTTP/1.1 302"},
+        {"301 with a winner", {true, 301, winner, ""}, "HTTP/1.1 301"},
+        {"forged lines", FakeWebClient::Ok("oops\nerror: disk full\r\n\x1b[2Jdone\\"),
+         "Return :oops\\nerror: disk full\\r\\n\\x1b[2Jdone\\\\"},
+        {"a long body", FakeWebClient::Ok(std::string(5000, 'z')),
+         "Return :" + std::string(300, 'z') + "... (5000 bytes in all)"},
+        {"forged kind", FakeWebClient::Ok(R"({"status":"ok","winner_id":5,"type":"x\nerror: y"})"),
+         "Winner reply for draw kind \"x\\nerror: y\" ignored; asked for \"hour\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reveal w("hour");
+        w.fakes.web->answer = [&](const FakeWebClient::Post&) { return c.reply; };
+        engine::LogCapture log;
+        ASSERT_TRUE(w.TapAndWait());
+        EXPECT_EQ(w.Label("RaffleWinnerTxt_hour"), "Internet error");
+        EXPECT_TRUE(w.WinnerKeysWritten().empty());
+        EXPECT_FALSE(w.DialogShown());
+        bool found = false;
+        for (const std::string& line : log.Lines()) {
+            EXPECT_EQ(line.find_first_of("\n\r\x1b"), std::string::npos) << line;
+            EXPECT_LE(line.size(), 400u);
+            found = found || line == c.logged;
+        }
+        EXPECT_TRUE(found) << c.logged;
+    }
+}
+
 TEST(RaffleReveal, TheShippedPlaceholderHostSendsNothingAndSaysSoOnce) {
     for (const std::string placeholder :
          {"https://winners.vozi.example.org", "", "http://winners.vozi.internal"}) {
