@@ -364,13 +364,19 @@ void BuildDimming(Screen s, Transform* dim) {
     }
 }
 
-GameObject* Bubble(Screen s, const std::string& name, float x, float y, const std::string& key) {
+// A hint bubble; with an empty `key` its text is the controller's to set.
+GameObject* Bubble(Screen s, const std::string& name, float x, float y, const std::string& key,
+                   engine::Text** text = nullptr) {
     // Wide enough for the longest hint's line; kept inside the canvas beside its counter.
     constexpr float kHalfWidth = 240;
     x = std::clamp(x, kHalfWidth, engine::Canvas::kReferenceWidth - kHalfWidth);
     GameObject* g = Area(name, s.pop, x - kHalfWidth, y - 80, x + kHalfWidth, y + 80);
     Picture(g, kDialog, "store");
-    TableLabel("Txt", g->transform(), {0, 0}, {2 * kHalfWidth - 20, 140}, 26, kDark, key, true);
+    engine::Text* t =
+        key.empty()
+            ? Label("Txt", g->transform(), {0, 0}, {2 * kHalfWidth - 20, 140}, 26, kDark, "", true)
+            : TableLabel("Txt", g->transform(), {0, 0}, {2 * kHalfWidth - 20, 140}, 26, kDark, key, true);
+    if (text) *text = t;
     g->SetActive(false);
     return g;
 }
@@ -386,7 +392,10 @@ void BuildHints(Screen s) {
     Clickable(c.HintRuzivo.get(), close);
     c.HintRaffle = Bubble(s, "HintRaffle", 420, 1045, "hint_raffle");
     Clickable(c.HintRaffle.get(), close);
-    c.HintGetEnergy = Bubble(s, "HintGetEnergy", 230, 1030, "hint_get_energy");
+    // On the strip right of the raffle button, over the title only: it covers no control.
+    engine::Text* getEnergyTxt = nullptr;
+    c.HintGetEnergy = Bubble(s, "HintGetEnergy", 420, 1045, "", &getEnergyTxt);
+    c.HintGetEnergyTxt = getEnergyTxt;
     Clickable(c.HintGetEnergy.get(), Call(s.c, &StageSelectController::DialogRewardShow));
     // A key press closes a hint (or opens the get-energy dialog), as a press on the bubble does.
     for (auto* hint : {&c.HintEnergy, &c.HintStar, &c.HintRuzivo, &c.HintRaffle, &c.HintGetEnergy})
