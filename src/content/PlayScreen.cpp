@@ -413,6 +413,7 @@ void BuildTopBar(Screen s, Transform* canvas) {
         Label("EnergyNumTxt", energy->transform(), {28, 14}, {160, 46}, 34, Color::White(), {}, true);
     ui.EnergyTimerTxt =
         Label("EnergyTimerTxt", energy->transform(), {28, -24}, {160, 30}, 24, Color::Bytes(200, 205, 225));
+    KeepCountOverTimer(ui.EnergyNumTxt.get(), ui.EnergyTimerTxt.get(), 0);
 
     // Beside the meter: out of energy at a game over, a press opens the get-energy dialog.
     GameObject* hint = ButtonWidget("HintGetEnergy", canvas, {150, 575}, {300, 90}, kAccent,
@@ -453,8 +454,13 @@ public:
     engine::Ref<engine::Text> glyph;
     std::string onSprite;
     void LateUpdate() override {
+        // A chosen star is lit (a gold star), the others an outline.
         if (engine::Image* s = star.get())
-            if (engine::Text* g = glyph.get()) g->text = s->sprite == onSprite ? "\u2605" : "\u2606";
+            if (engine::Text* g = glyph.get()) {
+                const bool on = s->sprite == onSprite;
+                g->text = on ? "\u2605" : "\u2606";
+                g->color = on ? kGold : kDark;
+            }
     }
     std::string TypeName() const override { return "RateStarGlyph"; }
 };

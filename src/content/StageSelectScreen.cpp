@@ -151,18 +151,20 @@ void BuildTopBar(Screen s) {
         Label("EnergyNumTxt", energy->transform(), {30, 14}, {150, 56}, 38, Color::White(), "9 / 9", true);
     c.EnergyTimerTxt = Label("EnergyTimerTxt", energy->transform(), {30, -30}, {150, 36}, 26,
                              Color::Bytes(255, 230, 150), "", true);
-    GameObject* plus = Widget("EnergyPlusBtn", energy->transform(), {100, -38}, {40, 40});
+    KeepCountOverTimer(c.EnergyNumTxt.get(), c.EnergyTimerTxt.get(), 0);
+    // Inside the counter's corner, clear of its edges.
+    GameObject* plus = Widget("EnergyPlusBtn", energy->transform(), {94, -38}, {36, 36});
     Picture(plus, kAccent, "store");
     Clickable(plus, HintOf(s.c, "GET_ENERGY"));
-    Label("Txt", plus->transform(), {0, 0}, {40, 40}, 30, Color::White(), "+", true);
+    Label("Txt", plus->transform(), {0, 0}, {36, 36}, 28, Color::White(), "+", true);
 
     GameObject* stars = Counter(s, "StarView", 250, 470, "\u2605", kGold, HintOf(s.c, "STAR"));
     c.StarsNumTxt =
         Label("StarsNumTxt", stars->transform(), {30, 0}, {130, 60}, 38, Color::White(), "lv. 0", true);
 
     GameObject* zombies = Counter(s, "RuzivoView", 470, 720, "\u2620", kZombie, HintOf(s.c, "RUZIVO"));
-    c.RuzivosNumTxt =
-        Label("RuzivosNumTxt", zombies->transform(), {30, 0}, {150, 60}, 40, Color::White(), "0", true);
+    c.RuzivosNumTxt = FitToWidth(
+        Label("RuzivosNumTxt", zombies->transform(), {30, 0}, {150, 60}, 40, Color::White(), "0", true));
 
     // The raffle button on the strip below the bar opens the raffle screen, which lies over the
     // whole screen with the other pop-ups.
@@ -255,8 +257,9 @@ void BuildLevelButton(Transform* world, int groupNum, const Place& place) {
     btn->EndlessCrownImg2 =
         Label("EndlessCrownImg2", endlessView->transform(), {-48, 0}, {44, 44}, 38, kGold, "\u265B", true)
             ->gameObject();
-    btn->EndlessHighScoreTxt = Label("EndlessHighScoreTxt", endlessView->transform(), {18, 0}, {110, 44}, 32,
-                                     Color::White(), "0", true);
+    // Right of the crown and clear of it, whatever the number of digits.
+    btn->EndlessHighScoreTxt = FitToWidth(Label("EndlessHighScoreTxt", endlessView->transform(), {20, 0},
+                                                {100, 44}, 32, Color::White(), "0", true));
     btn->EndlessView = endlessView;
 }
 
@@ -367,15 +370,15 @@ void BuildDimming(Screen s, Transform* dim) {
 // A hint bubble; with an empty `key` its text is the controller's to set.
 GameObject* Bubble(Screen s, const std::string& name, float x, float y, const std::string& key,
                    engine::Text** text = nullptr) {
-    // Wide enough for the longest hint's line; kept inside the canvas beside its counter.
-    constexpr float kHalfWidth = 240;
-    x = std::clamp(x, kHalfWidth, engine::Canvas::kReferenceWidth - kHalfWidth);
+    // Wide enough for the longest hint's line with room at its sides; kept inside the canvas,
+    // clear of its edges, beside its counter.
+    constexpr float kHalfWidth = 250, kEdge = 10, kPadding = 20;
+    x = std::clamp(x, kHalfWidth + kEdge, engine::Canvas::kReferenceWidth - kHalfWidth - kEdge);
     GameObject* g = Area(name, s.pop, x - kHalfWidth, y - 80, x + kHalfWidth, y + 80);
     Picture(g, kDialog, "store");
-    engine::Text* t =
-        key.empty()
-            ? Label("Txt", g->transform(), {0, 0}, {2 * kHalfWidth - 20, 140}, 26, kDark, "", true)
-            : TableLabel("Txt", g->transform(), {0, 0}, {2 * kHalfWidth - 20, 140}, 26, kDark, key, true);
+    const engine::Vector2 box{2 * (kHalfWidth - kPadding), 140};
+    engine::Text* t = key.empty() ? Label("Txt", g->transform(), {0, 0}, box, 24, kDark, "", true)
+                                  : TableLabel("Txt", g->transform(), {0, 0}, box, 24, kDark, key, true);
     if (text) *text = t;
     g->SetActive(false);
     return g;

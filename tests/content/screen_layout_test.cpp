@@ -217,4 +217,45 @@ TEST(ScreenLayoutTest, TheMapScrollsBelowTheStripThatHoldsTheRaffleButton) {
     EXPECT_LT(index("MapView"), index("TopBar"));
 }
 
+// The energy meters of both screens: the "+" inside its counter, clear of its edges, and the count
+// in the middle of its box while no timer shows, above the timer while one does.
+TEST(ScreenLayoutTest, TheEnergyCountSitsInItsBoxWithOrWithoutTheTimer) {
+    const auto centreY = [](engine::GameObject* g) { return RectOf(g).center().y; };
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full" : "counting");
+        const std::map<std::string, int> saved{{"energyNum", full ? 9 : 5}, {"levelNum", 2}};
+        const std::map<std::string, std::string> stamp{
+            {"lastGetEnergyTs", std::to_string(scenarios::kClockStart - 100)}};
+        {
+            StageWorld w(saved, stamp);
+            w.Frames(2);
+            engine::GameObject* box = engine::GameObject::Find("EnergyView");
+            const Rect plus = RectOf(engine::GameObject::Find("EnergyPlusBtn"));
+            const Rect b = RectOf(box);
+            EXPECT_TRUE(Holds({b.x + 4, b.y + 4, b.width - 8, b.height - 8}, plus)) << Describe(plus);
+            engine::GameObject* count = w.C()->EnergyNumTxt->gameObject();
+            EXPECT_EQ(w.C()->EnergyTimerTxt->text.empty(), full);
+            if (full) {
+                EXPECT_NEAR(centreY(count), centreY(box), 1.f);
+            } else {
+                EXPECT_GT(centreY(count), centreY(box) + 5);
+                EXPECT_GT(centreY(count), centreY(w.C()->EnergyTimerTxt->gameObject()));
+            }
+        }
+        {
+            PlayWorld w(saved, stamp);
+            w.Frames(2);
+            engine::GameObject* box = w.Ui()->EnergyView.get();
+            engine::GameObject* count = w.Ui()->EnergyNumTxt->gameObject();
+            EXPECT_EQ(w.Ui()->EnergyTimerTxt->text.empty(), full);
+            if (full) {
+                EXPECT_NEAR(centreY(count), centreY(box), 1.f);
+            } else {
+                EXPECT_GT(centreY(count), centreY(box) + 5);
+                EXPECT_GT(centreY(count), centreY(w.Ui()->EnergyTimerTxt->gameObject()));
+            }
+        }
+    }
+}
+
 }  // namespace
