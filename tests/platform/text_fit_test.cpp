@@ -12,9 +12,11 @@
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
 #include "platform/desktop/GlRenderer.h"
+#include "scenarios/RaffleWorld.h"
 #include "scenarios/StageWorld.h"
 #include "stageselect/StageSelectBtn.h"
 #include "stageselect/StageSelectController.h"
+#include "ui/LocalizationManager.h"
 
 namespace {
 
@@ -113,6 +115,31 @@ TEST(TextFitTest, TheFirstVisitsHintsFitTheirBubblesAndTheCanvas) {
         EXPECT_GE(b.x, canvas.x + 8);
         EXPECT_LE(b.x + b.width, canvas.x + canvas.width - 8);
         bubble->SetActive(false);
+    }
+}
+
+// Every message of the raffle's dialog, with the longest numbers it can hold, keeps room at the
+// sides of the dialog's box.
+TEST(TextFitTest, TheRaffleDialogsMessagesKeepRoomAtTheSides) {
+    Ruler ruler;
+    ASSERT_TRUE(ruler.ok());
+    scenarios::RaffleWorld w;
+    ASSERT_TRUE(w.OpenRaffle());
+    engine::Text* message = w.View()->RaffleDialogTxt.get();
+    ASSERT_NE(message, nullptr);
+    const Rect box = RectOf(message->transform()->parent()->gameObject());
+    for (const char* key :
+         {"raffle_confirm_to_enter", "raffle_coin_instead", "raffle_not_enough", "raffle_please_wait",
+          "raffle_dialog_get_reward", "raffle_enter_completed", "shop_buy_ask", "shop_buy_not_enough"}) {
+        SCOPED_TRACE(key);
+        std::string text = vozi::LocalizationManager::GetInstance().GetValue(key);
+        for (const auto& [mark, value] : {std::pair<std::string, std::string>{"XXX", "350"}, {"ZZZ", "10"}})
+            for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
+                text.replace(at, mark.size(), value);
+        message->text = text;
+        const Rect lines = Drawn(message, ruler);
+        EXPECT_GE(lines.x, box.x + 30) << lines.width << " of " << box.width;
+        EXPECT_LE(lines.x + lines.width, box.x + box.width - 30) << lines.width << " of " << box.width;
     }
 }
 

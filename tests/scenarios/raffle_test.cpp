@@ -172,7 +172,7 @@ TEST(RaffleShop, OffersAndPricesAndWhatAPurchaseNeeds) {
         EXPECT_FALSE(w.Shown(w.View()->TabContent1));
         ASSERT_TRUE(w.Click("ShopOffer" + std::to_string(i)));
         EXPECT_EQ(w.Dialog()->DialogReason, "Shop");
-        EXPECT_EQ(w.DialogText(), "Buy " + std::to_string(tickets[i]) + " tickets for " +
+        EXPECT_EQ(w.DialogText(), "Buy " + std::to_string(tickets[i]) + " tickets\nfor " +
                                       std::to_string(prices[i]) + " coins?");
         ASSERT_TRUE(w.Click("RaffleDialogBtn"));
         EXPECT_EQ(w.Int("zombiesNum"), 0);
