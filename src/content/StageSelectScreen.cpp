@@ -87,6 +87,7 @@ struct Segment {
 const Segment kRoad[] = {{1, {-210, 0}, {-210, 60}},   {2, {-210, 60}, {-210, 130}},
                          {3, {-210, 130}, {210, 130}}, {4, {210, 130}, {210, 380}},
                          {5, {210, 380}, {-210, 380}}, {6, {-210, 380}, {-210, kWorldHeight}}};
+constexpr float kLastRoadEnd = 620;  // the top of the world's sign
 
 // A widget placed by its rect on the canvas (x0, y0 bottom-left, x1, y1 top-right).
 GameObject* Area(const std::string& name, Transform* parent, float x0, float y0, float x1, float y1) {
@@ -276,7 +277,9 @@ void BuildWorld(Screen s, Transform* map, int groupNum) {
         g->GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 0}, {0.5f, 0});
     };
 
-    for (const Segment& seg : kRoad) {
+    for (Segment seg : kRoad) {
+        // The last world's road leads nowhere beyond it: it ends beside the world's sign.
+        if (groupNum == kWorlds && seg.localRoadNum == 6) seg.to.y = kLastRoadEnd;
         const bool across = seg.from.y == seg.to.y;
         const Vector2 mid{(seg.from.x + seg.to.x) / 2, (seg.from.y + seg.to.y) / 2};
         const float length = across ? std::abs(seg.to.x - seg.from.x) + 22 : std::abs(seg.to.y - seg.from.y);
@@ -289,7 +292,8 @@ void BuildWorld(Screen s, Transform* map, int groupNum) {
     for (const Place& p : kPlaces) BuildLevelButton(t, groupNum, p);
 
     // The world's icon opens its tutorial pages.
-    GameObject* icon = Widget("WorldIcon", t, {-150, 575}, {230, 90});
+    // Right of the road that leaves the world at the top left, left of the endless level.
+    GameObject* icon = Widget("WorldIcon", t, {-40, 575}, {230, 90});
     fromBottom(icon);
     Picture(icon, Color::Bytes(20, 24, 40, 200), "store");
     auto* group = world->GetComponent<StageSelectGroup>();

@@ -258,4 +258,24 @@ TEST(ScreenLayoutTest, TheEnergyCountSitsInItsBoxWithOrWithoutTheTimer) {
     }
 }
 
+// The road of each world passes beside its sign, never under it, and the last world's road ends
+// inside that world, well below the top of the map.
+TEST(ScreenLayoutTest, TheRoadPassesBesideTheWorldSignsAndEndsInTheLastWorld) {
+    StageWorld w;
+    for (int world = 1; world <= 4; ++world) {
+        SCOPED_TRACE(world);
+        const std::string name = "World" + std::to_string(world);
+        const Rect sign = RectOf(engine::GameObject::FindByPath(name + "/WorldIcon"));
+        const Rect panel = RectOf(engine::GameObject::Find(name));
+        for (int road = 1; road <= 6; ++road) {
+            engine::GameObject* g = engine::GameObject::FindByPath(name + "/Road" + std::to_string(road));
+            ASSERT_NE(g, nullptr) << road;
+            const Rect r = RectOf(g);
+            EXPECT_FALSE(Overlap(r, sign))
+                << "Road" << road << " " << Describe(r) << " under " << Describe(sign);
+            if (world == 4) EXPECT_LE(r.y + r.height, panel.y + panel.height - 100) << "Road" << road;
+        }
+    }
+}
+
 }  // namespace
