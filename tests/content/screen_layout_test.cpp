@@ -278,4 +278,29 @@ TEST(ScreenLayoutTest, TheRoadPassesBesideTheWorldSignsAndEndsInTheLastWorld) {
     }
 }
 
+// The result panel's top row: after a finish three cards side by side, after a game over the
+// score and speed bonus close up into a pair as wide as the total and best under them, with no
+// hole where the life card was.
+TEST(ScreenLayoutTest, TheGameOverPanelHasNoHoleWhereTheLifeCardWas) {
+    PlayWorld w({{"levelNum", 2}});
+    vozi::UiManager* ui = w.Ui();
+    ui->gameFinishPanel->SetActive(true);
+    const Rect score = RectOf(ui->gameFinishScoreBg.get()),
+               life = RectOf(ui->gameFinishLifeBonusScoreBg.get()),
+               speed = RectOf(ui->gameFinishBonusScoreBg.get());
+    EXPECT_FALSE(Overlap(score, life));
+    EXPECT_FALSE(Overlap(life, speed));
+    EXPECT_GE(life.x - (score.x + score.width), 8.f);
+    EXPECT_GE(speed.x - (life.x + life.width), 8.f);
+    ui->GameOver();
+    const Rect s = RectOf(ui->gameFinishScoreBg.get()), b = RectOf(ui->gameFinishBonusScoreBg.get());
+    const Rect total = RectOf(ui->gameFinishTotalScoreBg.get()),
+               best = RectOf(ui->gameFinishHighScoreBg.get());
+    EXPECT_FALSE(ui->gameFinishLifeBonusScoreBg->activeSelf());
+    const float gap = b.x - (s.x + s.width), gapBelow = best.x - (total.x + total.width);
+    EXPECT_GE(gap, 8.f) << Describe(s) << " " << Describe(b);
+    EXPECT_LE(gap, gapBelow + 30.f) << Describe(s) << " " << Describe(b);
+    EXPECT_NEAR(s.center().x + b.center().x, 2 * 360.f, 1.f);  // a centred pair
+}
+
 }  // namespace
