@@ -258,9 +258,11 @@ void BuildLevelButton(Transform* world, int groupNum, const Place& place) {
     btn->EndlessCrownImg2 =
         Label("EndlessCrownImg2", endlessView->transform(), {-48, 0}, {44, 44}, 38, kGold, "\u265B", true)
             ->gameObject();
-    // Right of the crown and clear of it, whatever the number of digits.
-    btn->EndlessHighScoreTxt = FitToWidth(Label("EndlessHighScoreTxt", endlessView->transform(), {20, 0},
-                                                {100, 44}, 32, Color::White(), "0", true));
+    // From just right of the crown on, clear of it whatever the number of digits: seven fit at the
+    // button's own sizes, a longer number shrinks.
+    btn->EndlessHighScoreTxt = FitToWidth(Label("EndlessHighScoreTxt", endlessView->transform(), {55, 0},
+                                                {150, 44}, 32, Color::White(), "0", true));
+    btn->EndlessHighScoreTxt->alignment = engine::TextAnchor::MiddleLeft;
     btn->EndlessView = endlessView;
 }
 

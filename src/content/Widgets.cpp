@@ -107,9 +107,11 @@ void FitDigits::LateUpdate() {
     auto* t = gameObject()->GetComponent<engine::Text>();
     auto* rt = gameObject()->GetComponent<engine::RectTransform>();
     if (!t || !rt) return;
+    if (lastSet_ == -1 || t->fontSize != lastSet_) fontSize = t->fontSize;  // the size the game chose
     const float chars = static_cast<float>(std::max<size_t>(t->text.size(), 1));
     const int fitting = static_cast<int>(rt->sizeDelta.x / (digitEm * chars));
-    t->fontSize = std::clamp(fitting, 8, fontSize);
+    t->fontSize = std::clamp(fitting, std::min(8, fontSize), fontSize);
+    lastSet_ = t->fontSize;
 }
 
 engine::Text* FitToWidth(engine::Text* label) {

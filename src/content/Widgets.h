@@ -51,14 +51,18 @@ engine::GameObject* DimCover(const std::string& name, engine::Transform* parent)
 engine::GameObject* DimCover(const std::string& name, engine::Transform* parent,
                              std::function<void()> onPress);
 
-// Keeps a number's label inside its width: for a long number the font shrinks below `fontSize`
-// (a bold digit is at most `digitEm` of the font size wide), so seven digits stay on their card.
+// Keeps a number's label inside its width: for a number too long for it the font shrinks below the
+// label's own size (a bold digit is at most `digitEm` of the font size wide), so seven digits stay
+// on their card. A size the game sets on the label is its own size from then on.
 class FitDigits : public engine::Behaviour {
 public:
-    int fontSize = 36;
+    int fontSize = 36;  // the label's own size
     float digitEm = 0.7f;
     void LateUpdate() override;
     std::string TypeName() const override { return "FitDigits"; }
+
+private:
+    int lastSet_ = -1;
 };
 engine::Text* FitToWidth(engine::Text* label);
 

@@ -53,11 +53,14 @@ Rect RectOf(engine::GameObject* g) { return g->GetComponent<engine::RectTransfor
 bool Overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
-// What a label's text covers across: its width as drawn, centred in the label's rect.
+// What a label's text covers across: its width as drawn, placed in the label's rect as the window
+// places it (left, middle or right).
 Rect Drawn(engine::Text* t, const Ruler& ruler) {
     const Rect r = RectOf(t->gameObject());
     const float w = static_cast<float>(ruler.Width(*t));
-    return {r.x + (r.width - w) / 2, r.y, w, r.height};
+    const int col = static_cast<int>(t->alignment) % 3;
+    const float x = col == 0 ? r.x : (col == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w);
+    return {x, r.y, w, r.height};
 }
 bool Inside(const Rect& outer, const Rect& inner) {
     return outer.x <= inner.x && outer.x + outer.width >= inner.x + inner.width;
