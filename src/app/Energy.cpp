@@ -13,7 +13,9 @@ namespace vozi {
 EnergyMeter::Tick EnergyMeter::RefillTick(int64_t now, bool storeMissingStamp) {
     Tick tick;
     tick.energy = SavedEnergy();
-    lastGetEnergyTs = SavedStampNotAfter(SavedKeys::lastGetEnergyTs.name, now);
+    // A stamp later than now (the clock was set back) stays: nothing is granted until the clock
+    // passes it by a whole interval, and the countdown shows the longer wait meanwhile.
+    lastGetEnergyTs = SavedStamp(SavedKeys::lastGetEnergyTs.name);
     if (lastGetEnergyTs == 0) {
         lastGetEnergyTs = now;
         if (storeMissingStamp) SavedKeys::lastGetEnergyTs.Set(now);

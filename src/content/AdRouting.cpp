@@ -23,6 +23,7 @@ void AdRouting::InterstitialClosed(const std::string& a) {
         if (ui) ui->CoverPanelHideWithDelay();
         if (game) game->GameFinishPart2WithDelay();
     } else if (a == "RESUME") {
+        if (ui) ui->CoverPanelSeeThrough();  // the game shows at once; the cover goes with the reset
         if (game) game->GameResetFromOverWithDelay();
     } else if (a == "TRY_AGAIN") {
         if (game) game->TryAgain();
@@ -40,8 +41,7 @@ void AdRouting::InterstitialClosed(const std::string& a) {
 }
 
 void AdRouting::InterstitialShown() {
-    if (UiManager* ui = UiManager::instance.get())
-        if (engine::GameObject* cover = ui->CoverPanel.get()) cover->SetActive(true);
+    if (UiManager* ui = UiManager::instance.get()) ui->CoverPanelShow();
 }
 
 }  // namespace vozi

@@ -229,11 +229,16 @@ void BuildContinuePanel(Screen s, Transform* canvas) {
 // ---- the game-over and level-finish panel ------------------------------------------------------
 
 GameObject* ScoreRow(const std::string& name, Transform* parent, Vector2 pos, const std::string& key,
-                     engine::Ref<engine::Text>& value, Color color = kCardLight) {
-    GameObject* row = Widget(name, parent, pos, {200, 120});
+                     engine::Ref<engine::Text>& value, Color color = kCardLight, float width = 200) {
+    GameObject* row = Widget(name, parent, pos, {width, 120});
     Picture(row, color);
-    TableLabel("Title", row->transform(), {0, 34}, {196, 40}, 24, kDark, key);
-    value = Label("Value", row->transform(), {0, -16}, {196, 60}, 46, kDark, {}, true);
+    if (width > 150) {
+        TableLabel("Title", row->transform(), {0, 34}, {width - 4, 40}, 24, kDark, key);
+        value = Label("Value", row->transform(), {0, -16}, {width - 4, 60}, 46, kDark, {}, true);
+    } else {  // a narrow card: its title on two lines, a smaller value that still fits
+        TableLabel("Title", row->transform(), {0, 28}, {width - 4, 56}, 20, kDark, key);
+        value = FitToWidth(Label("Value", row->transform(), {0, -28}, {width - 8, 52}, 40, kDark, {}, true));
+    }
     return row;
 }
 
@@ -315,12 +320,14 @@ void BuildFinishPanel(Screen s, Transform* canvas) {
 
     ui.gameFinishTitle = Label("gameFinishTitle", p, {0, 400}, {680, 100}, 72, Color::White(), {}, true);
     Shadowed(ui.gameFinishTitle.get());
-    // Score | life bonus | speed bonus; without the life bonus the other two close up by 44 each.
-    ui.gameFinishScoreBg = ScoreRow("gameFinishScoreBg", p, {-220, 240}, "score", ui.gameFinishScore);
-    ui.gameFinishLifeBonusScoreBg =
-        ScoreRow("gameFinishLifeBonusScoreBg", p, {0, 240}, "life_bonus", ui.gameFinishLifeBonusScore);
-    ui.gameFinishBonusScoreBg =
-        ScoreRow("gameFinishBonusScoreBg", p, {220, 240}, "speed_bonus", ui.gameFinishBonusScore);
+    // Score | life bonus | speed bonus. The life card is narrow, so that without it the other two
+    // close up by 44 each into a pair like the total and best below (no hole in the middle).
+    ui.gameFinishScoreBg =
+        ScoreRow("gameFinishScoreBg", p, {-159, 240}, "score", ui.gameFinishScore, kCardLight, 190);
+    ui.gameFinishLifeBonusScoreBg = ScoreRow("gameFinishLifeBonusScoreBg", p, {0, 240}, "life_bonus",
+                                             ui.gameFinishLifeBonusScore, kCardLight, 100);
+    ui.gameFinishBonusScoreBg = ScoreRow("gameFinishBonusScoreBg", p, {159, 240}, "speed_bonus",
+                                         ui.gameFinishBonusScore, kCardLight, 190);
     ui.gameFinishTotalScoreBg = ScoreRow("gameFinishTotalScoreBg", p, {-110, 100}, "total_score",
                                          ui.gameFinishTotalScore, Color::Bytes(255, 236, 190));
     ui.gameFinishHighScoreBg =
@@ -413,6 +420,7 @@ void BuildTopBar(Screen s, Transform* canvas) {
         Label("EnergyNumTxt", energy->transform(), {28, 14}, {160, 46}, 34, Color::White(), {}, true);
     ui.EnergyTimerTxt =
         Label("EnergyTimerTxt", energy->transform(), {28, -24}, {160, 30}, 24, Color::Bytes(200, 205, 225));
+    KeepCountOverTimer(ui.EnergyNumTxt.get(), ui.EnergyTimerTxt.get(), 0);
 
     // Beside the meter: out of energy at a game over, a press opens the get-energy dialog.
     GameObject* hint = ButtonWidget("HintGetEnergy", canvas, {150, 575}, {300, 90}, kAccent,
@@ -453,8 +461,13 @@ public:
     engine::Ref<engine::Text> glyph;
     std::string onSprite;
     void LateUpdate() override {
+        // A chosen star is lit (a gold star), the others an outline.
         if (engine::Image* s = star.get())
-            if (engine::Text* g = glyph.get()) g->text = s->sprite == onSprite ? "\u2605" : "\u2606";
+            if (engine::Text* g = glyph.get()) {
+                const bool on = s->sprite == onSprite;
+                g->text = on ? "\u2605" : "\u2606";
+                g->color = on ? kGold : kDark;
+            }
     }
     std::string TypeName() const override { return "RateStarGlyph"; }
 };

@@ -110,7 +110,7 @@ RaffleDialogCover* BuildDialog(engine::Transform* parent, RaffleView* view) {
     view->RaffleDialogCoinImg = Glyph("RaffleDialogCoinImg", b, {0, 150}, 120, "\u25CF", kGold)->gameObject();
     view->RaffleDialogTicketImg = Box("RaffleDialogTicketImg", b, {0, 150}, {130, 94}, kPink, "ticket");
     dialog->RaffleDialogTxt = view->RaffleDialogTxt =
-        Label("RaffleDialogTxt", b, {0, 10}, {520, 150}, 32, kDark);
+        Label("RaffleDialogTxt", b, {0, 10}, {480, 150}, 32, kDark);  // 40 of room at either side
     GameObject* btn = ButtonWidget("RaffleDialogBtn", b, {0, -170}, {300, 90}, kGreen,
                                    Call(dialog, &RaffleDialogCover::ClickDialogBtn));
     Picture(btn, kGreen, "store");

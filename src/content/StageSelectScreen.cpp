@@ -87,6 +87,7 @@ struct Segment {
 const Segment kRoad[] = {{1, {-210, 0}, {-210, 60}},   {2, {-210, 60}, {-210, 130}},
                          {3, {-210, 130}, {210, 130}}, {4, {210, 130}, {210, 380}},
                          {5, {210, 380}, {-210, 380}}, {6, {-210, 380}, {-210, kWorldHeight}}};
+constexpr float kLastRoadEnd = 620;  // the top of the world's sign
 
 // A widget placed by its rect on the canvas (x0, y0 bottom-left, x1, y1 top-right).
 GameObject* Area(const std::string& name, Transform* parent, float x0, float y0, float x1, float y1) {
@@ -151,18 +152,20 @@ void BuildTopBar(Screen s) {
         Label("EnergyNumTxt", energy->transform(), {30, 14}, {150, 56}, 38, Color::White(), "9 / 9", true);
     c.EnergyTimerTxt = Label("EnergyTimerTxt", energy->transform(), {30, -30}, {150, 36}, 26,
                              Color::Bytes(255, 230, 150), "", true);
-    GameObject* plus = Widget("EnergyPlusBtn", energy->transform(), {100, -38}, {40, 40});
+    KeepCountOverTimer(c.EnergyNumTxt.get(), c.EnergyTimerTxt.get(), 0);
+    // Inside the counter's corner, clear of its edges.
+    GameObject* plus = Widget("EnergyPlusBtn", energy->transform(), {94, -38}, {36, 36});
     Picture(plus, kAccent, "store");
     Clickable(plus, HintOf(s.c, "GET_ENERGY"));
-    Label("Txt", plus->transform(), {0, 0}, {40, 40}, 30, Color::White(), "+", true);
+    Label("Txt", plus->transform(), {0, 0}, {36, 36}, 28, Color::White(), "+", true);
 
     GameObject* stars = Counter(s, "StarView", 250, 470, "\u2605", kGold, HintOf(s.c, "STAR"));
     c.StarsNumTxt =
         Label("StarsNumTxt", stars->transform(), {30, 0}, {130, 60}, 38, Color::White(), "lv. 0", true);
 
     GameObject* zombies = Counter(s, "RuzivoView", 470, 720, "\u2620", kZombie, HintOf(s.c, "RUZIVO"));
-    c.RuzivosNumTxt =
-        Label("RuzivosNumTxt", zombies->transform(), {30, 0}, {150, 60}, 40, Color::White(), "0", true);
+    c.RuzivosNumTxt = FitToWidth(
+        Label("RuzivosNumTxt", zombies->transform(), {30, 0}, {150, 60}, 40, Color::White(), "0", true));
 
     // The raffle button on the strip below the bar opens the raffle screen, which lies over the
     // whole screen with the other pop-ups.
@@ -255,8 +258,11 @@ void BuildLevelButton(Transform* world, int groupNum, const Place& place) {
     btn->EndlessCrownImg2 =
         Label("EndlessCrownImg2", endlessView->transform(), {-48, 0}, {44, 44}, 38, kGold, "\u265B", true)
             ->gameObject();
-    btn->EndlessHighScoreTxt = Label("EndlessHighScoreTxt", endlessView->transform(), {18, 0}, {110, 44}, 32,
-                                     Color::White(), "0", true);
+    // From just right of the crown on, clear of it whatever the number of digits: seven fit at the
+    // button's own sizes, a longer number shrinks.
+    btn->EndlessHighScoreTxt = FitToWidth(Label("EndlessHighScoreTxt", endlessView->transform(), {55, 0},
+                                                {150, 44}, 32, Color::White(), "0", true));
+    btn->EndlessHighScoreTxt->alignment = engine::TextAnchor::MiddleLeft;
     btn->EndlessView = endlessView;
 }
 
@@ -273,7 +279,9 @@ void BuildWorld(Screen s, Transform* map, int groupNum) {
         g->GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 0}, {0.5f, 0});
     };
 
-    for (const Segment& seg : kRoad) {
+    for (Segment seg : kRoad) {
+        // The last world's road leads nowhere beyond it: it ends beside the world's sign.
+        if (groupNum == kWorlds && seg.localRoadNum == 6) seg.to.y = kLastRoadEnd;
         const bool across = seg.from.y == seg.to.y;
         const Vector2 mid{(seg.from.x + seg.to.x) / 2, (seg.from.y + seg.to.y) / 2};
         const float length = across ? std::abs(seg.to.x - seg.from.x) + 22 : std::abs(seg.to.y - seg.from.y);
@@ -286,7 +294,8 @@ void BuildWorld(Screen s, Transform* map, int groupNum) {
     for (const Place& p : kPlaces) BuildLevelButton(t, groupNum, p);
 
     // The world's icon opens its tutorial pages.
-    GameObject* icon = Widget("WorldIcon", t, {-150, 575}, {230, 90});
+    // Right of the road that leaves the world at the top left, left of the endless level.
+    GameObject* icon = Widget("WorldIcon", t, {-40, 575}, {230, 90});
     fromBottom(icon);
     Picture(icon, Color::Bytes(20, 24, 40, 200), "store");
     auto* group = world->GetComponent<StageSelectGroup>();
@@ -364,13 +373,19 @@ void BuildDimming(Screen s, Transform* dim) {
     }
 }
 
-GameObject* Bubble(Screen s, const std::string& name, float x, float y, const std::string& key) {
-    // Wide enough for the longest hint's line; kept inside the canvas beside its counter.
-    constexpr float kHalfWidth = 240;
-    x = std::clamp(x, kHalfWidth, engine::Canvas::kReferenceWidth - kHalfWidth);
+// A hint bubble; with an empty `key` its text is the controller's to set.
+GameObject* Bubble(Screen s, const std::string& name, float x, float y, const std::string& key,
+                   engine::Text** text = nullptr) {
+    // Wide enough for the longest hint's line with room at its sides; kept inside the canvas,
+    // clear of its edges, beside its counter.
+    constexpr float kHalfWidth = 250, kEdge = 10, kPadding = 20;
+    x = std::clamp(x, kHalfWidth + kEdge, engine::Canvas::kReferenceWidth - kHalfWidth - kEdge);
     GameObject* g = Area(name, s.pop, x - kHalfWidth, y - 80, x + kHalfWidth, y + 80);
     Picture(g, kDialog, "store");
-    TableLabel("Txt", g->transform(), {0, 0}, {2 * kHalfWidth - 20, 140}, 26, kDark, key, true);
+    const engine::Vector2 box{2 * (kHalfWidth - kPadding), 140};
+    engine::Text* t = key.empty() ? Label("Txt", g->transform(), {0, 0}, box, 24, kDark, "", true)
+                                  : TableLabel("Txt", g->transform(), {0, 0}, box, 24, kDark, key, true);
+    if (text) *text = t;
     g->SetActive(false);
     return g;
 }
@@ -386,7 +401,10 @@ void BuildHints(Screen s) {
     Clickable(c.HintRuzivo.get(), close);
     c.HintRaffle = Bubble(s, "HintRaffle", 420, 1045, "hint_raffle");
     Clickable(c.HintRaffle.get(), close);
-    c.HintGetEnergy = Bubble(s, "HintGetEnergy", 230, 1030, "hint_get_energy");
+    // On the strip right of the raffle button, over the title only: it covers no control.
+    engine::Text* getEnergyTxt = nullptr;
+    c.HintGetEnergy = Bubble(s, "HintGetEnergy", 420, 1045, "", &getEnergyTxt);
+    c.HintGetEnergyTxt = getEnergyTxt;
     Clickable(c.HintGetEnergy.get(), Call(s.c, &StageSelectController::DialogRewardShow));
     // A key press closes a hint (or opens the get-energy dialog), as a press on the bubble does.
     for (auto* hint : {&c.HintEnergy, &c.HintStar, &c.HintRuzivo, &c.HintRaffle, &c.HintGetEnergy})

@@ -1,5 +1,6 @@
 #include "content/Widgets.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "content/Palette.h"
@@ -100,6 +101,38 @@ GameObject* DimCover(const std::string& name, Transform* parent, std::function<v
     GameObject* cover = DimCover(name, parent);
     Clickable(cover, std::move(onPress));
     return cover;
+}
+
+void FitDigits::LateUpdate() {
+    auto* t = gameObject()->GetComponent<engine::Text>();
+    auto* rt = gameObject()->GetComponent<engine::RectTransform>();
+    if (!t || !rt) return;
+    if (lastSet_ == -1 || t->fontSize != lastSet_) fontSize = t->fontSize;  // the size the game chose
+    const float chars = static_cast<float>(std::max<size_t>(t->text.size(), 1));
+    const int fitting = static_cast<int>(rt->sizeDelta.x / (digitEm * chars));
+    t->fontSize = std::clamp(fitting, std::min(8, fontSize), fontSize);
+    lastSet_ = t->fontSize;
+}
+
+engine::Text* FitToWidth(engine::Text* label) {
+    auto* fit = label->gameObject()->AddComponent<FitDigits>();
+    fit->fontSize = label->fontSize;
+    return label;
+}
+
+void CountOverTimer::LateUpdate() {
+    const engine::Text* t = timer.get();
+    engine::Transform* me = transform();
+    const engine::Vector3 p = me->localPosition();
+    const float y = t && !t->text.empty() ? withTimerY : aloneY;
+    if (p.y != y) me->SetLocalPosition({p.x, y, p.z});
+}
+
+void KeepCountOverTimer(engine::Text* count, engine::Text* timer, float aloneY) {
+    auto* keep = count->gameObject()->AddComponent<CountOverTimer>();
+    keep->timer = timer;
+    keep->withTimerY = count->transform()->localPosition().y;
+    keep->aloneY = aloneY;
 }
 
 }  // namespace vozi::content

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -49,6 +50,32 @@ engine::GameObject* ButtonWidget(const std::string& name, engine::Transform* par
 engine::GameObject* DimCover(const std::string& name, engine::Transform* parent);
 engine::GameObject* DimCover(const std::string& name, engine::Transform* parent,
                              std::function<void()> onPress);
+
+// Keeps a number's label inside its width: for a number too long for it the font shrinks below the
+// label's own size (a bold digit is at most `digitEm` of the font size wide), so seven digits stay
+// on their card. A size the game sets on the label is its own size from then on.
+class FitDigits : public engine::Behaviour {
+public:
+    int fontSize = 36;  // the label's own size
+    float digitEm = 0.7f;
+    void LateUpdate() override;
+    std::string TypeName() const override { return "FitDigits"; }
+
+private:
+    int lastSet_ = -1;
+};
+engine::Text* FitToWidth(engine::Text* label);
+
+// A count with a timer under it (the energy meter): the count sits at `withTimerY` while the timer
+// shows and in the middle of its box (`aloneY`) while the timer is empty.
+class CountOverTimer : public engine::Behaviour {
+public:
+    engine::Ref<engine::Text> timer;
+    float withTimerY = 0, aloneY = 0;
+    void LateUpdate() override;
+    std::string TypeName() const override { return "CountOverTimer"; }
+};
+void KeepCountOverTimer(engine::Text* count, engine::Text* timer, float aloneY);
 
 // A control's operation on a behaviour, through a handle: a press after the behaviour has gone
 // does nothing.

@@ -2,9 +2,12 @@
 
 #include <curl/curl.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <openssl/opensslv.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -12,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -134,6 +136,22 @@ CURLcode AddExtraTrust(CURL*, void* sslCtx, void* user) {
     return CURLE_OK;
 }
 
+// Whether the extra certificate file can be read now: a regular file that opens for reading.
+// Opened without waiting, so a file that is not a regular one never holds the caller.
+bool ExtraTrustReadable(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    return regular;
+}
+
+std::string ExtraTrustUnreadableError(const std::string& path) {
+    return "Extra certificate file " + path +
+           " (winnerServiceCaFile) cannot be read; the request is not sent";
+}
+
 }  // namespace
 
 struct CurlWebClient::Worker {
@@ -175,6 +193,10 @@ struct CurlWebClient::Worker {
         lib.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         lib.easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
         lib.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+        // TLS 1.2 at least, whatever the system's own settings allow.
+        lib.easy_setopt(e, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+        // Every encoding libcurl can decode is asked for and decoded, also one sent unasked.
+        lib.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
         lib.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         lib.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!options.extraCaFile.empty()) {
@@ -203,7 +225,8 @@ struct CurlWebClient::Worker {
         } else {
             reply.ok = true;
             reply.body = std::move(t->body);
-            if (status >= 400) reply.error = "HTTP/1.1 " + std::to_string(status);
+            // Only a 2xx status is an answer: a redirect's body is not one either.
+            if (status < 200 || status >= 300) reply.error = "HTTP/1.1 " + std::to_string(status);
         }
         lib.multi_remove_handle(multi, t->easy);
         lib.easy_cleanup(t->easy);
@@ -259,9 +282,9 @@ struct CurlWebClient::Worker {
 
 CurlWebClient::CurlWebClient(WebClientOptions options) : options_(std::move(options)) {
     if (!(options_.timeoutSeconds > 0)) options_.timeoutSeconds = 30;
-    if (!options_.extraCaFile.empty() && !std::ifstream(options_.extraCaFile).good())
+    if (!options_.extraCaFile.empty() && !ExtraTrustReadable(options_.extraCaFile))
         Debug::Log("Web client: extra certificate file " + options_.extraCaFile +
-                   " cannot be read; only the system's certificates are trusted");
+                   " cannot be read; every request fails until it can be read");
 }
 
 CurlWebClient::Worker* CurlWebClient::RunningWorker() const {
@@ -293,10 +316,14 @@ void CurlWebClient::PostForm(const std::string& url,
         t->inEngine = true;
         t->mainThread = Engine::Current().mainThreadQueue();
     }
-    Worker* worker = StartWorker();
-    if (!worker) {  // no libcurl: the reply is a failure, handed on as any other
+    // The trust the settings ask for cannot be set up: the request would fail at its handshake, so
+    // it is not sent and the reply says why.
+    const bool noTrust = !options_.extraCaFile.empty() && !ExtraTrustReadable(options_.extraCaFile);
+    Worker* worker = noTrust ? nullptr : StartWorker();
+    if (!worker) {  // no libcurl, or no trust: the reply is a failure, handed on as any other
         WebReply reply;
-        reply.error = "No web client (libcurl cannot be loaded)";
+        reply.error = noTrust ? ExtraTrustUnreadableError(options_.extraCaFile)
+                              : "No web client (libcurl cannot be loaded)";
         if (!t->done) return;
         if (!t->inEngine) {
             t->done(reply);

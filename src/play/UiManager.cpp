@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "engine/Services.h"
 #include "engine/Time.h"
+#include "engine/Ui.h"
 #include "levels/GameMapSetting.h"
 #include "levels/LevelNumber.h"
 #include "levels/PlatformSpawner.h"
@@ -295,9 +296,24 @@ void UiManager::resetVoziProgress(float f) {
     }
 }
 
-void UiManager::CoverPanelHideWithDelay() { Invoke("CoverPanelHide", 0.3f); }
+void UiManager::CoverPanelHideWithDelay() {
+    CoverPanelSeeThrough();
+    Invoke("CoverPanelHide", 0.3f);
+}
 
 void UiManager::CoverPanelHide() { SetActive(CoverPanel, false); }
+
+void UiManager::CoverPanelShow() {
+    if (engine::GameObject* cover = CoverPanel.get()) {
+        if (auto* image = cover->GetComponent<engine::Image>()) image->color = engine::Color::Black();
+        cover->SetActive(true);
+    }
+}
+
+void UiManager::CoverPanelSeeThrough() {
+    if (engine::GameObject* cover = CoverPanel.get())
+        if (auto* image = cover->GetComponent<engine::Image>()) image->color = engine::Color::Clear();
+}
 
 // ---- raffle buttons ---------------------------------------------------------------------------
 

@@ -125,6 +125,10 @@ public:
     // The cover shown while an interstitial is up.
     void CoverPanelHideWithDelay();
     void CoverPanelHide();
+    // The cover while an interstitial is up: opaque black. When the ad closes it turns see-through
+    // at once, so the game shows straight away, and keeps taking presses until it is hidden.
+    void CoverPanelShow();
+    void CoverPanelSeeThrough();
 
     // The finish presentation.
     void GameFinishShow1();

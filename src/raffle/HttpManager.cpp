@@ -30,6 +30,36 @@ bool IsReservedName(const std::string& host) {
     }
     return false;
 }
+
+constexpr std::size_t kLoggedReplyBytes = 300;
+
+// Text from the service as one log line of ours: control bytes and the backslash escaped, so a
+// reply can never start a line of its own (a forged "error: " line), and cut after
+// kLoggedReplyBytes bytes with the full length said.
+std::string ForTheLog(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < kLoggedReplyBytes; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (text.size() > kLoggedReplyBytes) out += "... (" + std::to_string(text.size()) + " bytes in all)";
+    return out;
+}
 }  // namespace
 
 void HttpManager::Awake() {
@@ -62,7 +92,8 @@ std::string HttpManager::EndpointFromSettings(std::string& why) {
     return host + kPath;
 }
 
-void HttpManager::GetWinner(const std::string& dateStr, int hourStr, const std::string& type) {
+void HttpManager::GetWinner(const std::string& dateStr, int hourStr, const std::string& type,
+                            std::function<void()> onNoWinner) {
     const std::vector<std::pair<std::string, std::string>> form{
         {"date", dateStr}, {"hour", std::to_string(hourStr)}, {"type", type}};
     Debug::Log("date : " + dateStr);
@@ -81,14 +112,14 @@ void HttpManager::GetWinner(const std::string& dateStr, int hourStr, const std::
                    " draw's winner stays unknown");
         return;
     }
-    PostGetWinner(url, form, type);
+    PostGetWinner(url, form, type, std::move(onNoWinner));
 }
 
 void HttpManager::GetTheWinner() { GetWinner("2019-10-11", 2, "hour"); }
 
 void HttpManager::PostGetWinner(const std::string& url,
                                 const std::vector<std::pair<std::string, std::string>>& form,
-                                const std::string& askedType) {
+                                const std::string& askedType, std::function<void()> onNoWinner) {
     struct Pending {
         bool arrived = false;
         engine::WebReply reply;
@@ -96,7 +127,7 @@ void HttpManager::PostGetWinner(const std::string& url,
     auto pending = std::make_shared<Pending>();
     bool sent = false;
     // Resumed once per frame until the reply is there; the transfer itself is the engine's.
-    StartRoutine([pending, url, form, askedType, sent]() mutable {
+    StartRoutine([pending, url, form, askedType, onNoWinner, sent]() mutable {
         if (!sent) {
             sent = true;
             engine::Services::Web().PostForm(url, form, [pending](const engine::WebReply& r) {
@@ -107,23 +138,32 @@ void HttpManager::PostGetWinner(const std::string& url,
         }
         if (!pending->arrived) return false;
         const engine::WebReply& r = pending->reply;
-        if (!r.ok || r.status >= 400) {
-            Debug::Log(r.error.empty() ? "HTTP/1.1 " + std::to_string(r.status) : r.error);
+        // Only a 2xx reply is an answer; a redirect's body is not the service's answer either.
+        if (!r.ok || r.status < 200 || r.status >= 300) {
+            Debug::Log(ForTheLog(r.error.empty() ? "HTTP/1.1 " + std::to_string(r.status) : r.error));
             return true;
         }
         Debug::Log("Form upload complete!");
-        Debug::Log("Return :" + r.body);
+        Debug::Log("Return :" + ForTheLog(r.body));
         WinnerResponseData data;
         std::string error;
         if (!data.FromJson(r.body, error)) {
-            Debug::Log("Winner reply could not be read (" + error + "); nothing stored");
+            Debug::Log("Winner reply could not be read (" + ForTheLog(error) + "); nothing stored");
             return true;
         }
         Debug::Log("WRRRR :" + std::to_string(data.winner_id));
+        if (!data.namesWinner) {
+            // Not a winner of 0: the draw is not decided yet (or the reply is empty), which is a
+            // failure like any other, except that the player's entries stay for a later reveal.
+            Debug::Log("Winner reply names no winner; nothing stored, the " + askedType +
+                       " draw's entries are kept");
+            if (onNoWinner) onNoWinner();
+            return true;
+        }
         // Only the kind that was asked is written: a reply naming another key (the new-user draw,
         // or anything else) must not touch the player's saved progress.
         if (data.type != askedType) {
-            Debug::Log("Winner reply for draw kind \"" + data.type.substr(0, 32) +
+            Debug::Log("Winner reply for draw kind \"" + ForTheLog(data.type.substr(0, 32)) +
                        "\" ignored; asked for \"" + askedType + "\"");
             return true;
         }

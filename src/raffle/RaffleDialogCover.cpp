@@ -36,7 +36,17 @@ void RaffleDialogCover::ClickDialogBtn() {
             view->AddReward(RaffleItemView::Prize(DialogType));
     }
     HideDialog();
+    while (!waitingWinners.empty()) {
+        RaffleItemView* next = waitingWinners.front().get();
+        waitingWinners.pop_front();
+        if (next) {
+            next->ShowDialog("YouAreWinner");
+            break;
+        }
+    }
 }
+
+void RaffleDialogCover::QueueWinner(RaffleItemView* item) { waitingWinners.emplace_back(item); }
 
 void RaffleDialogCover::ConfirmBuy() {
     const int zombies = SavedKeys::zombiesNum.Get();

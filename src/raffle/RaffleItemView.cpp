@@ -139,8 +139,16 @@ void RaffleItemView::ClickBtn() {
 }
 
 void RaffleItemView::ShowDialog(const std::string& reason) {
+    auto* shared = BehaviourOn<vozi::RaffleDialogCover>(RaffleDialogCover);
+    // A second win while the first one's prize dialog is up waits its turn: every win gets its own
+    // dialog and its own prize.
+    if (reason == "YouAreWinner" && shared && shared->gameObject()->activeSelf() &&
+        shared->DialogReason == "YouAreWinner" && shared->DialogType != type) {
+        shared->QueueWinner(this);
+        return;
+    }
     SetActive(RaffleDialogCover, true);
-    if (auto* dialog = BehaviourOn<vozi::RaffleDialogCover>(RaffleDialogCover)) {
+    if (auto* dialog = shared) {
         dialog->DialogReason = reason;
         dialog->DialogType = type;
     }
@@ -184,8 +192,19 @@ void RaffleItemView::RevealWinner() {
             hour = IntOrZero(
                 lastAttendTimeStr.substr(colon + 1, next == std::string::npos ? next : next - colon - 1));
         }
+        revealedEntries = SavedKeys::lastEntriesNum.Get(type);
+        noWinnerNamed = false;
+        resultShown = false;
+        const int reveal = ++revealNumber;
+        engine::Ref<RaffleItemView> self(this);
+        auto onNoWinner = [self, reveal] {
+            RaffleItemView* item = self.get();
+            if (!item || item->revealNumber != reveal) return;
+            item->noWinnerNamed = true;
+            if (item->resultShown) item->KeepRevealedEntries();  // a late reply
+        };
         if (HttpManager* client = HttpManager::instance.get()) {
-            client->GetWinner(date, hour, type);
+            client->GetWinner(date, hour, type, onNoWinner);
         } else {
             Debug::Log("No winner client in this scene; the " + type + " draw's winner stays unknown");
         }
@@ -205,10 +224,20 @@ void RaffleItemView::PickTheWinner() {
     Invoke("PickTheWinner", 0.2f);
 }
 
+// The service named no winner for the revealed draw: its entries come back (unless new ones were
+// made since), so the player can reveal it again later.
+void RaffleItemView::KeepRevealedEntries() {
+    if (revealedEntries <= 0 || SavedKeys::lastEntriesNum.Get(type) != 0) return;
+    SavedKeys::lastEntriesNum.Set(type, revealedEntries);
+    lastEntriesNum = revealedEntries;
+}
+
 void RaffleItemView::ShowTheWinner() {
     CancelInvoke("PickTheWinner");
     Vibrate();
+    resultShown = true;
     const int winner = SavedKeys::WinnerId.Get(type);
+    if (winner == -1 && noWinnerNamed) KeepRevealedEntries();
     SetText(RaffleWinnerTxt, winner == -1 ? std::string("Internet error")
                                           : GetString("raffle_winner_id") + "  " + std::to_string(winner));
     SetLook(RaffleWinnerTxt, kResult, 48);

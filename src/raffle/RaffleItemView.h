@@ -66,6 +66,13 @@ private:
     std::string nowTimeStr;
     bool isProcessing = false;
     int counter = 0;
+    // The reveal under way: its number, the entries it is about, whether the service has said
+    // it names no winner yet (the entries are then given back) and whether its result is shown.
+    int revealNumber = 0;
+    int revealedEntries = 0;
+    bool noWinnerNamed = false;
+    bool resultShown = false;
+    void KeepRevealedEntries();
 };
 
 }  // namespace vozi

@@ -25,7 +25,7 @@ struct StringKey {
 };
 
 // A time stamp: whole seconds as decimal text, "0" (or missing) meaning none; read it with
-// SavedStampNotAfter (services/SavedValues.h).
+// SavedStamp or SavedStampNotAfter (services/SavedValues.h).
 struct StampKey {
     const char* name;
     void Set(int64_t seconds) const { engine::Prefs::SetString(name, std::to_string(seconds)); }

@@ -43,7 +43,7 @@ int SavedSpeedLevel(const SavedKeys::LevelIntKey& key, int levelNum, int default
     return SpeedLevelStoredAs(key.For(levelNum), defaultValue, endless);
 }
 
-int64_t SavedStampNotAfter(const std::string& key, int64_t now) {
+int64_t SavedStamp(const std::string& key) {
     const std::string text = Prefs::GetString(key, "0");
     int64_t value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -52,6 +52,11 @@ int64_t SavedStampNotAfter(const std::string& key, int64_t now) {
         LogOncePerRun("Saved time stamp " + key + " = " + text + " is out of range; counted as none");
         return 0;
     }
+    return value;
+}
+
+int64_t SavedStampNotAfter(const std::string& key, int64_t now) {
+    const int64_t value = SavedStamp(key);
     if (value > now) {
         Prefs::SetString(key, std::to_string(now));
         return now;

@@ -20,9 +20,14 @@ int SavedSpeedLevel(const SavedKeys::IntKey& key, int defaultValue, bool endless
 int SavedSpeedLevel(const SavedKeys::LevelIntKey& key, int levelNum, int defaultValue, bool endless);
 
 // A saved time stamp (a decimal string, "0" when missing): text that is not a stamp, or a stamp
-// before 1970 or after the year 9999, counts as none (0). A stamp later than `now` (the clock was
-// set back, or the stamp was made up) is treated as `now` and written back as such, so the wait it
-// starts is never longer than the game's own.
+// before 1970 or after the year 9999, counts as none (0). A stamp later than now is kept as it is:
+// the energy meter grants nothing until the clock passes it, so setting the clock back and forward
+// again earns nothing.
+int64_t SavedStamp(const std::string& key);
+
+// The same, but a stamp later than `now` (the clock was set back, or the stamp was made up) is
+// treated as `now` and written back as such, so the wait it starts is never longer than the
+// game's own (the tutorials' repeat and the video's cool-down).
 int64_t SavedStampNotAfter(const std::string& key, int64_t now);
 
 // key = key + n, held at the ends of the int range instead of wrapping.

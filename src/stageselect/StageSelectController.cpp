@@ -255,6 +255,9 @@ void StageSelectController::ShowHint(const std::string& type, bool on) {
         return;
     }
     const bool show = hint->toggles ? on && !Shown(*hint->hint) : on;
+    // The get-energy hint says "out of energy" only when the meter is empty.
+    if (type == "GET_ENERGY" && show)
+        SetText(HintGetEnergyTxt, GetString(SavedEnergy() == 0 ? "hint_get_energy" : "hint_get_more_energy"));
     Show(*hint->hint, show);
     SetDarkBg(show ? (type == "GET_ENERGY" ? std::string("ENERGY") : type) : std::string("NORMAL"));
     for (const Hint& h : hints) {
@@ -268,6 +271,8 @@ void StageSelectController::ShowHint(const std::string& type, bool on) {
 
 void StageSelectController::HideAllHint() {
     SetDarkBg("NORMAL");
+    // The get-energy hint too: it must not stay up, undimmed, once the dimming is gone.
+    Show(HintGetEnergy, false);
     Show(HintEnergy, false);
     Show(HintStar, false);
     Show(HintRuzivo, false);

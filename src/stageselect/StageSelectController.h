@@ -37,6 +37,7 @@ public:
     ObjectRef DialogReward;
     ObjectRef DialogMsg;
     ObjectRef HintEnergy, HintStar, HintRuzivo, HintGetEnergy, HintRaffle;
+    TextRef HintGetEnergyTxt;  // the get-energy hint's text, set to fit the meter when it shows
     ButtonRef GetEnergyVideoBtn, GetEnergyInterstitialBtn;
     TextRef GetEnergyVideoBtnTxt, GetEnergyInterstitialBtnTxt;
     ObjectRef DialogMsgCancelBtn, DialogMsgConfirmBtn;

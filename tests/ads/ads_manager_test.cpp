@@ -6,6 +6,7 @@
 
 #include "ads/MediatedAdsManager.h"
 #include "engine/Log.h"
+#include "engine/Ui.h"
 #include "scenarios/PlayWorld.h"
 
 namespace {
@@ -144,6 +145,31 @@ INSTANTIATE_TEST_SUITE_P(
         if (name.empty()) name = "empty";
         return name + (std::get<1>(info.param) ? "_shown" : "_notLoaded");
     });
+
+// When an interstitial closes the game shows on the very next frame: the black cover that lay
+// under the ad draws nothing from then on (it only keeps taking presses until it goes), and the
+// next ad makes it black again.
+TEST(AdsManagerTest, TheGameComesStraightBackWhenAnInterstitialCloses) {
+    for (const char* action : {"GAME_FINISH", "NONE", "RESUME", "GET_ENERGY_IN_GAME"}) {
+        SCOPED_TRACE(action);
+        PlayWorld w({{"levelNum", 2}});
+        for (int round = 0; round < 2; ++round) {
+            w.ads->interstitialReady = true;
+            Ads()->CloseInterstitialAction = action;
+            Ads()->TryToShowInterstitial();
+            engine::GameObject* cover = w.Ui()->CoverPanel.get();
+            ASSERT_TRUE(w.Shown(cover));
+            EXPECT_EQ(cover->GetComponent<engine::Image>()->color.a, 1.f);  // under the ad: black
+            w.Run(1.0);
+            w.ads->events.onInterstitialDismissed(MediatedAdsManager::InterstitialUnitId());
+            w.eng->Frame(scenarios::kFrame);
+            EXPECT_TRUE(!w.Shown(cover) || cover->GetComponent<engine::Image>()->color.a == 0.f)
+                << "the cover still draws after the close";
+            w.Run(0.4);
+            EXPECT_FALSE(w.Shown(cover));
+        }
+    }
+}
 
 TEST(AdsManagerTest, AFinishStartsThePresentationAfterTheInterstitial) {
     PlayWorld w({{"levelNum", 2}});

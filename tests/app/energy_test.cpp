@@ -67,8 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TickCase{"threeUnitsAfter17Minutes", 5, Ago(17 * 60), 8, "05:00", true},
                     TickCase{"fullAfterThreeHours", 7, Ago(3 * 3600), 9, "", true},
                     TickCase{"oneSecondToGo", 5, Ago(299), 5, "00:01", false},
-                    // A stamp later than now is now: the clock set back never makes the wait longer.
-                    TickCase{"clockSetBack55Minutes", 5, Ago(-55 * 60), 5, "05:00", true},
+                    // A stamp later than now stays: the clock set back 55 minutes shows the
+                    // longer wait and grants nothing.
+                    TickCase{"clockSetBack55Minutes", 5, Ago(-55 * 60), 5, "60:00", false},
                     TickCase{"fullMeterShowsNoTimer", 9, Ago(5000), 9, "", false},
                     TickCase{"noStampYet", 4, std::nullopt, 4, "05:00", true},
                     TickCase{"unreadableStamp", 4, std::string("12ab"), 4, "05:00", true},
@@ -195,8 +196,10 @@ TEST(EnergyMeterTest, TicksGrantWholeIntervalsFromTheStamp) {
         {"counting", 4, "1000", 1001, true, Show::Countdown, 4, "04:59", "1000"},
         {"17 minutes: three units", 5, "1000", 1000 + 17 * 60, true, Show::Countdown, 8, "05:00", "2020"},
         {"3 hours: full", 7, "1000", 1000 + 3 * 3600, true, Show::Full, 9, "", "11800"},
-        // A stamp later than now (the clock was set back) counts as now and is written back.
-        {"clock set back", 3, "10000", 10000 - 55 * 60, true, Show::Countdown, 3, "05:00", "6700"},
+        // A stamp later than now (the clock was set back) stays; nothing until now passes it + 300.
+        {"clock set back", 3, "10000", 10000 - 55 * 60, true, Show::Countdown, 3, "60:00", "10000"},
+        {"clock set back: stamp passed", 3, "10000", 10000 + 299, true, Show::Countdown, 3, "00:01", "10000"},
+        {"clock set back: one unit", 3, "10000", 10000 + 300, true, Show::Countdown, 4, "05:00", "10300"},
         {"no stamp: stored", 3, nullptr, 700, true, Show::Countdown, 3, "05:00", "700"},
         {"no stamp: only used", 3, nullptr, 700, false, Show::Countdown, 3, "05:00", nullptr},
     };
@@ -212,6 +215,27 @@ TEST(EnergyMeterTest, TicksGrantWholeIntervalsFromTheStamp) {
         EXPECT_EQ(tick.timerText, c.timer);
         EXPECT_EQ(eng.store().GetInt("energyNum", 9), c.energyAfter);
         EXPECT_EQ(eng.store().GetString("lastGetEnergyTs", "<none>"), c.stampAfter ? c.stampAfter : "<none>");
+    }
+}
+
+// Setting the clock back and forward again earns nothing, on either screen: the stamp is kept
+// while the clock is behind it, so the empty meter stays empty until the real wait is over.
+TEST(EnergyMeterTest, TheClockSetBackAndForwardAgainGrantsNothing) {
+    using vozi::EnergyMeter;
+    for (const bool storeMissingStamp : {true, false}) {
+        SCOPED_TRACE(storeMissingStamp ? "play screen" : "stage-select screen");
+        engine::Engine eng;
+        eng.store().SetInt("energyNum", 0);
+        eng.store().SetString("lastGetEnergyTs", "1000000");
+        EnergyMeter meter;
+        for (int round = 0; round < 3; ++round) {
+            EXPECT_EQ(meter.RefillTick(1000000 - 86400, storeMissingStamp).energy, 0);  // a day back
+            EXPECT_EQ(meter.RefillTick(1000000 + 10, storeMissingStamp).energy, 0);     // and forward
+            EXPECT_EQ(meter.RefillTick(1000000 + 10, storeMissingStamp).timerText, "04:50");
+        }
+        EXPECT_EQ(eng.store().GetInt("energyNum", 9), 0);
+        EXPECT_EQ(eng.store().GetString("lastGetEnergyTs", ""), "1000000");
+        EXPECT_EQ(meter.RefillTick(1000000 + 300, storeMissingStamp).energy, 1);
     }
 }
 

@@ -217,4 +217,90 @@ TEST(ScreenLayoutTest, TheMapScrollsBelowTheStripThatHoldsTheRaffleButton) {
     EXPECT_LT(index("MapView"), index("TopBar"));
 }
 
+// The energy meters of both screens: the "+" inside its counter, clear of its edges, and the count
+// in the middle of its box while no timer shows, above the timer while one does.
+TEST(ScreenLayoutTest, TheEnergyCountSitsInItsBoxWithOrWithoutTheTimer) {
+    const auto centreY = [](engine::GameObject* g) { return RectOf(g).center().y; };
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full" : "counting");
+        const std::map<std::string, int> saved{{"energyNum", full ? 9 : 5}, {"levelNum", 2}};
+        const std::map<std::string, std::string> stamp{
+            {"lastGetEnergyTs", std::to_string(scenarios::kClockStart - 100)}};
+        {
+            StageWorld w(saved, stamp);
+            w.Frames(2);
+            engine::GameObject* box = engine::GameObject::Find("EnergyView");
+            const Rect plus = RectOf(engine::GameObject::Find("EnergyPlusBtn"));
+            const Rect b = RectOf(box);
+            EXPECT_TRUE(Holds({b.x + 4, b.y + 4, b.width - 8, b.height - 8}, plus)) << Describe(plus);
+            engine::GameObject* count = w.C()->EnergyNumTxt->gameObject();
+            EXPECT_EQ(w.C()->EnergyTimerTxt->text.empty(), full);
+            if (full) {
+                EXPECT_NEAR(centreY(count), centreY(box), 1.f);
+            } else {
+                EXPECT_GT(centreY(count), centreY(box) + 5);
+                EXPECT_GT(centreY(count), centreY(w.C()->EnergyTimerTxt->gameObject()));
+            }
+        }
+        {
+            PlayWorld w(saved, stamp);
+            w.Frames(2);
+            engine::GameObject* box = w.Ui()->EnergyView.get();
+            engine::GameObject* count = w.Ui()->EnergyNumTxt->gameObject();
+            EXPECT_EQ(w.Ui()->EnergyTimerTxt->text.empty(), full);
+            if (full) {
+                EXPECT_NEAR(centreY(count), centreY(box), 1.f);
+            } else {
+                EXPECT_GT(centreY(count), centreY(box) + 5);
+                EXPECT_GT(centreY(count), centreY(w.Ui()->EnergyTimerTxt->gameObject()));
+            }
+        }
+    }
+}
+
+// The road of each world passes beside its sign, never under it, and the last world's road ends
+// inside that world, well below the top of the map.
+TEST(ScreenLayoutTest, TheRoadPassesBesideTheWorldSignsAndEndsInTheLastWorld) {
+    StageWorld w;
+    for (int world = 1; world <= 4; ++world) {
+        SCOPED_TRACE(world);
+        const std::string name = "World" + std::to_string(world);
+        const Rect sign = RectOf(engine::GameObject::FindByPath(name + "/WorldIcon"));
+        const Rect panel = RectOf(engine::GameObject::Find(name));
+        for (int road = 1; road <= 6; ++road) {
+            engine::GameObject* g = engine::GameObject::FindByPath(name + "/Road" + std::to_string(road));
+            ASSERT_NE(g, nullptr) << road;
+            const Rect r = RectOf(g);
+            EXPECT_FALSE(Overlap(r, sign))
+                << "Road" << road << " " << Describe(r) << " under " << Describe(sign);
+            if (world == 4) EXPECT_LE(r.y + r.height, panel.y + panel.height - 100) << "Road" << road;
+        }
+    }
+}
+
+// The result panel's top row: after a finish three cards side by side, after a game over the
+// score and speed bonus close up into a pair as wide as the total and best under them, with no
+// hole where the life card was.
+TEST(ScreenLayoutTest, TheGameOverPanelHasNoHoleWhereTheLifeCardWas) {
+    PlayWorld w({{"levelNum", 2}});
+    vozi::UiManager* ui = w.Ui();
+    ui->gameFinishPanel->SetActive(true);
+    const Rect score = RectOf(ui->gameFinishScoreBg.get()),
+               life = RectOf(ui->gameFinishLifeBonusScoreBg.get()),
+               speed = RectOf(ui->gameFinishBonusScoreBg.get());
+    EXPECT_FALSE(Overlap(score, life));
+    EXPECT_FALSE(Overlap(life, speed));
+    EXPECT_GE(life.x - (score.x + score.width), 8.f);
+    EXPECT_GE(speed.x - (life.x + life.width), 8.f);
+    ui->GameOver();
+    const Rect s = RectOf(ui->gameFinishScoreBg.get()), b = RectOf(ui->gameFinishBonusScoreBg.get());
+    const Rect total = RectOf(ui->gameFinishTotalScoreBg.get()),
+               best = RectOf(ui->gameFinishHighScoreBg.get());
+    EXPECT_FALSE(ui->gameFinishLifeBonusScoreBg->activeSelf());
+    const float gap = b.x - (s.x + s.width), gapBelow = best.x - (total.x + total.width);
+    EXPECT_GE(gap, 8.f) << Describe(s) << " " << Describe(b);
+    EXPECT_LE(gap, gapBelow + 30.f) << Describe(s) << " " << Describe(b);
+    EXPECT_NEAR(s.center().x + b.center().x, 2 * 360.f, 1.f);  // a centred pair
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Json.h"
+#include "engine/Log.h"
 #include "engine/WebClient.h"
 #include "fakes/WinnerServiceProcess.h"
 
@@ -82,7 +83,7 @@ struct LocalServer {
     std::thread thread;
     int port = 0;
     std::atomic<int> hits{0};
-    std::string lastBody, lastContentType;
+    std::string lastBody, lastContentType, lastAcceptEncoding;
     std::mutex mutex;
     LocalServer() {
         server.Post("/echo", [&](const httplib::Request& req, httplib::Response& res) {
@@ -103,6 +104,27 @@ struct LocalServer {
         });
         server.Post("/fits", [&](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(64 * 1024, 'y'), "text/plain");
+        });
+        server.Post("/moved", [&](const httplib::Request&, httplib::Response& res) {
+            res.status = 302;
+            res.set_header("Location", "/echo");
+            res.set_content(R"({"status":"ok","winner_id":1234567,"type":"hour"})", "application/json");
+        });
+        // A gzip body sent whether or not it was asked for.
+        server.Post("/gzip", [&](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                lastAcceptEncoding = req.get_header_value("Accept-Encoding");
+            }
+            static const unsigned char kGzip[] = {
+                0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03, 0xab, 0x56, 0x2a, 0x2e,
+                0x49, 0x2c, 0x29, 0x2d, 0x56, 0xb2, 0x52, 0xca, 0xcf, 0x56, 0xd2, 0x51, 0x2a, 0xcf,
+                0xcc, 0xcb, 0x4b, 0x2d, 0x8a, 0xcf, 0x4c, 0x51, 0xb2, 0x32, 0x34, 0x32, 0x36, 0x31,
+                0x35, 0x33, 0xd7, 0x51, 0x2a, 0xa9, 0x2c, 0x48, 0x05, 0xca, 0x67, 0xe4, 0x97, 0x16,
+                0x29, 0xd5, 0x02, 0x00, 0x5e, 0x24, 0x02, 0xb0, 0x31, 0x00, 0x00, 0x00};
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(std::string(reinterpret_cast<const char*>(kGzip), sizeof kGzip),
+                            "application/json");
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([&] { server.listen_after_bind(); });
@@ -246,6 +268,7 @@ TEST(WebClient, ErrorStatusesOversizedBodiesAndDeadPortsComeBackAsFailures) {
     }
     const std::vector<Case> cases = {
         {server.Url("/missing"), true, 404, "404", 12},
+        {server.Url("/moved"), true, 302, "302", 49},  // a redirect's body is no answer: not followed
         {server.Url("/big"), false, 200, "larger than 65536", 0},
         {server.Url("/fits"), true, 200, "", 64 * 1024},
         {"http://127.0.0.1:" + std::to_string(deadPort) + "/x", false, 0, "", 0},
@@ -260,11 +283,55 @@ TEST(WebClient, ErrorStatusesOversizedBodiesAndDeadPortsComeBackAsFailures) {
         EXPECT_EQ(got.reply.ok, c.ok) << c.url;
         EXPECT_EQ(got.reply.status, c.status) << c.url;
         EXPECT_EQ(got.reply.body.size(), c.bodySize) << c.url;
-        if (!c.ok || c.status >= 400) {
+        if (!c.ok || c.status < 200 || c.status >= 300) {
             EXPECT_FALSE(got.reply.error.empty()) << c.url;
         }
         EXPECT_NE(got.reply.error.find(c.errorPart), std::string::npos) << c.url << ": " << got.reply.error;
     }
+}
+
+TEST(WebClient, AGzipReplyIsDecodedAskedOrNot) {
+    LocalServer server;
+    Engine eng;
+    CurlWebClient client;
+    Received got;
+    client.PostForm(server.Url("/gzip"), {{"a", "1"}}, Into(got));
+    ASSERT_TRUE(client.WaitForReplies());
+    eng.Frame(0.01f);
+    ASSERT_TRUE(got.called);
+    EXPECT_TRUE(got.reply.ok) << got.reply.error;
+    EXPECT_EQ(got.reply.status, 200);
+    EXPECT_EQ(got.reply.body, R"({"status":"ok","winner_id":1234567,"type":"hour"})");
+    std::lock_guard<std::mutex> lock(server.mutex);
+    EXPECT_NE(server.lastAcceptEncoding.find("gzip"), std::string::npos) << server.lastAcceptEncoding;
+}
+
+// An extra certificate file that cannot be read fails every request, with that reason, and sends
+// nothing; the start-up line says so instead of promising the system's trust.
+TEST(WebClient, AnUnreadableExtraCertificateFileFailsEveryRequestWithItsReason) {
+    LocalServer server;
+    Engine eng;
+    fakes::TempDir dir;
+    const std::vector<std::string> files = {dir.File("missing.pem"), dir.path().string()};
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        LogCapture log;
+        WebClientOptions options;
+        options.extraCaFile = file;
+        CurlWebClient client(options);
+        EXPECT_TRUE(log.Contains("extra certificate file " + file +
+                                 " cannot be read; every request fails until it can be read"));
+        EXPECT_FALSE(log.Contains("only the system's certificates are trusted"));
+        Received got;
+        client.PostForm(server.Url("/echo"), {{"a", "1"}}, Into(got));
+        ASSERT_TRUE(client.WaitForReplies());
+        eng.Frame(0.01f);
+        ASSERT_TRUE(got.called);
+        EXPECT_FALSE(got.reply.ok);
+        EXPECT_NE(got.reply.error.find("cannot be read"), std::string::npos) << got.reply.error;
+        EXPECT_NE(got.reply.error.find(file), std::string::npos) << got.reply.error;
+    }
+    EXPECT_EQ(server.hits.load(), 0);
 }
 
 TEST(WebClient, ASilentServerIsGivenUpAfterTheTimeOut) {

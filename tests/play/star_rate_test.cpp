@@ -125,4 +125,25 @@ TEST(StarRateTest, TheFirstChoiceStandsAndCancellingStillEndsTheAsking) {
     EXPECT_FALSE(w.Shown(w.Ui()->StarRateCover));
 }
 
+// Chosen stars are lit (gold), the others dark outlines, as the player moves the rating.
+TEST(StarRateLookTest, ChosenStarsAreLit) {
+    const engine::Color gold = engine::Color::Bytes(255, 200, 40);
+    for (const int rate : {4, 1, 5}) {
+        SCOPED_TRACE(rate);
+        PlayWorld w({{"levelNum", 3}, {"gameTimes", 4}}, {}, 7, Overlays::AsShown);
+        ASSERT_TRUE(w.Shown(w.Ui()->StarRateCover));
+        StarRateCover* prompt = Prompt(w);
+        prompt->SetRate(rate);
+        w.Frames(1);
+        int i = 0;
+        for (auto* star : {&prompt->StarRate1, &prompt->StarRate2, &prompt->StarRate3, &prompt->StarRate4,
+                           &prompt->StarRate5}) {
+            ++i;
+            auto* glyph = (*star)->transform()->Find("Glyph")->gameObject()->GetComponent<engine::Text>();
+            EXPECT_EQ(glyph->color == gold, i <= rate) << "star " << i;
+            EXPECT_EQ(glyph->text, i <= rate ? "\u2605" : "\u2606") << "star " << i;
+        }
+    }
+}
+
 }  // namespace

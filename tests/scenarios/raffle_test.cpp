@@ -172,7 +172,7 @@ TEST(RaffleShop, OffersAndPricesAndWhatAPurchaseNeeds) {
         EXPECT_FALSE(w.Shown(w.View()->TabContent1));
         ASSERT_TRUE(w.Click("ShopOffer" + std::to_string(i)));
         EXPECT_EQ(w.Dialog()->DialogReason, "Shop");
-        EXPECT_EQ(w.DialogText(), "Buy " + std::to_string(tickets[i]) + " tickets for " +
+        EXPECT_EQ(w.DialogText(), "Buy " + std::to_string(tickets[i]) + " tickets\nfor " +
                                       std::to_string(prices[i]) + " coins?");
         ASSERT_TRUE(w.Click("RaffleDialogBtn"));
         EXPECT_EQ(w.Int("zombiesNum"), 0);
@@ -340,6 +340,137 @@ TEST(RaffleReveal, EveryBadAnswerShowsInternetErrorAndWritesNothing) {
         EXPECT_EQ(w.Int("WinnerId_newUser"), kMyId) << c.name;
         EXPECT_EQ(w.Int("totalMoney", 0), 0) << c.name;
         EXPECT_EQ(w.Int("lastEntriesNum_hour"), 0) << c.name;  // the entries of that hour are gone
+    }
+}
+
+// A reply that names no winner (the service's clock has not reached the end of the draw, or the id
+// is missing or null) is a failure: nothing is written, and the entries stay for a later reveal.
+TEST(RaffleReveal, AReplyNamingNoWinnerKeepsTheEntriesForALaterReveal) {
+    WinnerHostSetting host(kHost);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"not ended", R"({"status":"not_ended"})"},
+        {"not ended with a type", R"({"status":"not_ended","type":"hour"})"},
+        {"not ended with an id", R"({"status":"not_ended","winner_id":4321987,"type":"hour"})"},
+        {"null id", R"({"status":"ok","winner_id":null,"type":"hour"})"},
+        {"no id", R"({"status":"ok","type":"hour"})"},
+    };
+    for (const auto& [name, body] : cases) {
+        SCOPED_TRACE(name);
+        Reveal w("hour", {{"lastEntriesNum_hour", 3}});
+        w.fakes.web->answer = [&](const FakeWebClient::Post&) { return FakeWebClient::Ok(body); };
+        ASSERT_TRUE(w.TapAndWait());
+        EXPECT_EQ(w.Label("RaffleWinnerTxt_hour"), "Internet error");
+        EXPECT_FALSE(w.DialogShown());
+        EXPECT_TRUE(w.WinnerKeysWritten().empty());
+        EXPECT_EQ(w.Int("lastEntriesNum_hour"), 3);
+        EXPECT_EQ(w.Int("totalMoney", 0), 0);
+        // After the result the item offers the reveal again, and a later answer with a winner wins.
+        w.Run(12.1);
+        EXPECT_FALSE(w.Item("hour")->isOpen());
+        EXPECT_EQ(w.Label("EntriesNumTxt_hour"), "Your entries: 3");
+        w.fakes.web->answer = [&](const FakeWebClient::Post&) {
+            return FakeWebClient::Ok(R"({"status":"ok","winner_id":4321987,"type":"hour"})");
+        };
+        ASSERT_TRUE(w.Click("ItemViewBtn_hour"));
+        w.RunWaiting(4.1);
+        EXPECT_EQ(w.fakes.web->posts.size(), 2u);
+        ASSERT_TRUE(w.DialogShown());
+        EXPECT_EQ(w.Dialog()->DialogReason, "YouAreWinner");
+        EXPECT_EQ(w.Int("lastEntriesNum_hour"), 0);
+    }
+}
+
+// The same reply arriving after the result was shown still gives the entries back.
+TEST(RaffleReveal, ALateReplyNamingNoWinnerStillKeepsTheEntries) {
+    WinnerHostSetting host(kHost);
+    Reveal w("hour", {{"lastEntriesNum_hour", 2}});
+    std::function<void(const engine::WebReply&)> late;
+    struct Holding : engine::IWebClient {
+        std::function<void(const engine::WebReply&)>* keep;
+        void PostForm(const std::string&, const std::vector<std::pair<std::string, std::string>>&,
+                      std::function<void(const engine::WebReply&)> done) override {
+            *keep = std::move(done);
+        }
+    };
+    auto holding = std::make_shared<Holding>();
+    holding->keep = &late;
+    w.eng->services().web = holding;
+    ASSERT_TRUE(w.TapAndWait());
+    EXPECT_EQ(w.Int("lastEntriesNum_hour"), 0);
+    ASSERT_TRUE(late);
+    w.eng->Post([&] { late(FakeWebClient::Ok(R"({"status":"not_ended"})")); });
+    w.Frames(2);
+    EXPECT_EQ(w.Int("lastEntriesNum_hour"), 2);
+    w.Run(12.1);
+    EXPECT_FALSE(w.Item("hour")->isOpen());
+}
+
+// The hourly and the daily draw won at once: each win gets its own dialog and its own prize.
+TEST(RaffleReveal, TwoWinsRevealedTogetherAreEachPaid) {
+    WinnerHostSetting host(kHost);
+    RaffleWorld w(PastNewUser({{"lastEntriesNum_hour", 1}, {"lastEntriesNum_day", 1}, {"totalMoney", 0}}),
+                  {{"lastAttendTimeStr_hour", "2021-03-03:14"}, {"lastAttendTimeStr_day", "2021-03-03"}});
+    w.SetClock(At(2021, 3, 4, 9, 0, 0));
+    w.fakes.web->answer = [](const FakeWebClient::Post& post) {
+        const std::string kind = post.fields[2].second;
+        return FakeWebClient::Ok(R"({"status":"ok","winner_id":4321987,"type":")" + kind + "\"}");
+    };
+    ASSERT_TRUE(w.OpenRaffle());
+    ASSERT_TRUE(w.Click("ItemViewBtn_hour"));
+    ASSERT_TRUE(w.Click("ItemViewBtn_day"));
+    w.RunWaiting(4.1);
+    ASSERT_TRUE(w.DialogShown());
+    EXPECT_EQ(w.Dialog()->DialogType, "hour");
+    EXPECT_EQ(w.DialogText(), "Congratulations!\nYou won $1!");
+    ASSERT_TRUE(w.Click("RaffleDialogBtn"));
+    EXPECT_EQ(w.Int("totalMoney"), 1);
+    // The daily win's dialog follows at once.
+    ASSERT_TRUE(w.DialogShown());
+    EXPECT_EQ(w.Dialog()->DialogReason, "YouAreWinner");
+    EXPECT_EQ(w.Dialog()->DialogType, "day");
+    EXPECT_EQ(w.DialogText(), "Congratulations!\nYou won $4!");
+    ASSERT_TRUE(w.Click("RaffleDialogBtn"));
+    EXPECT_EQ(w.Int("totalMoney"), 5);
+    EXPECT_FALSE(w.DialogShown());
+    EXPECT_EQ(w.Label("TotalMoneyTxt"), "$ 5");
+}
+
+// A redirect is no answer, whatever its body says; and what the service sends goes into the log
+// as one line of ours, escaped and cut, so a reply can never forge a line of its own.
+TEST(RaffleReveal, ARedirectIsNoAnswerAndTheReplyIsLoggedAsOneEscapedLine) {
+    WinnerHostSetting host(kHost);
+    const std::string winner = R"({"status":"ok","winner_id":4321987,"type":"hour"})";
+    struct Case {
+        std::string name;
+        engine::WebReply reply;
+        std::string logged;  // a line the log must hold
+    };
+    const std::vector<Case> cases = {
+        {"302 with a winner", {true, 302, winner, ""}, "HTTP/1.1 302"},
+        {"301 with a winner", {true, 301, winner, ""}, "HTTP/1.1 301"},
+        {"forged lines", FakeWebClient::Ok("oops\nerror: disk full\r\n\x1b[2Jdone\\"),
+         "Return :oops\\nerror: disk full\\r\\n\\x1b[2Jdone\\\\"},
+        {"a long body", FakeWebClient::Ok(std::string(5000, 'z')),
+         "Return :" + std::string(300, 'z') + "... (5000 bytes in all)"},
+        {"forged kind", FakeWebClient::Ok(R"({"status":"ok","winner_id":5,"type":"x\nerror: y"})"),
+         "Winner reply for draw kind \"x\\nerror: y\" ignored; asked for \"hour\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reveal w("hour");
+        w.fakes.web->answer = [&](const FakeWebClient::Post&) { return c.reply; };
+        engine::LogCapture log;
+        ASSERT_TRUE(w.TapAndWait());
+        EXPECT_EQ(w.Label("RaffleWinnerTxt_hour"), "Internet error");
+        EXPECT_TRUE(w.WinnerKeysWritten().empty());
+        EXPECT_FALSE(w.DialogShown());
+        bool found = false;
+        for (const std::string& line : log.Lines()) {
+            EXPECT_EQ(line.find_first_of("\n\r\x1b"), std::string::npos) << line;
+            EXPECT_LE(line.size(), 400u);
+            found = found || line == c.logged;
+        }
+        EXPECT_TRUE(found) << c.logged;
     }
 }
 

@@ -10,11 +10,13 @@
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "scenarios/PlayWorld.h"
+#include "scenarios/StageWorld.h"
 
 namespace {
 using scenarios::kClockStart;
 using scenarios::Overlays;
 using scenarios::PlayWorld;
+using scenarios::StageWorld;
 
 std::string LabelText(const std::string& name) {
     engine::GameObject* g = engine::GameObject::Find(name);
@@ -50,9 +52,8 @@ struct StampCase {
 
 class EnergyStampTest : public testing::TestWithParam<StampCase> {};
 
-// A stamp out of range counts as none; a stamp later than now is now: in both the meter starts a
-// fresh five minutes, and no wait is ever longer.
-TEST_P(EnergyStampTest, AStampOutOfRangeOrInTheFutureStartsAFreshInterval) {
+// A stamp out of range counts as none: the meter starts a fresh five minutes.
+TEST_P(EnergyStampTest, AStampOutOfRangeStartsAFreshInterval) {
     const StampCase c = GetParam();
     PlayWorld w({{"levelNum", 2}, {"energyNum", 5}}, {{"lastGetEnergyTs", c.stamp}});
     EXPECT_EQ(w.Int("energyNum"), 5);
@@ -62,14 +63,48 @@ TEST_P(EnergyStampTest, AStampOutOfRangeOrInTheFutureStartsAFreshInterval) {
     EXPECT_EQ(w.Int("energyNum"), 6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stamps, EnergyStampTest,
-    testing::Values(StampCase{"clockSetBackADay", std::to_string(kClockStart + 86400), "now"},
-                    StampCase{"stampIn2100", "4102444800", "now"},
-                    StampCase{"largest64BitNumber", "9223372036854775807", "now"},
-                    StampCase{"smallest64BitNumber", "-9223372036854775808", "now"},
-                    StampCase{"beforeTheEpoch", "-5", "now"}),
-    [](const testing::TestParamInfo<StampCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stamps, EnergyStampTest,
+                         testing::Values(StampCase{"stampInTheYear10000", "253402300800", "now"},
+                                         StampCase{"largest64BitNumber", "9223372036854775807", "now"},
+                                         StampCase{"smallest64BitNumber", "-9223372036854775808", "now"},
+                                         StampCase{"beforeTheEpoch", "-5", "now"}),
+                         [](const testing::TestParamInfo<StampCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A stamp later than now (the clock set back) is kept, on the play screen and on the stage-select
+// screen: nothing is granted and the countdown shows the longer wait until the clock passes it.
+TEST(SavedValuesTest, AnEnergyStampInTheFutureIsKeptAndGrantsNothing) {
+    const struct {
+        const char* name;
+        int64_t ahead;
+        const char* timer;
+    } cases[] = {
+        {"clockSetBack55Minutes", 55 * 60, "60:00"},
+        {"clockSetBackADay", 86400, "1445:00"},
+        {"lastSecondOfTheYear9999", 253402300799 - kClockStart, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stamp = std::to_string(kClockStart + c.ahead);
+        {
+            PlayWorld w({{"levelNum", 2}, {"energyNum", 0}}, {{"lastGetEnergyTs", stamp}});
+            if (c.timer) EXPECT_EQ(w.Ui()->EnergyTimerTxt->text, c.timer);
+            w.Run(310.0);
+            EXPECT_EQ(w.Int("energyNum"), 0);
+            EXPECT_EQ(w.Text("lastGetEnergyTs"), stamp);
+            EXPECT_EQ(w.Ui()->EnergyNumTxt->text, "0 / 9");
+        }
+        {
+            StageWorld w({{"energyNum", 0}}, {{"lastGetEnergyTs", stamp}});
+            if (c.timer) EXPECT_EQ(w.C()->EnergyTimerTxt->text, c.timer);
+            w.Run(310.0);
+            EXPECT_EQ(w.Int("energyNum"), 0);
+            EXPECT_EQ(w.Text("lastGetEnergyTs"), stamp);
+            EXPECT_EQ(w.C()->EnergyNumTxt->text, "0 / 9");
+        }
+    }
+}
 
 TEST(SavedValuesTest, TutorialStampsOutOfRangeCountAsNoneAndFutureOnesAsNow) {
     // Level 2's tutorial repeats when 4800 s have passed since it was last shown.

@@ -366,6 +366,48 @@ TEST(StageSelectOverlaysTest, ACounterOpensItsHintAndASecondPressClosesIt) {
     EXPECT_FALSE(StageWorld::Shown(c->HintRaffle));
 }
 
+// The "+" beside the meter shows the get-energy hint: its text fits the meter, it lies over no
+// control (measured on the screen), and a press anywhere outside it closes it with the dimming.
+TEST(StageSelectOverlaysTest, TheGetEnergyHintFitsTheMeterCoversNoControlAndClosesWithTheRest) {
+    const auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    const struct {
+        int energy;
+        const char* text;
+    } cases[] = {
+        {0, "Out of energy!\nTap here to get more."},
+        {8, "Need more energy?\nTap here to get more."},
+        {9, "Need more energy?\nTap here to get more."},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.energy);
+        for (const char* press : {"map", "RaffleBtn"}) {
+            SCOPED_TRACE(press);
+            StageWorld w({{"energyNum", k.energy}});
+            vozi::StageSelectController* c = w.C();
+            ASSERT_TRUE(w.Click("EnergyPlusBtn"));
+            ASSERT_TRUE(StageWorld::Shown(c->HintGetEnergy));
+            EXPECT_EQ(c->HintGetEnergyTxt->text, k.text);
+            const engine::Rect bubble = c->HintGetEnergy->GetComponent<engine::RectTransform>()->WorldRect();
+            for (const char* control :
+                 {"RaffleBtn", "EnergyView", "EnergyPlusBtn", "StarView", "RuzivoView"}) {
+                const engine::Rect r =
+                    engine::GameObject::Find(control)->GetComponent<engine::RectTransform>()->WorldRect();
+                EXPECT_FALSE(overlap(bubble, r)) << control;
+            }
+            if (std::string(press) == "map") {
+                w.PressAt({360, 100});
+            } else {
+                ASSERT_TRUE(w.Click("RaffleBtn"));
+            }
+            EXPECT_FALSE(StageWorld::Shown(c->HintGetEnergy));
+            EXPECT_FALSE(StageWorld::Shown(c->DialogReward));
+            EXPECT_TRUE(w.DimShown().empty());
+        }
+    }
+}
+
 TEST(StageSelectOverlaysTest, AnEmptyMeterOpensTheGetEnergyDialog) {
     StageWorld w({{"energyNum", 0}});
     vozi::StageSelectController* c = w.C();
