@@ -486,15 +486,30 @@ bool SqliteStore::Write(const std::string& key, const Pending& value) {
 
 void SqliteStore::Store(const std::string& key, Pending value) {
     pending_[key] = std::move(value);
-    // After a lock turned a write away, the rest of the frame's writes wait for the next frame's
-    // retry instead of each waiting for the lock again.
-    if (lockedThisFrame_) return;
+    // A group's writes wait for its end; after a lock turned a write away, the rest of the frame's
+    // writes wait for the next frame's retry instead of each waiting for the lock again.
+    if (groupDepth_ > 0 || lockedThisFrame_) return;
+    FlushOrReport(key);
+}
+
+void SqliteStore::FlushOrReport(const std::string& key) {
     if (!Flush() && !writeFailing_) {
         Debug::Log("Saved progress: cannot write \"" + key + "\" to " + path_ + " (" + sqlite3_errmsg(db_) +
                    "); this and later unsaved values are kept in memory and written as soon as the file "
                    "takes them");
         writeFailing_ = true;
     }
+}
+
+void SqliteStore::BeginGroup() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++groupDepth_;
+}
+
+void SqliteStore::EndGroup() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (groupDepth_ == 0 || --groupDepth_ > 0 || lockedThisFrame_ || pending_.empty()) return;
+    FlushOrReport(pending_.begin()->first);
 }
 
 // Everything pending goes in as one transaction, so the file never holds a later value without the
@@ -526,6 +541,8 @@ bool SqliteStore::Flush() {
 void SqliteStore::RetryPending() {
     std::lock_guard<std::mutex> lock(mutex_);
     lockedThisFrame_ = false;
+    // A group still open (it spans frames only by mistake) is not cut in two.
+    if (groupDepth_ > 0) return;
     Flush();
 }
 

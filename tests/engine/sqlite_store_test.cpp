@@ -194,6 +194,29 @@ TEST_F(SqliteStoreTest, ValuesOfBothTypesRoundTripAndSurviveReopening) {
     EXPECT_EQ(sql.One("PRAGMA journal_mode"), "wal");
 }
 
+TEST_F(SqliteStoreTest, AGroupsWritesReachTheFileTogetherAtItsOutermostEnd) {
+    auto store = Open();
+    store->SetInt("zombiesNum", 21);
+    Sql sql(DbPath());
+    store->BeginGroup();
+    store->SetInt("zombiesNum", 1);
+    store->BeginGroup();  // nested: the outer group decides
+    store->SetInt("levelPassStar4", 0);
+    store->EndGroup();
+    // Read back at once, but not yet in the file.
+    EXPECT_EQ(store->GetInt("zombiesNum", -1), 1);
+    EXPECT_TRUE(store->HasKey("levelPassStar4"));
+    store->RetryPending();  // a frame passing does not cut the group in two
+    EXPECT_EQ(sql.One("SELECT value FROM prefs WHERE key = ?1", "zombiesNum"), "21");
+    EXPECT_EQ(sql.One("SELECT count(*) FROM prefs WHERE key = ?1", "levelPassStar4"), "0");
+    store->EndGroup();
+    EXPECT_EQ(sql.One("SELECT value FROM prefs WHERE key = ?1", "zombiesNum"), "1");
+    EXPECT_EQ(sql.One("SELECT count(*) FROM prefs WHERE key = ?1", "levelPassStar4"), "1");
+    store->EndGroup();  // one end too many does nothing
+    store->SetInt("after", 2);
+    EXPECT_EQ(sql.One("SELECT value FROM prefs WHERE key = ?1", "after"), "2");
+}
+
 TEST_F(SqliteStoreTest, AMissingKeyOrAValueOfTheOtherTypeReadsAsTheDefault) {
     auto store = Open();
     store->SetInt("anInt", 5);
