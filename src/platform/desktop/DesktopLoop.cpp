@@ -12,10 +12,12 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/DataDir.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "platform/GameSetup.h"
 #include "platform/InputTranslator.h"
+#include "platform/OutputPaths.h"
 #include "platform/ScriptDriver.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/GlRenderer.h"
@@ -73,6 +75,11 @@ int RunDesktop(const Options& options, const char* argv0) {
             std::fprintf(stderr, "vozi: %s\n", script.error.c_str());
             return 2;
         }
+    }
+    if (std::string refused = CheckOutputs(options, script.commands, engine::ResolveDataDir(options.dataDir));
+        !refused.empty()) {
+        std::fprintf(stderr, "vozi: %s\n", refused.c_str());
+        return 2;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "vozi: cannot open a window (%s); try --headless\n", SDL_GetError());

@@ -1,6 +1,11 @@
 #include "platform/headless/SceneDump.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -47,13 +52,30 @@ std::string DumpScene() {
 }
 
 bool WriteDump(const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        engine::Debug::Log("dump: cannot write " + path);
+    // Opened without waiting and emptied only once it proves a regular file: a named pipe put there
+    // since the start would otherwise hang the run until someone reads it.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) {
+        engine::Debug::Log("dump: cannot write " + path + " (" + std::strerror(errno) + ")");
         return false;
     }
-    out << DumpScene() << "\n";
-    return static_cast<bool>(out);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0) {
+        engine::Debug::Log("dump: " + path + " is not a regular file; nothing written");
+        close(fd);
+        return false;
+    }
+    const std::string text = DumpScene() + "\n";
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    const bool ok = close(fd) == 0 && done == text.size();
+    if (!ok) engine::Debug::Log("dump: cannot write " + path + " whole");
+    return ok;
 }
 
 }  // namespace vozi::platform
