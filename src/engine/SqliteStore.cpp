@@ -296,6 +296,17 @@ std::string NotRegular(const std::string& path) {
     return {};
 }
 
+// SQLite opens a -wal or -shm it may not write (another owner's, mode 0444) for reading only and
+// then fails every write of the run; such a file is found before the open. Empty when all is well.
+std::string NotWritable(const std::string& path) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string p = path + suffix;
+        if (access(p.c_str(), F_OK) == 0 && access(p.c_str(), W_OK) != 0)
+            return p + " cannot be written (" + std::strerror(errno) + ")";
+    }
+    return {};
+}
+
 // A whole decimal number in int range, as a tester may type it in the sqlite3 shell with quotes.
 bool ParseInt(const char* text, int length, int& out) {
     if (!text || length <= 0) return false;
@@ -339,6 +350,8 @@ std::shared_ptr<KeyValueStore> SqliteStore::OpenStore(const std::string& dataDir
 
         if (std::string odd = NotRegular(path); !odd.empty())
             return InMemory("Saved progress: " + odd + ", so it is left alone");
+        if (std::string locked = NotWritable(path); !locked.empty())
+            return InMemory("Saved progress in " + path + " cannot be used (" + locked + ")");
 
         Attempt a = OpenDatabase(path);
         std::string movedNote;

@@ -623,8 +623,20 @@ TEST_F(SqliteStoreTest, ProgressThatCannotBeOpenedNowStaysInPlaceAndTheRunSaysIt
         std::function<void(const fs::path&)> spoil;  // done after the progress is saved
         std::function<void(const fs::path&)> mend;   // undone before the file is compared
         rlim_t spareHandles;                         // 0: no limit on file handles
+        bool asAnotherUser = false;                  // the game runs as a user who owns the file
     };
     const auto none = [](const fs::path&) {};
+    // A companion file left by another user (root here) that this user may only read.
+    const auto readOnlyCompanion = [](const char* suffix) {
+        return [suffix](const fs::path& db) {
+            std::ofstream(db.string() + suffix).close();
+            fs::permissions(db.string() + suffix,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        };
+    };
+    const auto removeCompanion = [](const char* suffix) {
+        return [suffix](const fs::path& db) { fs::remove(db.string() + suffix); };
+    };
     const Case cases[] = {
         {"the -wal is a directory", [](const fs::path& db) { fs::create_directory(db.string() + "-wal"); },
          [](const fs::path& db) { fs::remove(db.string() + "-wal"); }, 0},
@@ -633,6 +645,8 @@ TEST_F(SqliteStoreTest, ProgressThatCannotBeOpenedNowStaysInPlaceAndTheRunSaysIt
         {"two file handles left", none, none, 2},
         {"three file handles left", none, none, 3},
         {"four file handles left", none, none, 4},
+        {"the -wal is another's, mode 0444", readOnlyCompanion("-wal"), removeCompanion("-wal"), 0, true},
+        {"the -shm is another's, mode 0444", readOnlyCompanion("-shm"), removeCompanion("-shm"), 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -646,6 +660,14 @@ TEST_F(SqliteStoreTest, ProgressThatCannotBeOpenedNowStaysInPlaceAndTheRunSaysIt
         const std::string before = ReadFile(db);
         c.spoil(db);
         const int result = InChild([&] {
+            // Root writes any file: the game runs as an ordinary user who owns the directory and
+            // progress.db but not the companion file.
+            if (c.asAnotherUser && geteuid() == 0) {
+                constexpr uid_t kNobody = 65534;
+                if (chown(caseDir.path.c_str(), kNobody, kNobody) != 0 ||
+                    chown(db.c_str(), kNobody, kNobody) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+                    return 8;
+            }
             if (c.spareHandles) {
                 // The lowest free descriptor, plus the handles to spare.
                 int probe = open("/dev/null", O_RDONLY);
@@ -655,6 +677,8 @@ TEST_F(SqliteStoreTest, ProgressThatCannotBeOpenedNowStaysInPlaceAndTheRunSaysIt
                 setrlimit(RLIMIT_NOFILE, &lim);
             }
             auto store = SqliteStore::OpenStore(caseDir.path.string());
+            // Opened for reading only, every write of the run would fail without a word.
+            if (c.asAnotherUser && store->Describe() != "memory") return 9;
             if (store->Describe() != "memory") return store->GetInt("zombiesNum", 0) == 123 ? 0 : 5;
             if (store->NotSavedReason().empty()) return 6;
             store->SetInt("zombiesNum", 1);  // kept in memory, never written over the file
