@@ -28,6 +28,7 @@ constexpr const char* kCreateTable =
 // write waits at most a few milliseconds and otherwise stays pending for the next frame.
 constexpr int kStartupBusyTimeoutMs = 1000;
 constexpr int kRunningBusyTimeoutMs = 5;
+constexpr const char* kLogLimits[] = {"PRAGMA wal_autocheckpoint=32", "PRAGMA journal_size_limit=131072"};
 
 // Why a database could not be opened, and what to do about it.
 enum class Failure {
@@ -216,6 +217,11 @@ Attempt OpenDatabase(const std::string& path) {
     // In WAL mode NORMAL keeps every committed write across a killed process; only a power cut can
     // lose the last writes, and it never damages the file.
     if ((rc = Run(a.db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc, ErrorText(a.db, rc));
+    // The log is folded into the file every few dozen pages and cut back to a small size afterwards,
+    // so on a nearly full disk it never grows to fill the space itself (the default lets it reach
+    // 4 MB, a hundred times the file).
+    for (const char* limit : kLogLimits)
+        if ((rc = Run(a.db, limit)) != SQLITE_OK) return fail(rc, ErrorText(a.db, rc));
     if ((rc = Run(a.db, kCreateTable)) != SQLITE_OK) return fail(rc, ErrorText(a.db, rc));
     sqlite3_busy_timeout(a.db, kRunningBusyTimeoutMs);
     return a;
@@ -541,6 +547,14 @@ bool SqliteStore::Flush() {
     if (!ok) {
         const int code = sqlite3_errcode(db_) & 0xff;
         lockedThisFrame_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+        // A full disk: the log folded into the file and emptied gives its space back for the next try.
+        if (code == SQLITE_FULL && !checkpointing_) {
+            checkpointing_ = true;
+            Run(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
+            ok = Flush();
+            checkpointing_ = false;
+            if (ok) return true;
+        }
         return false;
     }
     pending_.clear();

@@ -74,7 +74,8 @@ private:
     bool writeFailing_ = false;     // one log line per run of failing writes
     bool lockedThisFrame_ = false;  // a lock turned a write away; the next try is the next frame's
     bool readFailing_ = false;
-    int groupDepth_ = 0;  // open groups: their writes wait in pending_ for the outermost end
+    bool checkpointing_ = false;  // a full disk's checkpoint is being tried
+    int groupDepth_ = 0;          // open groups: their writes wait in pending_ for the outermost end
 };
 
 // The same factory as SqliteStore::OpenStore, for the front end.

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <regex>
@@ -31,6 +32,7 @@
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "engine/SqliteStore.h"
+#include "fakes/SmallFileSystem.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -693,6 +695,47 @@ TEST_F(SqliteStoreTest, ProgressThatCannotBeOpenedNowStaysInPlaceAndTheRunSaysIt
         EXPECT_EQ(store->GetInt("levelNum", 1), 7);
         EXPECT_EQ(store->GetInt("zombiesNum", 0), 123);
     }
+}
+
+// A long session on a disk with 1 MB free: the log never fills the disk, every value reaches the
+// file. Then a disk full to the last page: writes wait in memory and go in when space comes back.
+TEST(SqliteStoreSmallDisk, ASessionWithLittleFreeSpaceKeepsEveryValue) {
+    fakes::SmallFileSystem disk(4 << 20, 1 << 20);
+    if (!disk.ok()) GTEST_SKIP() << disk.why;
+    const fs::path data = disk.root / "data";
+    std::map<std::string, std::string> last;
+    {
+        LogCapture log;
+        auto store = SqliteStore::OpenStore(data.string());
+        ASSERT_EQ(store->NotSavedReason(), "");
+        // An hour's writes and more: counters, stamps and texts, one frame's retry after each.
+        for (int i = 0; i < 6000; ++i) {
+            const std::string key = "key" + std::to_string(i % 40);
+            const std::string value = std::to_string(i) + std::string(static_cast<size_t>(i % 7) * 40, 'v');
+            store->SetString(key, value);
+            last[key] = value;
+            store->RetryPending();
+        }
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    }
+    {
+        auto store = SqliteStore::OpenStore(data.string());
+        for (const auto& [key, value] : last) EXPECT_EQ(store->GetString(key, "<lost>"), value) << key;
+    }
+    // Not a page to spare: the values wait, and reach the file once there is room again.
+    auto store = SqliteStore::OpenStore(data.string());
+    disk.Fill(0);
+    for (int i = 0; i < 200; ++i) {
+        store->SetInt("late" + std::to_string(i % 20), i);
+        store->RetryPending();
+    }
+    EXPECT_EQ(store->GetInt("late19", -1), 199);  // read back from memory meanwhile
+    disk.Empty();
+    store->RetryPending();
+    store.reset();
+    store = SqliteStore::OpenStore(data.string());
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(store->GetInt("late" + std::to_string(k), -1), 180 + k) << k;
+    for (const auto& [key, value] : last) EXPECT_EQ(store->GetString(key, "<lost>"), value) << key;
 }
 
 TEST_F(SqliteStoreTest, AWriteLockHeldByAnotherProgramNeverHoldsUpTheGame) {

@@ -16,6 +16,7 @@
 #include <random>
 #include <sstream>
 
+#include "fakes/SmallFileSystem.h"
 #include "platform/PrefsFile.h"
 #include "platform/headless/SceneDump.h"
 
@@ -504,4 +505,17 @@ TEST(SceneDumpFile, ADumpToANamedPipeOrADirectoryIsSkippedWithoutWaiting) {
         EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << target;
     }
     fs::remove_all(dir);
+}
+
+TEST_F(HeadlessRun, ARecordingOnAFullDiskEndsTheRunWithAMessage) {
+    fakes::SmallFileSystem disk(1 << 20, 8 << 10);
+    if (!disk.ok()) GTEST_SKIP() << disk.why;
+    std::ofstream s(dir / "taps.txt");
+    for (int i = 0; i < 400; ++i) s << "at " << 0.05 * i << " tap\n";
+    s.close();
+    const std::string rec = (disk.root / "run.rec").string();
+    auto r = RunVozi("--headless " + DataDir() + " --scene 2 --max-seconds 30 --script " +
+                     (dir / "taps.txt").string() + " --record " + rec);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot write the recording " + rec), std::string::npos) << r.output;
 }
