@@ -180,6 +180,37 @@ TEST_F(HeadlessRun, ASecondCopyOnTheSameDataDirectorySaysSoAndStops) {
     EXPECT_EQ(StoredInt(dir / "progress.db", "levelNum"), 1);
 }
 
+// The first copy runs on; the lock file turned into a directory before it started, or deleted
+// while it runs, lets no second copy in.
+TEST_F(HeadlessRun, ALockFileThatIsADirectoryOrIsDeletedLetsNoSecondCopyIn) {
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted while the first copy runs" : "a directory");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (!deleted) fs::create_directory(dir / "vozi.lock");
+        const std::string vozi = std::string(VOZI_BINARY) + " --headless " + DataDir();
+        FILE* first = popen((vozi + " --max-seconds 100000 --log " + (dir / "first.log").string() +
+                             " >/dev/null 2>&1 & echo $!")
+                                .c_str(),
+                            "r");
+        ASSERT_NE(first, nullptr);
+        int pid = 0;
+        ASSERT_EQ(fscanf(first, "%d", &pid), 1);
+        pclose(first);
+        for (int i = 0; i < 200 && !fs::exists(dir / "progress.db"); ++i) usleep(20000);
+        ASSERT_TRUE(fs::exists(dir / "progress.db")) << "the first copy did not start";
+        if (deleted) fs::remove(dir / "vozi.lock");
+        auto second = RunVozi(vozi + " --max-seconds 0.5", false);
+        EXPECT_EQ(second.exitCode, 1) << second.output;
+        EXPECT_NE(second.output.find("another copy of the game is using the data directory " + dir.string()),
+                  std::string::npos)
+            << second.output;
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 200 && kill(pid, 0) == 0; ++i) usleep(20000);
+        if (kill(pid, 0) == 0) kill(pid, SIGKILL);
+    }
+}
+
 TEST_F(HeadlessRun, ARunThatCannotSaveSaysSoOnStandardErrorAndOnTheStartPanel) {
     std::ofstream(dir / "plain-file") << "not a directory";
     const fs::path dump = dir / "start.json";
