@@ -1,7 +1,11 @@
 #include "platform/OutputPaths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -54,6 +58,27 @@ std::string OwnFileProblem(const std::string& path, const std::string& dataDir, 
             return path + " is the game's own " + name + " in the data directory " + dataDir;
     }
     return {};
+}
+
+int OpenRegularForWriting(const std::string& path, std::string& why) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        why = "not a regular file";
+        return -1;
+    }
+    // Emptied only once it proves a regular file; writes then wait as usual.
+    if (ftruncate(fd, 0) != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        why = std::strerror(errno);
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 std::string CheckOutputs(const Options& options, const std::vector<ScriptCommand>& script,

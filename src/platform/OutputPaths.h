@@ -16,6 +16,11 @@ namespace vozi::platform {
 // vozi.log.
 std::string OwnFileProblem(const std::string& path, const std::string& dataDir, bool isLog = false);
 
+// Opens `path` for writing from its start, without waiting: a named pipe, directory or device put
+// there is not written (a pipe would hang the run until someone reads it). The descriptor, or -1
+// with `why` set.
+int OpenRegularForWriting(const std::string& path, std::string& why);
+
 // The first output of the options and the script that OwnFileProblem refuses, as a message; empty
 // when every output may be written. `dataDir` is the resolved data directory.
 std::string CheckOutputs(const Options& options, const std::vector<ScriptCommand>& script,

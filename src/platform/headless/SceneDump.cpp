@@ -1,11 +1,8 @@
 #include "platform/headless/SceneDump.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -13,6 +10,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
+#include "platform/OutputPaths.h"
 
 namespace vozi::platform {
 
@@ -52,17 +50,11 @@ std::string DumpScene() {
 }
 
 bool WriteDump(const std::string& path) {
-    // Opened without waiting and emptied only once it proves a regular file: a named pipe put there
-    // since the start would otherwise hang the run until someone reads it.
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    // A named pipe put there since the start would otherwise hang the run until someone reads it.
+    std::string why;
+    const int fd = OpenRegularForWriting(path, why);
     if (fd < 0) {
-        engine::Debug::Log("dump: cannot write " + path + " (" + std::strerror(errno) + ")");
-        return false;
-    }
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0) {
-        engine::Debug::Log("dump: " + path + " is not a regular file; nothing written");
-        close(fd);
+        engine::Debug::Log("dump: cannot write " + path + " (" + why + ")");
         return false;
     }
     const std::string text = DumpScene() + "\n";
