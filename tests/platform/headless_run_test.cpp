@@ -197,7 +197,7 @@ TEST_F(HeadlessRun, ALockFileThatIsADirectoryOrIsDeletedLetsNoSecondCopyIn) {
         int pid = 0;
         ASSERT_EQ(fscanf(first, "%d", &pid), 1);
         pclose(first);
-        for (int i = 0; i < 200 && !fs::exists(dir / "progress.db"); ++i) usleep(20000);
+        for (int i = 0; i < 500 && !fs::exists(dir / "progress.db"); ++i) usleep(20000);
         ASSERT_TRUE(fs::exists(dir / "progress.db")) << "the first copy did not start";
         if (deleted) fs::remove(dir / "vozi.lock");
         auto second = RunVozi(vozi + " --max-seconds 0.5", false);
