@@ -55,6 +55,7 @@ void Init::StartApp() {
     startedApp_ = true;
     Services::Social().LogAppEvent("AppStart");
     int lastScene = SavedKeys::lastScene.Get();
+    engine::PrefsGroup together;  // a first start's balances as one
     if (SavedKeys::levelNum.GetOr(-1) == -1) SavedKeys::levelNum.Set(1);
     if (SavedKeys::zombiesNum.GetOr(-1) == -1) SavedKeys::zombiesNum.Set(20);
     if (SavedKeys::ticketsNum.GetOr(-1) == -1) SavedKeys::ticketsNum.Set(1);

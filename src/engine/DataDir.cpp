@@ -64,6 +64,34 @@ std::string ResolveDataDir(const std::string& cliOverride) {
 
 std::unique_ptr<DataDirLock> DataDirLock::Acquire(const std::string& dataDir, Outcome& outcome,
                                                   std::string& why) {
+    // The directory itself is locked first: it cannot be deleted or replaced under a running copy
+    // the way vozi.lock can (a directory in its place, the file removed), so no second copy gets in.
+    const int dirFd = ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0 && flock(dirFd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(dirFd);
+        outcome = err == EWOULDBLOCK ? Outcome::TakenByOther : Outcome::Unavailable;
+        why = err == EWOULDBLOCK ? "another copy of the game is using the data directory " + dataDir
+                                 : dataDir + ": " + std::strerror(err);
+        return nullptr;
+    }
+    std::unique_ptr<DataDirLock> held = AcquireFile(dataDir, outcome, why);
+    if (held) {
+        held->dirFd_ = dirFd;
+    } else if (dirFd >= 0 && outcome == Outcome::Unavailable) {
+        // vozi.lock cannot be used (a directory or pipe in its place): the directory's lock holds.
+        Debug::Log("data directory lock: " + why + "; the directory itself is locked instead");
+        outcome = Outcome::Held;
+        return std::unique_ptr<DataDirLock>(new DataDirLock(-1, dirFd));
+    } else if (dirFd >= 0) {
+        ::close(dirFd);
+    }
+    return held;
+}
+
+// vozi.lock, as every earlier version of the game holds it.
+std::unique_ptr<DataDirLock> DataDirLock::AcquireFile(const std::string& dataDir, Outcome& outcome,
+                                                      std::string& why) {
     const std::string path = (fs::path(dataDir) / "vozi.lock").string();
     // O_NONBLOCK: a named pipe put in its place must not hang the start.
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
@@ -91,6 +119,9 @@ std::unique_ptr<DataDirLock> DataDirLock::Acquire(const std::string& dataDir, Ou
     return std::unique_ptr<DataDirLock>(new DataDirLock(fd));
 }
 
-DataDirLock::~DataDirLock() { ::close(fd_); }
+DataDirLock::~DataDirLock() {
+    if (fd_ >= 0) ::close(fd_);
+    if (dirFd_ >= 0) ::close(dirFd_);
+}
 
 }  // namespace engine

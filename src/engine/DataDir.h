@@ -11,8 +11,8 @@ namespace engine {
 // (the store then runs in memory). Never throws.
 std::string ResolveDataDir(const std::string& cliOverride);
 
-// One copy of the game per data directory: an exclusive lock on "vozi.lock" in it, held until the
-// object goes away (or the process ends, however it ends).
+// One copy of the game per data directory: exclusive locks on the directory itself and on
+// "vozi.lock" in it, held until the object goes away (or the process ends, however it ends).
 class DataDirLock {
 public:
     enum class Outcome {
@@ -27,8 +27,11 @@ public:
     DataDirLock& operator=(const DataDirLock&) = delete;
 
 private:
-    explicit DataDirLock(int fd) : fd_(fd) {}
-    int fd_;
+    explicit DataDirLock(int fd, int dirFd = -1) : fd_(fd), dirFd_(dirFd) {}
+    static std::unique_ptr<DataDirLock> AcquireFile(const std::string& dataDir, Outcome& outcome,
+                                                    std::string& why);
+    int fd_;     // vozi.lock, or -1 when it cannot be used
+    int dirFd_;  // the directory, or -1 when it cannot be opened
 };
 
 }  // namespace engine

@@ -567,6 +567,8 @@ void Prefs::SetString(const std::string& key, const std::string& v) {
 }
 bool Prefs::HasKey(const std::string& key) { return Engine::Current().store().HasKey(key); }
 bool Prefs::WillBeSaved() { return Engine::Current().store().NotSavedReason().empty(); }
+PrefsGroup::PrefsGroup() : store_(&Engine::Current().store()) { store_->BeginGroup(); }
+PrefsGroup::~PrefsGroup() { store_->EndGroup(); }
 
 void Object::Destroy(GameObject* obj, float delay) {
     if (obj) Engine::Current().MarkDestroy(obj, delay);

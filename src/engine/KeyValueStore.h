@@ -21,6 +21,11 @@ public:
     virtual void RetryPending() {}
     // Empty while progress is being saved; otherwise why it will not be saved this run.
     virtual std::string NotSavedReason() const { return {}; }
+    // Writes made between BeginGroup and its EndGroup belong together (a price and what it buys):
+    // they reach the file in one transaction, all of them or none. Reads in between see them.
+    // Groups nest; the outermost EndGroup writes.
+    virtual void BeginGroup() {}
+    virtual void EndGroup() {}
 };
 
 // Keeps everything in memory; for tests and for a data directory that cannot be written.
@@ -57,6 +62,20 @@ public:
     static bool HasKey(const std::string& key);
     // False when this run's progress is kept in memory only (the file could not be used).
     static bool WillBeSaved();
+};
+
+// While one lives, the running engine's store groups its writes (KeyValueStore::BeginGroup): every
+// change that belongs to one action is saved whole or not at all.
+//   { engine::PrefsGroup together; pay(); unlock(); }
+class PrefsGroup {
+public:
+    PrefsGroup();
+    ~PrefsGroup();
+    PrefsGroup(const PrefsGroup&) = delete;
+    PrefsGroup& operator=(const PrefsGroup&) = delete;
+
+private:
+    KeyValueStore* store_;
 };
 
 }  // namespace engine

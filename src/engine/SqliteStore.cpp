@@ -28,6 +28,7 @@ constexpr const char* kCreateTable =
 // write waits at most a few milliseconds and otherwise stays pending for the next frame.
 constexpr int kStartupBusyTimeoutMs = 1000;
 constexpr int kRunningBusyTimeoutMs = 5;
+constexpr const char* kLogLimits[] = {"PRAGMA wal_autocheckpoint=32", "PRAGMA journal_size_limit=131072"};
 
 // Why a database could not be opened, and what to do about it.
 enum class Failure {
@@ -216,6 +217,11 @@ Attempt OpenDatabase(const std::string& path) {
     // In WAL mode NORMAL keeps every committed write across a killed process; only a power cut can
     // lose the last writes, and it never damages the file.
     if ((rc = Run(a.db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc, ErrorText(a.db, rc));
+    // The log is folded into the file every few dozen pages and cut back to a small size afterwards,
+    // so on a nearly full disk it never grows to fill the space itself (the default lets it reach
+    // 4 MB, a hundred times the file).
+    for (const char* limit : kLogLimits)
+        if ((rc = Run(a.db, limit)) != SQLITE_OK) return fail(rc, ErrorText(a.db, rc));
     if ((rc = Run(a.db, kCreateTable)) != SQLITE_OK) return fail(rc, ErrorText(a.db, rc));
     sqlite3_busy_timeout(a.db, kRunningBusyTimeoutMs);
     return a;
@@ -296,6 +302,17 @@ std::string NotRegular(const std::string& path) {
     return {};
 }
 
+// SQLite opens a -wal or -shm it may not write (another owner's, mode 0444) for reading only and
+// then fails every write of the run; such a file is found before the open. Empty when all is well.
+std::string NotWritable(const std::string& path) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string p = path + suffix;
+        if (access(p.c_str(), F_OK) == 0 && access(p.c_str(), W_OK) != 0)
+            return p + " cannot be written (" + std::strerror(errno) + ")";
+    }
+    return {};
+}
+
 // A whole decimal number in int range, as a tester may type it in the sqlite3 shell with quotes.
 bool ParseInt(const char* text, int length, int& out) {
     if (!text || length <= 0) return false;
@@ -339,6 +356,8 @@ std::shared_ptr<KeyValueStore> SqliteStore::OpenStore(const std::string& dataDir
 
         if (std::string odd = NotRegular(path); !odd.empty())
             return InMemory("Saved progress: " + odd + ", so it is left alone");
+        if (std::string locked = NotWritable(path); !locked.empty())
+            return InMemory("Saved progress in " + path + " cannot be used (" + locked + ")");
 
         Attempt a = OpenDatabase(path);
         std::string movedNote;
@@ -486,15 +505,30 @@ bool SqliteStore::Write(const std::string& key, const Pending& value) {
 
 void SqliteStore::Store(const std::string& key, Pending value) {
     pending_[key] = std::move(value);
-    // After a lock turned a write away, the rest of the frame's writes wait for the next frame's
-    // retry instead of each waiting for the lock again.
-    if (lockedThisFrame_) return;
+    // A group's writes wait for its end; after a lock turned a write away, the rest of the frame's
+    // writes wait for the next frame's retry instead of each waiting for the lock again.
+    if (groupDepth_ > 0 || lockedThisFrame_) return;
+    FlushOrReport(key);
+}
+
+void SqliteStore::FlushOrReport(const std::string& key) {
     if (!Flush() && !writeFailing_) {
         Debug::Log("Saved progress: cannot write \"" + key + "\" to " + path_ + " (" + sqlite3_errmsg(db_) +
                    "); this and later unsaved values are kept in memory and written as soon as the file "
                    "takes them");
         writeFailing_ = true;
     }
+}
+
+void SqliteStore::BeginGroup() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++groupDepth_;
+}
+
+void SqliteStore::EndGroup() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (groupDepth_ == 0 || --groupDepth_ > 0 || lockedThisFrame_ || pending_.empty()) return;
+    FlushOrReport(pending_.begin()->first);
 }
 
 // Everything pending goes in as one transaction, so the file never holds a later value without the
@@ -513,6 +547,14 @@ bool SqliteStore::Flush() {
     if (!ok) {
         const int code = sqlite3_errcode(db_) & 0xff;
         lockedThisFrame_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+        // A full disk: the log folded into the file and emptied gives its space back for the next try.
+        if (code == SQLITE_FULL && !checkpointing_) {
+            checkpointing_ = true;
+            Run(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
+            ok = Flush();
+            checkpointing_ = false;
+            if (ok) return true;
+        }
         return false;
     }
     pending_.clear();
@@ -526,6 +568,8 @@ bool SqliteStore::Flush() {
 void SqliteStore::RetryPending() {
     std::lock_guard<std::mutex> lock(mutex_);
     lockedThisFrame_ = false;
+    // A group still open (it spans frames only by mistake) is not cut in two.
+    if (groupDepth_ > 0) return;
     Flush();
 }
 

@@ -5,11 +5,11 @@
 //                      type TEXT NOT NULL CHECK (type IN ('int','string')),
 //                      value NOT NULL);
 //
-// Integers are stored as INTEGER, strings as TEXT. Every write is its own committed transaction in a
-// write-ahead log, so a killed process keeps every write that returned. A write never waits more than
-// a few milliseconds for a lock held by another program: it stays pending and is retried each frame. A read
-// of a key stored with the other type returns the default. The store keeps no copy of the table: values
-// written with the sqlite3 shell while the game runs are seen by the next read.
+// Integers are stored as INTEGER, strings as TEXT. Every write (or group of writes, BeginGroup) is its
+// own committed transaction in a write-ahead log, so a killed process keeps every write that returned. A
+// write never waits more than a few milliseconds for a lock held by another program: it stays pending and is
+// retried each frame. A read of a key stored with the other type returns the default. The store keeps no copy
+// of the table: values written with the sqlite3 shell while the game runs are seen by the next read.
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,6 +44,8 @@ public:
     bool HasKey(const std::string& key) override;
     std::string Describe() const override { return path_; }
     void RetryPending() override;
+    void BeginGroup() override;
+    void EndGroup() override;
 
 private:
     struct Statements;
@@ -59,6 +61,7 @@ private:
     bool Write(const std::string& key, const Pending& value);  // one committed upsert
     void Store(const std::string& key, Pending value);
     bool Flush();  // writes every pending value; false (all kept pending) when the file refuses
+    void FlushOrReport(const std::string& key);  // Flush, with one log line when a run of failures starts
     void ReportReadFailure(const std::string& key);
     // Looks `key` up with the select statement; true when a row of `type` is there to read.
     bool SelectRow(sqlite3_stmt* st, const std::string& key, const char* type);
@@ -71,6 +74,8 @@ private:
     bool writeFailing_ = false;     // one log line per run of failing writes
     bool lockedThisFrame_ = false;  // a lock turned a write away; the next try is the next frame's
     bool readFailing_ = false;
+    bool checkpointing_ = false;  // a full disk's checkpoint is being tried
+    int groupDepth_ = 0;          // open groups: their writes wait in pending_ for the outermost end
 };
 
 // The same factory as SqliteStore::OpenStore, for the front end.

@@ -127,8 +127,16 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 }
 
 // Adds the extra certificates to the store that the system's trust was loaded into.
+// A named pipe, directory or device in place of a certificate file is never opened: reading a pipe
+// waits for a writer that never comes.
+bool RegularFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 CURLcode AddExtraTrust(CURL*, void* sslCtx, void* user) {
     const auto* path = static_cast<const std::string*>(user);
+    if (!RegularFile(*path)) return CURLE_SSL_CACERT_BADFILE;
     const CurlLibrary& lib = *Curl();  // set, or no transfer would have started
     if (!lib.ssl_ctx_get_cert_store || !lib.x509_store_load_file) return CURLE_SSL_CACERT_BADFILE;
     X509_STORE* store = lib.ssl_ctx_get_cert_store(static_cast<SSL_CTX*>(sslCtx));

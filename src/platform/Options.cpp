@@ -43,6 +43,15 @@ OptionsResult ParseOptions(int argc, char** argv) {
             }
             return true;
         };
+        // An option naming a file: an empty name is no file (and no default either).
+        auto file = [&](std::string& out) {
+            if (!value(out)) return false;
+            if (out.empty()) {
+                r.error = a + " needs a file";
+                return false;
+            }
+            return true;
+        };
         std::string v;
         if (a == "--headless") {
             o.headless = true;
@@ -71,7 +80,7 @@ OptionsResult ParseOptions(int argc, char** argv) {
             }
             o.scene = v[0] - '0';
         } else if (a == "--script") {
-            if (!value(o.script)) return r;
+            if (!file(o.script)) return r;
         } else if (a == "--max-seconds") {
             if (!value(v)) return r;
             double s = 0;
@@ -81,13 +90,13 @@ OptionsResult ParseOptions(int argc, char** argv) {
             }
             o.maxSeconds = s;
         } else if (a == "--record") {
-            if (!value(o.recordFile)) return r;
+            if (!file(o.recordFile)) return r;
         } else if (a == "--replay") {
-            if (!value(o.replayFile)) return r;
+            if (!file(o.replayFile)) return r;
         } else if (a == "--log") {
-            if (!value(o.logFile)) return r;
+            if (!file(o.logFile)) return r;
         } else if (a == "--frame-stats") {
-            if (!value(o.frameStatsFile)) return r;
+            if (!file(o.frameStatsFile)) return r;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--size" || a == "--window") {

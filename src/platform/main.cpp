@@ -1,4 +1,5 @@
 // The vozi program: the desktop game, or the same game loop headless.
+#include <csignal>
 #include <cstdio>
 
 #include "platform/Options.h"
@@ -10,6 +11,9 @@
 
 int main(int argc, char** argv) {
     using namespace vozi::platform;
+    // Past a file-size limit (ulimit -f) a write fails with EFBIG instead of killing the game: the
+    // saved progress keeps the value pending, a recording ends the run with a message.
+    std::signal(SIGXFSZ, SIG_IGN);
     OptionsResult parsed = ParseOptions(argc, argv);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "vozi: %s\n%s", parsed.error.c_str(), Usage());

@@ -64,6 +64,7 @@ void GameManager::GameContinue() {
 }
 
 void GameManager::GameOver() {
+    engine::PrefsGroup together;  // the attempt's records as one
     if (ScoreManager* score = ScoreManager::instance.get()) score->RecordScore(isEndlessMode);
     if (UiManager* ui = UiManager::instance.get()) ui->GameOver();
     if (SoundManager* sound = SoundManager::instance.get()) sound->GamePause();
@@ -72,6 +73,7 @@ void GameManager::GameOver() {
 }
 
 void GameManager::GameFinish() {
+    engine::PrefsGroup together;  // the next level, the ticket, the zombies and the high score as one
     ShowInterstitialWithAction("GAME_FINISH");
     AddLevelNum();
     if (ScoreManager* score = ScoreManager::instance.get()) score->RecordScore(true);

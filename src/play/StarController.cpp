@@ -40,6 +40,7 @@ void StarController::OnTriggerEnter(engine::Collider* other) {
     if (!other || !other->gameObject() || !other->gameObject()->CompareTag("Vozi")) return;
     starNum += 1;
     if (starNum <= kMaxStars) {
+        engine::PrefsGroup together;  // the level's star, its next speed and the total as one
         SavedKeys::levelPassStar.Set(levelNum, starNum);
         LogManager::LogEvent("GetStar" + std::to_string(starNum), "StageNum", levelNum);
         if (UiManager* ui = UiManager::instance.get()) ui->SetStarNum();

@@ -1,5 +1,6 @@
 #include "raffle/RaffleDialogCover.h"
 
+#include "engine/Math.h"
 #include "engine/Time.h"
 #include "raffle/RaffleItemView.h"
 #include "raffle/RaffleView.h"
@@ -52,13 +53,15 @@ void RaffleDialogCover::ConfirmBuy() {
     const int zombies = SavedKeys::zombiesNum.Get();
     const int tickets = SavedKeys::ticketsNum.Get();
     if (zombies >= ShopPrice) {
+        engine::PrefsGroup together;  // the price and the tickets are saved as one
         SavedKeys::zombiesNum.Set(zombies - ShopPrice);
-        SavedKeys::ticketsNum.Set(tickets + ShopTicketsNum);
+        SavedKeys::ticketsNum.Set(engine::SaturatingAdd(tickets, ShopTicketsNum));
     }
     ResetRaffleViewText();
 }
 
 void RaffleDialogCover::ConfirmEnter() {
+    engine::PrefsGroup together;  // the period, the cost and the entry are saved as one
     const std::string kind = DialogType;
     SavedKeys::lastAttendTimeStr.Set(kind, RaffleItemView::PeriodString(kind, engine::Clock::NowCivil()));
     const int tickets = SavedKeys::ticketsNum.Get();
@@ -72,7 +75,7 @@ void RaffleDialogCover::ConfirmEnter() {
     if (DialogReason == "ConfirmToEnter") SavedKeys::ticketsNum.Set(tickets - 1);
     if (DialogReason == "CoinInstead") SavedKeys::zombiesNum.Set(zombies - 50);
     ResetRaffleViewText();
-    const int entries = SavedKeys::lastEntriesNum.Get(kind) + 1;
+    const int entries = engine::SaturatingAdd(SavedKeys::lastEntriesNum.Get(kind), 1);
     SavedKeys::lastEntriesNum.Set(kind, entries);
     const TextRef& label = kind == "day"    ? DailyEntriesNumTxt
                            : kind == "hour" ? HourlyEntriesNumTxt

@@ -90,7 +90,9 @@ void RaffleItemView::UpdateNowRaffleNum() {
     int minutes = (rest % 3600) / 60;
     if (type == "newUser") minutes %= 5;
     const int seconds = rest % 60;
-    const std::string restTime = GetString("raffle_rest_time") + "  " + TwoDigits(hours) + " : " +
+    // At midnight the day's rest is a whole 86400 s; the clock face reads it as 00, as the hourly
+    // draw's reads at the hour (the closing minute below still counts the 24).
+    const std::string restTime = GetString("raffle_rest_time") + "  " + TwoDigits(hours % 24) + " : " +
                                  TwoDigits(minutes) + " : " + TwoDigits(seconds);
 
     if (lastAttendTimeStr == "none" || lastEntriesNum == 0) lastAttendTimeStr = nowTimeStr;

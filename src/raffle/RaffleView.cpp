@@ -1,6 +1,7 @@
 #include "raffle/RaffleView.h"
 
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Random.h"
 #include "raffle/RaffleDialogCover.h"
 #include "raffle/RaffleItemView.h"
@@ -112,7 +113,7 @@ void RaffleView::ResetTotalMoney() {
 }
 
 void RaffleView::AddReward(int rewardAmount) {
-    SavedKeys::totalMoney.Set(SavedKeys::totalMoney.Get() + rewardAmount);
+    SavedKeys::totalMoney.Set(engine::SaturatingAdd(SavedKeys::totalMoney.Get(), rewardAmount));
     ResetTotalMoney();
 }
 

@@ -163,6 +163,7 @@ void StageSelectController::ClickMsgConfirmBtn() {
     } else if (DialogMsgKey == "unlock_zombies_enough") {
         // The balance may have dropped since the offer: then nothing is paid and nothing opens.
         if (SavedKeys::zombiesNum.Get() >= UnlockRuzivosCost) {
+            engine::PrefsGroup together;  // the price and the open level are saved as one
             CostRuzivos(UnlockRuzivosCost);
             if (UnlockCallback) UnlockCallback();
         }

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <regex>
@@ -31,6 +32,7 @@
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "engine/SqliteStore.h"
+#include "fakes/SmallFileSystem.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -192,6 +194,29 @@ TEST_F(SqliteStoreTest, ValuesOfBothTypesRoundTripAndSurviveReopening) {
     EXPECT_EQ(sql.One("SELECT type, typeof(value) FROM prefs WHERE key = ?1", "digits"), "string|text");
     EXPECT_EQ(sql.One("SELECT type, typeof(value) FROM prefs WHERE key = ?1", "empty"), "string|text");
     EXPECT_EQ(sql.One("PRAGMA journal_mode"), "wal");
+}
+
+TEST_F(SqliteStoreTest, AGroupsWritesReachTheFileTogetherAtItsOutermostEnd) {
+    auto store = Open();
+    store->SetInt("zombiesNum", 21);
+    Sql sql(DbPath());
+    store->BeginGroup();
+    store->SetInt("zombiesNum", 1);
+    store->BeginGroup();  // nested: the outer group decides
+    store->SetInt("levelPassStar4", 0);
+    store->EndGroup();
+    // Read back at once, but not yet in the file.
+    EXPECT_EQ(store->GetInt("zombiesNum", -1), 1);
+    EXPECT_TRUE(store->HasKey("levelPassStar4"));
+    store->RetryPending();  // a frame passing does not cut the group in two
+    EXPECT_EQ(sql.One("SELECT value FROM prefs WHERE key = ?1", "zombiesNum"), "21");
+    EXPECT_EQ(sql.One("SELECT count(*) FROM prefs WHERE key = ?1", "levelPassStar4"), "0");
+    store->EndGroup();
+    EXPECT_EQ(sql.One("SELECT value FROM prefs WHERE key = ?1", "zombiesNum"), "1");
+    EXPECT_EQ(sql.One("SELECT count(*) FROM prefs WHERE key = ?1", "levelPassStar4"), "1");
+    store->EndGroup();  // one end too many does nothing
+    store->SetInt("after", 2);
+    EXPECT_EQ(sql.One("SELECT value FROM prefs WHERE key = ?1", "after"), "2");
 }
 
 TEST_F(SqliteStoreTest, AMissingKeyOrAValueOfTheOtherTypeReadsAsTheDefault) {
@@ -600,8 +625,20 @@ TEST_F(SqliteStoreTest, ProgressThatCannotBeOpenedNowStaysInPlaceAndTheRunSaysIt
         std::function<void(const fs::path&)> spoil;  // done after the progress is saved
         std::function<void(const fs::path&)> mend;   // undone before the file is compared
         rlim_t spareHandles;                         // 0: no limit on file handles
+        bool asAnotherUser = false;                  // the game runs as a user who owns the file
     };
     const auto none = [](const fs::path&) {};
+    // A companion file left by another user (root here) that this user may only read.
+    const auto readOnlyCompanion = [](const char* suffix) {
+        return [suffix](const fs::path& db) {
+            std::ofstream(db.string() + suffix).close();
+            fs::permissions(db.string() + suffix,
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        };
+    };
+    const auto removeCompanion = [](const char* suffix) {
+        return [suffix](const fs::path& db) { fs::remove(db.string() + suffix); };
+    };
     const Case cases[] = {
         {"the -wal is a directory", [](const fs::path& db) { fs::create_directory(db.string() + "-wal"); },
          [](const fs::path& db) { fs::remove(db.string() + "-wal"); }, 0},
@@ -610,6 +647,8 @@ TEST_F(SqliteStoreTest, ProgressThatCannotBeOpenedNowStaysInPlaceAndTheRunSaysIt
         {"two file handles left", none, none, 2},
         {"three file handles left", none, none, 3},
         {"four file handles left", none, none, 4},
+        {"the -wal is another's, mode 0444", readOnlyCompanion("-wal"), removeCompanion("-wal"), 0, true},
+        {"the -shm is another's, mode 0444", readOnlyCompanion("-shm"), removeCompanion("-shm"), 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -623,6 +662,14 @@ TEST_F(SqliteStoreTest, ProgressThatCannotBeOpenedNowStaysInPlaceAndTheRunSaysIt
         const std::string before = ReadFile(db);
         c.spoil(db);
         const int result = InChild([&] {
+            // Root writes any file: the game runs as an ordinary user who owns the directory and
+            // progress.db but not the companion file.
+            if (c.asAnotherUser && geteuid() == 0) {
+                constexpr uid_t kNobody = 65534;
+                if (chown(caseDir.path.c_str(), kNobody, kNobody) != 0 ||
+                    chown(db.c_str(), kNobody, kNobody) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+                    return 8;
+            }
             if (c.spareHandles) {
                 // The lowest free descriptor, plus the handles to spare.
                 int probe = open("/dev/null", O_RDONLY);
@@ -632,6 +679,8 @@ TEST_F(SqliteStoreTest, ProgressThatCannotBeOpenedNowStaysInPlaceAndTheRunSaysIt
                 setrlimit(RLIMIT_NOFILE, &lim);
             }
             auto store = SqliteStore::OpenStore(caseDir.path.string());
+            // Opened for reading only, every write of the run would fail without a word.
+            if (c.asAnotherUser && store->Describe() != "memory") return 9;
             if (store->Describe() != "memory") return store->GetInt("zombiesNum", 0) == 123 ? 0 : 5;
             if (store->NotSavedReason().empty()) return 6;
             store->SetInt("zombiesNum", 1);  // kept in memory, never written over the file
@@ -646,6 +695,47 @@ TEST_F(SqliteStoreTest, ProgressThatCannotBeOpenedNowStaysInPlaceAndTheRunSaysIt
         EXPECT_EQ(store->GetInt("levelNum", 1), 7);
         EXPECT_EQ(store->GetInt("zombiesNum", 0), 123);
     }
+}
+
+// A long session on a disk with 1 MB free: the log never fills the disk, every value reaches the
+// file. Then a disk full to the last page: writes wait in memory and go in when space comes back.
+TEST(SqliteStoreSmallDisk, ASessionWithLittleFreeSpaceKeepsEveryValue) {
+    fakes::SmallFileSystem disk(4 << 20, 1 << 20);
+    if (!disk.ok()) GTEST_SKIP() << disk.why;
+    const fs::path data = disk.root / "data";
+    std::map<std::string, std::string> last;
+    {
+        LogCapture log;
+        auto store = SqliteStore::OpenStore(data.string());
+        ASSERT_EQ(store->NotSavedReason(), "");
+        // An hour's writes and more: counters, stamps and texts, one frame's retry after each.
+        for (int i = 0; i < 6000; ++i) {
+            const std::string key = "key" + std::to_string(i % 40);
+            const std::string value = std::to_string(i) + std::string(static_cast<size_t>(i % 7) * 40, 'v');
+            store->SetString(key, value);
+            last[key] = value;
+            store->RetryPending();
+        }
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    }
+    {
+        auto store = SqliteStore::OpenStore(data.string());
+        for (const auto& [key, value] : last) EXPECT_EQ(store->GetString(key, "<lost>"), value) << key;
+    }
+    // Not a page to spare: the values wait, and reach the file once there is room again.
+    auto store = SqliteStore::OpenStore(data.string());
+    disk.Fill(0);
+    for (int i = 0; i < 200; ++i) {
+        store->SetInt("late" + std::to_string(i % 20), i);
+        store->RetryPending();
+    }
+    EXPECT_EQ(store->GetInt("late19", -1), 199);  // read back from memory meanwhile
+    disk.Empty();
+    store->RetryPending();
+    store.reset();
+    store = SqliteStore::OpenStore(data.string());
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(store->GetInt("late" + std::to_string(k), -1), 180 + k) << k;
+    for (const auto& [key, value] : last) EXPECT_EQ(store->GetString(key, "<lost>"), value) << key;
 }
 
 TEST_F(SqliteStoreTest, AWriteLockHeldByAnotherProgramNeverHoldsUpTheGame) {

@@ -3,9 +3,14 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "engine/Engine.h"
@@ -363,4 +368,32 @@ TEST(WebClient, AReplyForAnEngineThatHasEndedIsDropped) {
     Engine later;
     later.Frame(0.01f);
     EXPECT_FALSE(called);
+}
+
+// A certificate file that is a named pipe (or a directory) is not opened: the client is made at
+// once, in a child so that a wait for the pipe's writer shows as a failure rather than a hang.
+TEST(WebClient, ANamedPipeAsTheExtraCertificateFileIsNotOpened) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vozi-ca-pipe-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(mkfifo((dir / "ca.pem").c_str(), 0600), 0);
+    for (const std::filesystem::path& ca : {dir / "ca.pem", dir}) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            CurlWebClient client(WebClientOptions{5, ca.string(), 64 * 1024});
+            _exit(0);
+        }
+        int status = 0;
+        bool ended = false;
+        for (int i = 0; i < 100 && !ended; ++i) {
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+            if (!ended) usleep(50000);
+        }
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << ca << ": the start waited";
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -1,6 +1,7 @@
 // The vozi program run headless, as a player's machine or CI runs it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -15,7 +16,9 @@
 #include <random>
 #include <sstream>
 
+#include "fakes/SmallFileSystem.h"
 #include "platform/PrefsFile.h"
+#include "platform/headless/SceneDump.h"
 
 namespace fs = std::filesystem;
 
@@ -175,6 +178,37 @@ TEST_F(HeadlessRun, ASecondCopyOnTheSameDataDirectorySaysSoAndStops) {
     auto third = RunVozi("--headless " + DataDir() + " --max-seconds 0.5");
     EXPECT_EQ(third.exitCode, 0) << third.output;
     EXPECT_EQ(StoredInt(dir / "progress.db", "levelNum"), 1);
+}
+
+// The first copy runs on; the lock file turned into a directory before it started, or deleted
+// while it runs, lets no second copy in.
+TEST_F(HeadlessRun, ALockFileThatIsADirectoryOrIsDeletedLetsNoSecondCopyIn) {
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted while the first copy runs" : "a directory");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (!deleted) fs::create_directory(dir / "vozi.lock");
+        const std::string vozi = std::string(VOZI_BINARY) + " --headless " + DataDir();
+        FILE* first = popen((vozi + " --max-seconds 100000 --log " + (dir / "first.log").string() +
+                             " >/dev/null 2>&1 & echo $!")
+                                .c_str(),
+                            "r");
+        ASSERT_NE(first, nullptr);
+        int pid = 0;
+        ASSERT_EQ(fscanf(first, "%d", &pid), 1);
+        pclose(first);
+        for (int i = 0; i < 500 && !fs::exists(dir / "progress.db"); ++i) usleep(20000);
+        ASSERT_TRUE(fs::exists(dir / "progress.db")) << "the first copy did not start";
+        if (deleted) fs::remove(dir / "vozi.lock");
+        auto second = RunVozi(vozi + " --max-seconds 0.5", false);
+        EXPECT_EQ(second.exitCode, 1) << second.output;
+        EXPECT_NE(second.output.find("another copy of the game is using the data directory " + dir.string()),
+                  std::string::npos)
+            << second.output;
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 200 && kill(pid, 0) == 0; ++i) usleep(20000);
+        if (kill(pid, 0) == 0) kill(pid, SIGKILL);
+    }
 }
 
 TEST_F(HeadlessRun, ARunThatCannotSaveSaysSoOnStandardErrorAndOnTheStartPanel) {
@@ -412,4 +446,107 @@ TEST_F(HeadlessRun, TheRoadOfAnAttemptRunsThroughTheStageSelectScreenByScript) {
     EXPECT_EQ(j["scene"], 1);
     EXPECT_EQ(StoredInt(dir / "progress.db", "lastScene"), 1);
     EXPECT_EQ(StoredInt(dir / "progress.db", "zombiesNum"), 25);
+}
+
+// ---- outputs the player names ------------------------------------------------------------------
+
+TEST_F(HeadlessRun, AnOutputOverOneOfTheGamesOwnFilesIsRefusedAndTheSaveKept) {
+    ASSERT_EQ(RunVozi("--headless " + DataDir() + " --max-seconds 0.2").exitCode, 0);
+    Exec(dir / "progress.db", "INSERT OR REPLACE INTO prefs VALUES('zombiesNum','int',777)");
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    fs::create_symlink(dir / "progress.db", out / "link");
+    fs::create_symlink(dir / "progress.db", out / "shot.png");
+    fs::create_symlink(dir, out / "data");
+    fs::create_hard_link(dir / "progress.db", out / "hard");
+    ASSERT_EQ(mkfifo((out / "pipe").c_str(), 0600), 0);
+    const auto script = [&](const std::string& name, const std::string& line) {
+        std::ofstream(out / name) << line << "\n";
+        return "--script " + (out / name).string();
+    };
+    const std::string db = (dir / "progress.db").string();
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--record " + db, "--record refused: " + db + " is the game's own progress.db"},
+        {"--record " + (out / ".." / "progress.db").string(), "is the game's own progress.db"},
+        {"--record " + (out / "link").string(), "is the game's own progress.db"},
+        {"--record " + (out / "hard").string(), "is the game's own progress.db"},
+        {"--record " + (out / "data" / "progress.db-wal").string(), "is the game's own progress.db-wal"},
+        {"--record " + (dir / "vozi.log").string(), "is the game's own vozi.log"},
+        {"--log " + (dir / "events.jsonl").string(), "--log refused"},
+        {"--log " + db, "--log refused"},
+        {script("dump.txt", "at 0.1 dump " + db), "line 1: dump refused: "},
+        {script("dump2.txt", "at 0.1 dump " + (out / "data" / "settings.json").string()), "dump refused"},
+        {script("shot.txt", "at 0.1 screenshot " + (out / "shot.png").string()), "screenshot refused"},
+        {script("pipe.txt", "at 0.1 dump " + (out / "pipe").string()), "pipe is not a regular file"},
+        {"--record ''", "--record needs a file"},
+        {"--log ''", "--log needs a file"},
+        {"--script ''", "--script needs a file"},
+        {"--replay ''", "--replay needs a file"},
+    };
+    for (const auto& c : cases) {
+        auto r = RunVozi("--headless " + DataDir() + " --max-seconds 0.3 " + c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    }
+    EXPECT_EQ(StoredInt(dir / "progress.db", "zombiesNum"), 777);
+    // The data directory's own log is the log's to write; a recording beside the data is fine.
+    auto fine = RunVozi("--headless " + DataDir() + " --max-seconds 0.3 --log " +
+                        (dir / "vozi.log").string() + " --record " + (out / "run.rec").string());
+    EXPECT_EQ(fine.exitCode, 0) << fine.output;
+    EXPECT_EQ(StoredInt(dir / "progress.db", "zombiesNum"), 777);
+}
+
+TEST_F(HeadlessRun, ARecordingPastAFileSizeLimitEndsTheRunWithAMessage) {
+    std::ofstream s(dir / "taps.txt");
+    for (int i = 0; i < 400; ++i) s << "at " << 0.05 * i << " tap\n";
+    s.close();
+    // 16 KB at most per file (the shell counts 1 KB blocks); the recording needs more.
+    auto r = RunVozi("sh -c 'ulimit -f 16; exec " + std::string(VOZI_BINARY) + " --headless " + DataDir() +
+                         " --scene 2 --max-seconds 30 --script " + (dir / "taps.txt").string() +
+                         " --record " + (dir / "run.rec").string() + "'",
+                     false);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot write the recording " + (dir / "run.rec").string()), std::string::npos)
+        << r.output;
+}
+
+TEST(SceneDumpFile, ADumpToANamedPipeOrADirectoryIsSkippedWithoutWaiting) {
+    const fs::path dir = fs::temp_directory_path() / ("vozi-dump-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    // In a child, so that a write that waits for a reader forever shows as a failure, not a hang.
+    for (const fs::path& target : {dir / "pipe", dir}) {
+        const pid_t pid = fork();
+        if (pid == 0) _exit(vozi::platform::WriteDump(target.string()) ? 1 : 0);
+        int status = 0;
+        bool ended = false;
+        for (int i = 0; i < 100 && !ended; ++i) {
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+            if (!ended) usleep(50000);
+        }
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        EXPECT_TRUE(ended) << target << ": the dump waited";
+        EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << target;
+    }
+    fs::remove_all(dir);
+}
+
+TEST_F(HeadlessRun, ARecordingOnAFullDiskEndsTheRunWithAMessage) {
+    fakes::SmallFileSystem disk(1 << 20, 8 << 10);
+    if (!disk.ok()) GTEST_SKIP() << disk.why;
+    std::ofstream s(dir / "taps.txt");
+    for (int i = 0; i < 400; ++i) s << "at " << 0.05 * i << " tap\n";
+    s.close();
+    const std::string rec = (disk.root / "run.rec").string();
+    auto r = RunVozi("--headless " + DataDir() + " --scene 2 --max-seconds 30 --script " +
+                     (dir / "taps.txt").string() + " --record " + rec);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot write the recording " + rec), std::string::npos) << r.output;
 }

@@ -57,6 +57,8 @@ TEST(HeadlessScript, BadLinesAreReportedWithTheirLineNumber) {
         {"at 1 tap now\n", "line 1: wrong number of arguments for 'tap'"},
         {"tap at 1\n", "line 1: expected 'at TIME COMMAND'"},
         {"at 1 clock 2026-02-30T00:00:00\n", "line 1: bad date"},
+        {"at 1 clock 1969-12-31T12:00:00\n", "line 1: bad date"},
+        {"at 1 clock 0001-01-01T00:00:00\n", "line 1: bad date"},
         {"at 1 clock +-5\n", "line 1: bad clock advance"},
         {"\n\n\nat 2\n", "line 4: expected"},
     };

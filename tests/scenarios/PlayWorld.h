@@ -43,8 +43,9 @@ public:
     explicit PlayWorld(std::map<std::string, int> saved = {},
                        std::map<std::string, std::string> savedText = {}, uint64_t seed = 7,
                        Overlays overlays = Overlays::Dismissed,
-                       const std::function<void(engine::ServiceSet&)>& withServices = {}) {
-        MakeEngine(saved, savedText, seed, withServices);
+                       const std::function<void(engine::ServiceSet&)>& withServices = {},
+                       std::shared_ptr<engine::KeyValueStore> file = {}) {
+        MakeEngine(saved, savedText, seed, withServices, std::move(file));
         engine::SceneManager::RegisterBuilder(1, [] {});
         engine::SceneManager::RegisterBuilder(2, vozi::content::BuildPlayScene);
         Load(2);

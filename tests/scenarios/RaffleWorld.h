@@ -33,8 +33,10 @@ struct WinnerHostSetting {
 class RaffleWorld : public PlayWorld {
 public:
     explicit RaffleWorld(std::map<std::string, int> saved = {},
-                         std::map<std::string, std::string> savedText = {}, uint64_t seed = 7)
-        : PlayWorld(WithDefaults(std::move(saved)), std::move(savedText), seed) {}
+                         std::map<std::string, std::string> savedText = {}, uint64_t seed = 7,
+                         std::shared_ptr<engine::KeyValueStore> file = {})
+        : PlayWorld(WithDefaults(std::move(saved)), std::move(savedText), seed, Overlays::Dismissed, {},
+                    std::move(file)) {}
 
     static std::map<std::string, int> WithDefaults(std::map<std::string, int> saved) {
         saved.emplace("levelNum", 2);

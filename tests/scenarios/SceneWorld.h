@@ -23,18 +23,44 @@ namespace scenarios {
 inline constexpr int64_t kClockStart = 1700000000;
 inline constexpr float kFrame = 1.f / 60.f;
 
-// The in-memory store, counting the writes of each key.
+// The in-memory store, counting the writes of each key; with `file` set, a front for that store
+// (the saved-progress file itself), which then holds every value.
 class CountingStore : public engine::MemoryStore {
 public:
+    int GetInt(const std::string& key, int defaultValue = 0) override {
+        return file ? file->GetInt(key, defaultValue) : MemoryStore::GetInt(key, defaultValue);
+    }
     void SetInt(const std::string& key, int value) override {
         ++writes[key];
-        MemoryStore::SetInt(key, value);
+        if (file)
+            file->SetInt(key, value);
+        else
+            MemoryStore::SetInt(key, value);
+    }
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") override {
+        return file ? file->GetString(key, defaultValue) : MemoryStore::GetString(key, defaultValue);
     }
     void SetString(const std::string& key, const std::string& value) override {
         ++writes[key];
-        MemoryStore::SetString(key, value);
+        if (file)
+            file->SetString(key, value);
+        else
+            MemoryStore::SetString(key, value);
+    }
+    bool HasKey(const std::string& key) override {
+        return file ? file->HasKey(key) : MemoryStore::HasKey(key);
+    }
+    void RetryPending() override {
+        if (file) file->RetryPending();
+    }
+    void BeginGroup() override {
+        if (file) file->BeginGroup();
+    }
+    void EndGroup() override {
+        if (file) file->EndGroup();
     }
     std::map<std::string, int> writes;
+    std::shared_ptr<engine::KeyValueStore> file;
 };
 
 class SceneWorld {
@@ -67,10 +93,12 @@ public:
 protected:
     // Writes `saved` (after analytics switched on, "isLogEnable" 1, which `saved` may change)
     // into the store, counting no write yet, and makes the engine; `withServices` may put real
-    // services in place of the fakes.
+    // services in place of the fakes; `file` (the saved-progress file) may stand behind the store.
     void MakeEngine(const std::map<std::string, int>& saved,
                     const std::map<std::string, std::string>& savedText, uint64_t seed,
-                    const std::function<void(engine::ServiceSet&)>& withServices = {}) {
+                    const std::function<void(engine::ServiceSet&)>& withServices = {},
+                    std::shared_ptr<engine::KeyValueStore> file = {}) {
+        store->file = std::move(file);
         store->SetInt("isLogEnable", 1);
         for (auto& [k, v] : saved) store->SetInt(k, v);
         for (auto& [k, v] : savedText) store->SetString(k, v);

@@ -31,9 +31,10 @@ public:
     // `saved` is written into the store before the screen starts; analytics is on unless it says
     // otherwise. Unless `introduction` is set, the first-visit introduction counts as done.
     explicit StageWorld(std::map<std::string, int> saved = {},
-                        std::map<std::string, std::string> savedText = {}, bool introduction = false) {
+                        std::map<std::string, std::string> savedText = {}, bool introduction = false,
+                        std::shared_ptr<engine::KeyValueStore> file = {}) {
         if (!introduction) saved.emplace("startNum", -1);
-        MakeEngine(saved, savedText, 5);
+        MakeEngine(saved, savedText, 5, {}, std::move(file));
         engine::SceneManager::RegisterBuilder(1, vozi::content::BuildStageSelectScene);
         engine::SceneManager::RegisterBuilder(2, vozi::content::BuildPlayScene);
         Load(1);

@@ -3,6 +3,8 @@
 // reveal can fail.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "raffle/GiftLikeRaffleBtn.h"
 #include "raffle/HttpManager.h"
 #include "scenarios/RaffleWorld.h"
@@ -76,6 +78,45 @@ TEST(RaffleDraws, TheNewUserSlotIsFiveMinutesLongAndTheDayRunsToMidnight) {
     // The countdown moves with the clock, once a second.
     w.Run(1.0);
     EXPECT_EQ(w.Label("RaffleItemDesc_newUser"), Tr("raffle_rest_time") + "  00 : 02 : 29");
+}
+
+TEST(RaffleDraws, AtMidnightTheDayCountdownReadsZeroHoursAndIsNotClosing) {
+    RaffleWorld w(PastNewUser({{"ticketsNum", 1}}));
+    w.SetClock(At(2021, 3, 4, 0, 0, 0));
+    ASSERT_TRUE(w.OpenRaffle());
+    EXPECT_EQ(w.Label("RaffleItemDesc_day"), Tr("raffle_rest_time") + "  00 : 00 : 00");
+    EXPECT_EQ(w.Label("RaffleItemBtnTxt_day"), Tr("raffle_enter"));  // a whole day ahead, still open
+    w.Run(1.0);
+    EXPECT_EQ(w.Label("RaffleItemDesc_day"), Tr("raffle_rest_time") + "  23 : 59 : 59");
+}
+
+TEST(RaffleDraws, CountersAtTheTopOfTheirRangeStayThereInsteadOfWrapping) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    {  // a ticket bought with the ticket count at the top
+        RaffleWorld w({{"zombiesNum", 50}, {"ticketsNum", kTop}});
+        ASSERT_TRUE(w.OpenRaffle());
+        ASSERT_TRUE(w.Click("TabBg2"));
+        ASSERT_TRUE(w.Click("ShopOffer0"));
+        ASSERT_TRUE(w.Click("RaffleDialogBtn"));
+        EXPECT_EQ(w.Int("ticketsNum"), kTop);
+        EXPECT_EQ(w.Int("zombiesNum"), 0);
+    }
+    {  // one more entry into a draw already entered the most times
+        RaffleWorld w(PastNewUser({{"ticketsNum", 2}, {"lastEntriesNum_hour", kTop}}),
+                      {{"lastAttendTimeStr_hour", "2021-03-03:14"}});
+        w.SetClock(At(2021, 3, 3, 14, 20, 0));
+        ASSERT_TRUE(w.OpenRaffle());
+        ASSERT_TRUE(w.Click("ItemViewBtn_hour"));
+        ASSERT_TRUE(w.Click("RaffleDialogBtn"));
+        EXPECT_EQ(w.Int("lastEntriesNum_hour"), kTop);
+        EXPECT_EQ(w.Int("ticketsNum"), 1);
+    }
+    {  // a prize on top of the highest total
+        RaffleWorld w({{"totalMoney", kTop - 1}});
+        ASSERT_TRUE(w.OpenRaffle());
+        w.View()->AddReward(5);
+        EXPECT_EQ(w.Int("totalMoney"), kTop);
+    }
 }
 
 TEST(RaffleDraws, AStoredPeriodWithoutEntriesLeavesTheItemOpen) {

@@ -36,6 +36,7 @@ from pngread import read_png  # noqa: E402
 
 from selenium import webdriver  # noqa: E402
 from selenium.webdriver.chrome.service import Service  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
 
 CANVAS_W, CANVAS_H = 720.0, 1280.0  # the game's canvas units
 START_CONTROL = (360, 800)           # the start control's centre, canvas units from the top left
@@ -482,6 +483,36 @@ def winner(url, server, binary, shots):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def two_tabs(url):
+    """One tab plays; a second says the game is open elsewhere until it is told to play there."""
+    profile = tempfile.mkdtemp(prefix="vozi-web-test-")
+    d = open_browser(profile)
+    try:
+        d.get(url)
+        check(wait_first_frame(d) > 0, "tabs: the first tab plays")
+        first = d.current_window_handle
+        d.switch_to.new_window("tab")
+        d.get(url)
+        time.sleep(3)
+        shown = d.execute_script("return !document.getElementById('elsewhere').hidden")
+        check(shown, "tabs: the second tab says the game is open in another tab")
+        check(d.execute_script("return getComputedStyle(document.getElementById('loading')).display") == "none",
+              "tabs: the second tab does not say it is loading")
+        check(not d.execute_script("return !!(window.Module && Module.voziFirstFrameMs)"),
+              "tabs: the second tab does not start the game")
+        d.find_element(By.ID, "playHere").click()
+        check(wait_first_frame(d) > 0, "tabs: 'Play here' starts the game in the second tab")
+        check(d.execute_script("return document.getElementById('elsewhere').hidden"),
+              "tabs: the second tab's notice is gone")
+        d.switch_to.window(first)
+        check(wait_for(lambda: d.execute_script(
+            "return !document.getElementById('elsewhere').hidden && !(window.Module && Module.voziFirstFrameMs)"),
+            timeout=20), "tabs: the first tab stops and says the game is open in another tab")
+    finally:
+        d.quit()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
 def main():
     args = sys.argv[1:]
     shots = None
@@ -505,6 +536,7 @@ def main():
     try:
         desktop(url, shots)
         phone(url, shots)
+        two_tabs(url)
         winner(url, server, service, shots)
     finally:
         server.shutdown()

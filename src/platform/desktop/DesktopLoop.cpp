@@ -12,11 +12,13 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/DataDir.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "platform/GameSetup.h"
 #include "platform/InputKeys.h"
 #include "platform/InputTranslator.h"
+#include "platform/OutputPaths.h"
 #include "platform/ScriptDriver.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/GlRenderer.h"
@@ -336,6 +338,12 @@ int RunDesktop(const Options& options, const char* argv0) {
     FrameStats stats(options.frameStatsFile, std::chrono::steady_clock::now());
     ScriptParseResult script;
     if (!LoadRunScript(options.script, script)) return 2;
+    if (std::string refused = CheckOutputs(options, script.commands, engine::ResolveDataDir(options.dataDir));
+        !refused.empty()) {
+        std::fprintf(stderr, "vozi: %s
+", refused.c_str());
+        return 2;
+    }
     const bool scripted = !script.commands.empty();
     Window window;
     if (!window.Open(options)) return 1;

@@ -1,9 +1,11 @@
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <vector>
 
 #include "engine/Log.h"
+#include "platform/OutputPaths.h"
 #include "platform/desktop/Gl.h"
 #include "platform/desktop/GlRenderer.h"
 
@@ -13,9 +15,12 @@ bool GlRenderer::SaveScreenshot(const std::string& path, int width, int height) 
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    FILE* f = std::fopen(path.c_str(), "wb");
+    std::string why;
+    const int fd = OpenRegularForWriting(path, why);  // a named pipe there is not waited for
+    FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!f) {
-        engine::Debug::Log("screenshot: cannot write " + path);
+        if (fd >= 0) close(fd);
+        engine::Debug::Log("screenshot: cannot write " + path + (why.empty() ? "" : " (" + why + ")"));
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

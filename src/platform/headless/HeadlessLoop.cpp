@@ -1,9 +1,13 @@
 #include "platform/headless/HeadlessLoop.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "engine/DataDir.h"
 #include "engine/Log.h"
 #include "platform/GameSetup.h"
+#include "platform/OutputPaths.h"
 #include "platform/ScriptDriver.h"
 #include "platform/headless/Replay.h"
 
@@ -32,6 +36,12 @@ int RunHeadless(const Options& given, const char* argv0, const ShooterFactory& m
     ScriptParseResult script;
     if (!LoadRunScript(options.script, script)) return 2;
 
+    if (std::string refused = CheckOutputs(options, script.commands, engine::ResolveDataDir(options.dataDir));
+        !refused.empty()) {
+        std::fprintf(stderr, "vozi: %s\n", refused.c_str());
+        return 2;
+    }
+
     GameSetup setup = SetUpGame(options, argv0);
     if (!setup.engine) return 1;
     engine::Engine& eng = *setup.engine;
@@ -55,6 +65,15 @@ int RunHeadless(const Options& given, const char* argv0, const ShooterFactory& m
         if (!driver.BeforeFrame(eng)) break;
         if (replaying) player.BeforeFrame(eng);
         recorder.BeforeFrame(eng, clockBefore);
+        if (recorder.Failed()) {
+            // A recording cut short replays another game: the run stops and says so.
+            std::fprintf(stderr, "vozi: cannot write the recording %s (%s); the run stops\n",
+                         options.recordFile.c_str(), std::strerror(errno));
+            engine::Debug::Log("Recording " + options.recordFile + " could not be written; the run stops");
+            setup.engine.reset();
+            engine::Debug::CloseFile();
+            return 1;
+        }
         // No frame passes while a web request is out, so its reply comes on the frame after the one
         // that sent it, however fast the machine or the service.
         if (eng.services().web) eng.services().web->WaitForReplies();

@@ -67,8 +67,9 @@ ScriptParseResult ParseScript(const std::string& text) {
                                 std::to_string(kLatestClock) + ")");
             } else {
                 c.kind = ScriptCommand::Kind::ClockSet;
-                if (!engine::Clock::Parse(v, c.seconds))
-                    return fail("bad date '" + v + "' (want YYYY-MM-DDTHH:MM:SS)");
+                // The same range as a recording's clock: from 1970 to the end of 9999.
+                if (!engine::Clock::Parse(v, c.seconds) || c.seconds < 0 || c.seconds > kLatestClock)
+                    return fail("bad date '" + v + "' (want YYYY-MM-DDTHH:MM:SS from 1970 to 9999)");
             }
         } else if (cmd == "tap" || cmd == "back" || cmd == "quit" || cmd == "click" || cmd == "dump" ||
                    cmd == "clock" || cmd == "screenshot" || cmd == "scroll") {

@@ -87,10 +87,11 @@ bool LoadReplay(const std::string& path, Replay& out, std::string& error) {
 bool ReplayRecorder::Open(const std::string& path, uint64_t seed, int scene, int64_t clockStart) {
     out_.open(path, std::ios::trunc);
     if (!out_) return false;
+    open_ = true;
     out_ << std::setprecision(9);
     out_ << "vozi-replay 1\nseed " << seed << "\nscene " << scene << "\nclock " << clockStart << "\n";
     out_.flush();
-    return true;
+    return static_cast<bool>(out_);
 }
 
 void ReplayRecorder::BeforeFrame(engine::Engine& eng, int64_t clockBefore) {

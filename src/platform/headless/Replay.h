@@ -45,9 +45,12 @@ public:
     bool Open(const std::string& path, uint64_t seed, int scene, int64_t clockStart);
     // Records what the front end fed in for the coming frame.
     void BeforeFrame(engine::Engine& eng, int64_t clockBefore);
+    // A write of the recording failed (a full disk, a file-size limit): the recording is cut short.
+    bool Failed() const { return open_ && !out_; }
 
 private:
     std::ofstream out_;
+    bool open_ = false;
     engine::Vector2 lastPointer_;
 };
 

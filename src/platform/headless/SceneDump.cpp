@@ -1,6 +1,8 @@
 #include "platform/headless/SceneDump.h"
 
-#include <fstream>
+#include <unistd.h>
+
+#include <cerrno>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -8,6 +10,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
+#include "platform/OutputPaths.h"
 
 namespace vozi::platform {
 
@@ -47,13 +50,24 @@ std::string DumpScene() {
 }
 
 bool WriteDump(const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        engine::Debug::Log("dump: cannot write " + path);
+    // A named pipe put there since the start would otherwise hang the run until someone reads it.
+    std::string why;
+    const int fd = OpenRegularForWriting(path, why);
+    if (fd < 0) {
+        engine::Debug::Log("dump: cannot write " + path + " (" + why + ")");
         return false;
     }
-    out << DumpScene() << "\n";
-    return static_cast<bool>(out);
+    const std::string text = DumpScene() + "\n";
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    const bool ok = close(fd) == 0 && done == text.size();
+    if (!ok) engine::Debug::Log("dump: cannot write " + path + " whole");
+    return ok;
 }
 
 }  // namespace vozi::platform

@@ -2,11 +2,24 @@
 
 namespace vozi::platform {
 
+namespace {
+// A record keeps its latest kRecordKept entries: a run of hours plays sounds without end, and
+// whoever reads a record wants what was heard lately. Cut in halves, so trimming costs nothing
+// per entry.
+template <typename T>
+void Record(std::vector<T>& record, T entry) {
+    if (record.size() >= 2 * HeadlessAudio::kRecordKept)
+        record.erase(record.begin(),
+                     record.end() - static_cast<std::ptrdiff_t>(HeadlessAudio::kRecordKept) + 1);
+    record.push_back(std::move(entry));
+}
+}  // namespace
+
 void HeadlessAudio::CreateEffectPool(int maxStreams) { poolSize = maxStreams > 0 ? maxStreams : 0; }
 
 int HeadlessAudio::LoadEffect(const std::string& fileName) {
     if (fileName.empty()) return -1;
-    loaded.push_back(fileName);
+    Record(loaded, fileName);
     const int id = nextEffectId_++;
     files[id] = fileName;
     return id;
@@ -17,14 +30,14 @@ int HeadlessAudio::PlayEffect(int id, float leftVolume, float rightVolume, int p
     // Without a pool, or for an id that is no loaded sound, nothing is heard.
     auto it = files.find(id);
     if (poolSize == 0 || it == files.end()) return 0;
-    played.push_back({it->second, leftVolume, rightVolume, priority, loop, rate});
+    Record(played, Played{it->second, leftVolume, rightVolume, priority, loop, rate});
     return nextStreamId_++;
 }
 
 void HeadlessAudio::SetStreamVolume(int, float, float) {}
 
 void HeadlessAudio::UnloadEffect(int id) {
-    if (files.erase(id) != 0) unloaded.push_back(id);
+    if (files.erase(id) != 0) Record(unloaded, id);
 }
 
 void HeadlessAudio::ReleaseEffectPool() { poolSize = 0; }
@@ -35,7 +48,7 @@ int HeadlessAudio::LoadMusic(const std::string& fileName, bool, bool) {
     musicPlaying = false;
     musicStarted_ = false;
     musicPositionMs = 0;
-    musicCalls.push_back("load " + fileName);
+    Record(musicCalls, std::string("load " + fileName));
     return nextEffectId_++;
 }
 
@@ -55,7 +68,7 @@ void HeadlessAudio::PlayMusic() {
         what = "play " + musicFile;
     else
         what = "play " + musicFile + " at " + std::to_string(musicPositionMs) + " ms";
-    musicCalls.push_back(what + (musicLooping ? " loop" : ""));
+    Record(musicCalls, std::string(what + (musicLooping ? " loop" : "")));
     musicPlaying = true;
     musicStarted_ = true;
 }
@@ -63,12 +76,12 @@ void HeadlessAudio::PlayMusic() {
 void HeadlessAudio::PauseMusic() {
     if (!musicPlaying) return;
     musicPlaying = false;
-    musicCalls.push_back("pause");
+    Record(musicCalls, std::string("pause"));
 }
 
 void HeadlessAudio::ReleaseMusic() {
     if (musicFile.empty()) return;
-    musicCalls.push_back("release");
+    Record(musicCalls, std::string("release"));
     musicFile.clear();
     musicPlaying = false;
 }

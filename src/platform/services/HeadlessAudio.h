@@ -39,6 +39,9 @@ public:
     // The files played, in order.
     std::vector<std::string> PlayedFiles() const;
 
+    // Each record below holds at least its latest kRecordKept entries (at most twice as many).
+    static constexpr size_t kRecordKept = 512;
+
     int poolSize = 0;                  // 0: no pool
     std::vector<std::string> loaded;   // every effect file loaded, in order
     std::map<int, std::string> files;  // loaded and not unloaded, by id
