@@ -467,7 +467,8 @@ def offline(web):
     try:
         set_viewport(d, 390, 844, 2, True)
         d.get(url)
-        check(wait_first_frame(d) > 0, "offline: the first visit draws")
+        ms = wait_first_frame(d)
+        check(ms > 0, "offline: the first visit draws (first frame %.0f ms after load)" % ms)
         check(worker_ready(d), "offline: the offline worker is in charge after the first visit")
         version = build_of(web)
         kept = caches(d)
@@ -483,7 +484,9 @@ def offline(web):
         d.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
         d.get_log("browser")
         d.refresh()
-        check(wait_first_frame(d) > 0, "offline: with the server stopped and no HTTP cache the reload draws the game")
+        ms = wait_first_frame(d)
+        check(ms > 0, "offline: with the server stopped and no HTTP cache the reload draws the game (first frame %.0f ms after "
+              "load)" % ms)
         time.sleep(0.5)
         check(close_covers(d, touch), "offline: the tutorial card closes with a tap")
         time.sleep(0.6)

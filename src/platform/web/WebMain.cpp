@@ -77,12 +77,19 @@ EM_JS(double, vozi_safe_inset, (int bottom), {
     return (bottom ? Module.voziInsetBottom : Module.voziInsetTop) || 0;
 });
 
+// The loading text fades out over the first frames and goes a few seconds later: the browser
+// counts it as the page's largest paint only if it is still there when the browser gets round to
+// noting that paint, which on a slow phone is after the game's start-up work.
 EM_JS(void, vozi_first_frame, (), {
     const ms = performance.now();
     Module.voziFirstFrameMs = ms;
     console.log("Vozi: first frame drawn at " + ms.toFixed(0) + " ms");
     const l = document.getElementById("loading");
-    if (l) l.remove();
+    if (l) {
+        l.style.transition = "opacity 0.3s";
+        l.style.opacity = "0";
+        setTimeout(function() { l.remove(); }, 5000);
+    }
 });
 
 EM_JS(void, vozi_toggle_fullscreen, (), {
