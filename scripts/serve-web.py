@@ -29,6 +29,7 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         if os.path.isfile(path):
             for encoding, suffix in ENCODINGS:
                 packed = path + suffix
+                # A copy older than its file is stale (web.sh gives each copy its file's time).
                 if encoding in accepted and os.path.isfile(packed) and \
                         os.path.getmtime(packed) >= os.path.getmtime(path):
                     return self.send_file(packed, self.guess_type(path), encoding)

@@ -85,6 +85,7 @@ python3 src/platform/web/make-sw.py "$out"
 for f in "$out"/vozi.js "$out"/vozi.wasm "$out"/index.html "$out"/sw.js "$out"/manifest.webmanifest; do
   gzip -9 -n -k -f "$f"
   brotli -q 11 -k -f "$f"
+  touch -r "$f" "$f.gz" "$f.br"  # the file's own time: the server hands out no copy older than its file
 done
 echo "web.sh: the page is in build/web/"
 

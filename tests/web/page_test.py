@@ -11,6 +11,8 @@ Chromium through chromedriver and plays level 1 as a player would.
   page (DevTools' Page.getInstallabilityErrors); on a 390 x 844 phone the play screen's top bar and
   the stage-select screen's counters stand in the top 4 % of the screen; a phone held sideways is
   asked to turn; the browser's back button reaches the game as its back key.
+  notch: with a notch and a gesture bar the top bar stands below the notch; the screen is kept awake
+  while the ball rolls and let go while the page is hidden.
   offline: after one visit, with the server stopped and the browser's HTTP cache disabled, a reload
   draws the game and a tap starts a run.
   update: a second build's files replace the first's whole at the next start, and a server half way
@@ -23,7 +25,7 @@ Chromium through chromedriver and plays level 1 as a player would.
 Usage: tests/web/page_test.py [BUILD_WEB_DIR] [--shots DIR] [--service BINARY] [--only PART,...]
   (defaults: build/web and build/release/tools/vozi-winner-service/vozi-winner-service)
 With --shots the screenshots of both viewports and of the raffle's reveal are kept in DIR (the
-README's pictures). --only runs the named parts alone (desktop, phone, app, offline, update, winner).
+README's pictures). --only runs the named parts alone (desktop, phone, app, notch, offline, update, winner).
 """
 import base64
 import hashlib
@@ -371,6 +373,25 @@ def manifest_files(web):
     check(ok, "app: an Apple touch icon")
 
 
+def served_as_deployed(url, web):
+    """The server hands out WebAssembly with its type and the compressed copies web.sh made."""
+    import gzip
+    import urllib.request
+    with open(os.path.join(web, "vozi.wasm"), "rb") as f:
+        wasm = f.read()
+    for accept, encoding in (("gzip", "gzip"), ("br, gzip", "br" if os.path.exists(os.path.join(web, "vozi.wasm.br")) else "gzip"),
+                             ("identity", None)):
+        req = urllib.request.Request(url + "vozi.wasm", headers={"Accept-Encoding": accept})
+        with urllib.request.urlopen(req, timeout=10) as r:
+            body, kind, got = r.read(), r.headers.get("Content-Type"), r.headers.get("Content-Encoding")
+        ok = kind == "application/wasm" and got == encoding
+        if ok and got == "gzip":
+            ok = gzip.decompress(body) == wasm
+        if ok and got is None:
+            ok = body == wasm
+        check(ok, "app: vozi.wasm asked with Accept-Encoding %s comes as %s, %s, %d bytes" % (accept, kind, got, len(body)))
+
+
 def seed(d, url, items):
     """Saved progress put in before the game starts: the page's origin with no game running first."""
     d.get(url + "settings.json")
@@ -380,6 +401,7 @@ def seed(d, url, items):
 
 def app(url, web, shots):
     manifest_files(web)
+    served_as_deployed(url, web)
     profile = tempfile.mkdtemp(prefix="vozi-web-test-")
     d = open_browser(profile)
     try:
@@ -424,6 +446,44 @@ def app(url, web, shots):
               "app: the page stays after the back button (%s, history %d)" % (d.current_url, before))
         errors = console_errors(d)
         check(not errors, "app: no console errors %s" % errors)
+    finally:
+        d.quit()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def notch(url, shots):
+    """A phone with a notch and a gesture bar (DevTools' safe-area override): the top bar stands below
+    the notch; the screen is kept awake while the ball rolls, let go while the page is hidden and
+    taken again when it is back."""
+    profile = tempfile.mkdtemp(prefix="vozi-web-test-")
+    d = open_browser(profile)
+    try:
+        set_viewport(d, 390, 844, 2, True)
+        d.execute_cdp_cmd("Emulation.setSafeAreaInsetsOverride", {"insets": {"top": 47, "bottom": 34, "left": 0, "right": 0}})
+        d.get(url)
+        check(wait_first_frame(d) > 0, "notch: the page draws")
+        time.sleep(0.5)
+        check(close_covers(d, touch), "notch: the tutorial card closes with a tap")
+        time.sleep(0.8)
+        shot = screenshot(d, os.path.join(shots, "web-phone-notch.png") if shots else None)
+        top = bar_top(d, shot, "backBtn")
+        check(top is not None and 47 <= top <= 47 + 0.04 * (844 - 47 - 34),
+              "notch: the top bar starts below the 47 px notch, in the top 4 %% of the rest (%s px)" % top)
+        check(d.execute_script("return !voziAwake.want && !voziAwake.lock"), "notch: no wake lock before the run")
+        touch(d, *(d.execute_script("return Module.voziClickSpot('startBtn')") or START_CONTROL))
+        check(wait_for(lambda: d.execute_script("return !!(voziAwake.lock && !voziAwake.lock.released)"), 5),
+              "notch: the screen is kept awake while the ball rolls")
+        d.execute_script("window.voziTestLock = voziAwake.lock")
+        page = d.current_window_handle
+        d.switch_to.new_window("tab")
+        time.sleep(1)
+        d.close()
+        d.switch_to.window(page)
+        check(d.execute_script("return voziTestLock.released"), "notch: the wake lock is let go while the page is hidden")
+        check(wait_for(lambda: d.execute_script("return !!(voziAwake.lock && voziAwake.lock !== voziTestLock)"), 5),
+              "notch: and taken again when it is back")
+        errors = touch_errors(d)
+        check(not errors, "notch: no console errors %s" % errors)
     finally:
         d.quit()
         shutil.rmtree(profile, ignore_errors=True)
@@ -813,7 +873,7 @@ def main():
     server = serve(web)
     url = "http://127.0.0.1:%d/" % server.server_address[1]
     parts = [("desktop", lambda: desktop(url, shots)), ("phone", lambda: phone(url, shots)),
-             ("app", lambda: app(url, web, shots)), ("offline", lambda: offline(web)), ("update", lambda: update(web)),
+             ("app", lambda: app(url, web, shots)), ("notch", lambda: notch(url, shots)), ("offline", lambda: offline(web)), ("update", lambda: update(web)),
              ("winner", lambda: winner(url, server, service, shots))]
     try:
         for name, run in parts:
