@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game as a web page into build/web/ (installing what is missing) and serves it on
-# http://127.0.0.1:8080. `scripts/web.sh --build-only` just builds.
+# http://127.0.0.1:8080 as a deployment would (scripts/serve-web.py: WebAssembly's type, compressed
+# files). `scripts/web.sh --build-only` just builds.
 #
 # Everything comes from Debian: emscripten, binaryen and nodejs compile the page; Bullet is compiled
 # to WebAssembly once from Debian's source package into build/web-deps/ and reused after that.
@@ -12,7 +13,7 @@ build_only=0
 for a in "$@"; do
   case "$a" in
     --build-only) build_only=1 ;;
-    -h|--help) sed -n 2,6p "$0"; exit 0 ;;
+    -h|--help) sed -n 2,7p "$0"; exit 0 ;;
     *) echo "web.sh: unknown option $a" >&2; exit 2 ;;
   esac
 done
@@ -54,6 +55,13 @@ emcmake cmake -S . -B build/web-obj -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DVOZ
 cmake --build build/web-obj -j "$JOBS"
 cp build/web-obj/vozi.js build/web-obj/vozi.wasm "$out/"
 cp src/platform/web/index.html "$out/index.html"
+cp src/platform/web/manifest.webmanifest "$out/manifest.webmanifest"
+# The home-screen icons, painted by our own code over the game's evening sky.
+mkdir -p build/web-tools
+if [ ! build/web-tools/make-icons -nt tools/icons/MakeIcons.cpp ] || [ ! build/web-tools/make-icons -nt src/platform/desktop/Pictures.cpp ]; then
+  c++ -O2 -std=c++17 -Isrc tools/icons/MakeIcons.cpp src/platform/desktop/Pictures.cpp -lpng -o build/web-tools/make-icons
+fi
+build/web-tools/make-icons "$out"
 # The deployment's settings beside the page: a file of no keys to start with; one already there (a
 # deployment's own) is kept.
 [ -f "$out/settings.json" ] || cp src/platform/web/settings.json "$out/settings.json"
@@ -70,8 +78,16 @@ for f in assets/sounds/*; do
     *) sox -V1 -q "$f" -C 96 "$target" ;;
   esac
 done
+# The offline worker, with this build's list of files and their digests.
+python3 src/platform/web/make-sw.py "$out"
+# Compressed copies for the server to hand a browser that takes them (scripts/serve-web.py); a
+# deployment's web server can serve the same files (docs/web.md).
+for f in "$out"/vozi.js "$out"/vozi.wasm "$out"/index.html "$out"/sw.js "$out"/manifest.webmanifest; do
+  gzip -9 -n -k -f "$f"
+  brotli -q 11 -k -f "$f"
+  touch -r "$f" "$f.gz" "$f.br"  # the file's own time: the server hands out no copy older than its file
+done
 echo "web.sh: the page is in build/web/"
 
 if [ "$build_only" = 1 ]; then exit 0; fi
-echo "web.sh: serving on http://127.0.0.1:8080 (Ctrl-C stops)"
-exec python3 -m http.server 8080 --bind 127.0.0.1 --directory "$out"
+exec python3 scripts/serve-web.py "$out" 8080

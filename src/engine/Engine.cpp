@@ -70,6 +70,11 @@ void Engine::SetScreenSize(int width, int height) {
     screenHeight_ = height;
 }
 
+void Engine::SetCanvasReach(float top, float bottom) {
+    canvasReachTop_ = std::max(0.f, top);
+    canvasReachBottom_ = std::max(0.f, bottom);
+}
+
 void Engine::SetClock(int64_t seconds) {
     simulatedClock_ = true;
     clockBase_ = seconds;

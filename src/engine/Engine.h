@@ -110,6 +110,14 @@ public:
     float screenAspect() const {
         return static_cast<float>(screenWidth_) / static_cast<float>(screenHeight_);
     }
+    // How far a screen taller than the canvas reaches past it above and below (canvas units, each
+    // side less what the screen itself keeps clear), when the front end anchors the interface to
+    // the screen's top and bottom edges instead of centring the canvas: the widgets right under a
+    // canvas then move towards the edge they stand nearer to (RectTransform::WorldRect). 0 and 0,
+    // a centred canvas, unless a front end sets it.
+    void SetCanvasReach(float top, float bottom);
+    float canvasReachTop() const { return canvasReachTop_; }
+    float canvasReachBottom() const { return canvasReachBottom_; }
     // Drawn poses between physics steps (off unless a front end that draws turns it on).
     MotionInterpolation& interpolation() { return interpolation_; }
     KeyValueStore& store() { return *store_; }
@@ -268,6 +276,7 @@ private:
     RandomGenerator random_;
     InputState input_;
     int screenWidth_ = 720, screenHeight_ = 1280;
+    float canvasReachTop_ = 0, canvasReachBottom_ = 0;
     MotionInterpolation interpolation_;
     std::shared_ptr<MainThreadQueue> posted_ = std::make_shared<MainThreadQueue>();
     std::vector<std::string> pauseReasons_;

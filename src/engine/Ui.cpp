@@ -11,7 +11,8 @@ Rect RectTransform::WorldRect() const {
     Rect parentRect{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
     Transform* p = t->parent();
     Vector3 parentScale = Vector3::One();
-    if (p && !p->gameObject()->GetComponent<Canvas>()) {
+    const bool underCanvas = p && p->gameObject()->GetComponent<Canvas>();
+    if (p && !underCanvas) {
         if (auto* prt = p->gameObject()->GetComponent<RectTransform>()) parentRect = prt->WorldRect();
         parentScale = p->lossyScale();
     }
@@ -24,7 +25,29 @@ Rect RectTransform::WorldRect() const {
     Vector2 anchorRef{aMin.x + (aMax.x - aMin.x) * pivot.x, aMin.y + (aMax.y - aMin.y) * pivot.y};
     Vector2 pivotPos{anchorRef.x + t->localPosition().x * parentScale.x,
                      anchorRef.y + t->localPosition().y * parentScale.y};
-    return {pivotPos.x - pivot.x * size.x, pivotPos.y - pivot.y * size.y, size.x, size.y};
+    Rect r{pivotPos.x - pivot.x * size.x, pivotPos.y - pivot.y * size.y, size.x, size.y};
+    if (underCanvas && Engine::HasCurrent()) {
+        const Engine& e = Engine::Current();
+        const float top = e.canvasReachTop(), bottom = e.canvasReachBottom();
+        if (top > 0 || bottom > 0) {
+            if (r.height >= Canvas::kReferenceHeight / 2) {
+                // A large area (a map, a cover, a dimming piece) keeps meeting what stands above and
+                // below it: each of its edges moves as a widget standing there would.
+                const float lower = r.y + ReachShift(r.y, top, bottom);
+                r.height = r.y + r.height + ReachShift(r.y + r.height, top, bottom) - lower;
+                r.y = lower;
+            } else {
+                r.y += ReachShift(r.y + r.height / 2, top, bottom);
+            }
+        }
+    }
+    return r;
+}
+
+float RectTransform::ReachShift(float centreY, float top, float bottom) {
+    const float third = Canvas::kReferenceHeight / 3;
+    const float share = std::clamp((centreY - third) / third, 0.f, 1.f);
+    return -bottom + share * (top + bottom);
 }
 
 namespace {

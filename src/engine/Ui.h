@@ -38,8 +38,17 @@ public:
     Vector2 pivot{0.5f, 0.5f};
     Vector2 sizeDelta{100, 100};
 
-    // The widget's rect in canvas units (scale of the transform chain applied to the size).
+    // The widget's rect in canvas units (scale of the transform chain applied to the size). A
+    // widget right under a canvas moves with the screen's reach past the canvas (Engine::
+    // SetCanvasReach) by ReachShift of its own middle, and what lies under it moves with it; one
+    // at least half the canvas tall (a map, a cover) stretches instead, each edge moved by the
+    // ReachShift of where it stands.
     Rect WorldRect() const;
+    // How far a widget right under a canvas whose middle stands at `centreY` moves up: by all of
+    // `top` in the canvas's top third (the counters stay at the screen's top edge), down by all of
+    // `bottom` in its bottom third, in between by a share that runs evenly from one to the other
+    // (a widget in the middle of a screen reaching as far each way stays where it is).
+    static float ReachShift(float centreY, float top, float bottom);
     void SetAnchors(Vector2 min, Vector2 max) {
         anchorMin = min;
         anchorMax = max;

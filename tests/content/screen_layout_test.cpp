@@ -217,6 +217,7 @@ TEST(ScreenLayoutTest, TheMapScrollsBelowTheStripThatHoldsTheRaffleButton) {
     EXPECT_LT(index("MapView"), index("TopBar"));
 }
 
+<<<<<<< HEAD
 // The energy meters of both screens: the "+" inside its counter, clear of its edges, and the count
 // in the middle of its box while no timer shows, above the timer while one does.
 TEST(ScreenLayoutTest, TheEnergyCountSitsInItsBoxWithOrWithoutTheTimer) {
@@ -301,6 +302,118 @@ TEST(ScreenLayoutTest, TheGameOverPanelHasNoHoleWhereTheLifeCardWas) {
     EXPECT_GE(gap, 8.f) << Describe(s) << " " << Describe(b);
     EXPECT_LE(gap, gapBelow + 30.f) << Describe(s) << " " << Describe(b);
     EXPECT_NEAR(s.center().x + b.center().x, 2 * 360.f, 1.f);  // a centred pair
+=======
+// ---- a tall phone whose front end anchors the interface to its edges ---------------------------------
+
+// A portrait screen taller than the canvas, and how much of its top and bottom the screen keeps for
+// itself (a notch, a gesture bar), in pixels.
+struct TallShape {
+    const char* name;
+    float width, height, insetTop, insetBottom;
+};
+const TallShape kTallShapes[] = {
+    {"390x844", 390, 844, 0, 0}, {"540x1200", 540, 1200, 0, 0}, {"390x844 notched", 390, 844, 47, 34}};
+
+// The screen's safe area in canvas units, and the reach the web page sets for it.
+Rect SafeArea(const TallShape& s) {
+    const Rect seen = Visible(s.width, s.height);
+    const float perPixel = seen.width / s.width;
+    return {seen.x, seen.y + s.insetBottom * perPixel, seen.width,
+            seen.height - (s.insetTop + s.insetBottom) * perPixel};
+}
+void Anchor(const TallShape& s) {
+    const Rect safe = SafeArea(s);
+    engine::Engine::Current().SetCanvasReach(safe.y + safe.height - engine::Canvas::kReferenceHeight,
+                                             -safe.y);
+}
+
+// The top edge of a widget lies in the top 4 % of the safe area, and inside it.
+void ExpectAtTheTop(engine::GameObject* g, const Rect& safe, const char* name) {
+    ASSERT_NE(g, nullptr) << name;
+    const Rect r = RectOf(g);
+    const float top = safe.y + safe.height;
+    EXPECT_LE(r.y + r.height, top + 0.01f) << name << " " << Describe(r);
+    EXPECT_GE(r.y + r.height, top - 0.04f * safe.height) << name << " " << Describe(r);
+}
+
+TEST(ScreenLayoutTest, OnATallPhoneThePlayScreensTopBarStandsAtTheTopAndNothingElseBreaks) {
+    for (const TallShape& s : kTallShapes) {
+        SCOPED_TRACE(s.name);
+        PlayWorld w({{"levelNum", 2}});
+        Anchor(s);
+        vozi::UiManager* ui = w.Ui();
+        const Rect safe = SafeArea(s), seen = Visible(s.width, s.height);
+        ExpectAtTheTop(ui->backBtn.get(), safe, "backBtn");
+        ExpectAtTheTop(ui->EnergyView.get(), safe, "EnergyView");
+        // Every cover still fills the whole screen, and a press reaches the start control.
+        for (engine::GameObject* cover :
+             {ui->continuePanel.get(), ui->gameFinishPanel.get(), ui->CoverPanel.get(),
+              ui->TutorialCover.get(), ui->DialogRewardCover.get()})
+            EXPECT_TRUE(Holds(RectOf(cover), seen)) << cover->name << " " << Describe(RectOf(cover));
+        // The start panel and the speed choice stay on the screen, clear of the top bar.
+        for (engine::GameObject* g : {ui->startPanel.get(), ui->voziChoosePanel.get()}) {
+            EXPECT_TRUE(Holds(safe, RectOf(g))) << g->name << " " << Describe(RectOf(g));
+            EXPECT_FALSE(Overlap(RectOf(g), RectOf(ui->EnergyView.get()))) << g->name;
+        }
+        ASSERT_TRUE(w.Click("startBtn"));
+        w.Run(1.0);
+        for (engine::GameObject* g :
+             {ui->startPanel.get(), ui->EnergyView.get(), ui->nowSpeed.get(), ui->voziChoosePanel.get()})
+            EXPECT_FALSE(g->activeInHierarchy() && Overlap(RectOf(g), seen))
+                << g->name << " still shows at " << Describe(RectOf(g));
+        ExpectAtTheTop(ui->nowStatusPanel.get(), safe, "nowStatusPanel");
+    }
+}
+
+TEST(ScreenLayoutTest, OnATallPhoneTheStageSelectCountersStandAtTheTopAndTheMapMeetsTheStrip) {
+    for (const TallShape& s : kTallShapes) {
+        SCOPED_TRACE(s.name);
+        StageWorld w;
+        Anchor(s);
+        vozi::StageSelectController* c = w.C();
+        const Rect safe = SafeArea(s), seen = Visible(s.width, s.height);
+        for (const char* counter : {"EnergyView", "StarView", "RuzivoView"})
+            ExpectAtTheTop(engine::GameObject::Find(counter), safe, counter);
+        const Rect strip = RectOf(engine::GameObject::Find("Strip")),
+                   view = RectOf(engine::GameObject::Find("MapView"));
+        EXPECT_NEAR(view.y + view.height, strip.y, 0.01f) << "the map's view ends where the strip begins";
+        EXPECT_LE(view.y, safe.y + 0.01f) << "the map's view reaches the bottom of the safe area";
+        const Rect top = RectOf(engine::GameObject::Find("TopBar"));
+        EXPECT_GE(top.y + top.height, seen.y + seen.height);
+        EXPECT_TRUE(Holds(RectOf(engine::GameObject::Find("Backdrop")), seen));
+        // The dimming still covers every point of the screen, and takes the presses there.
+        const engine::Ref<engine::GameObject> dark[] = {c->DarkBgAll,     c->DarkBgEnergy2, c->DarkBgStar2,
+                                                        c->DarkBgRuzivo2, c->DarkBgLeft2,   c->DarkBgRight2};
+        c->SetDarkBg("DIALOG");
+        w.Frames(1);
+        std::vector<Rect> dimmed;
+        for (const auto& piece : dark) ShownRects(piece.get(), dimmed);
+        for (int i = 0; i <= 8; ++i)
+            for (int j = 0; j <= 16; ++j) {
+                const engine::Vector2 p{seen.x + seen.width * i / 8.f, seen.y + seen.height * j / 16.f};
+                bool covered = false;
+                for (const Rect& r : dimmed) covered = covered || r.Contains(p);
+                EXPECT_TRUE(covered) << "(" << p.x << ", " << p.y << ") is not dimmed";
+                EXPECT_NE(engine::UiEvents::ButtonAt(p), nullptr) << "(" << p.x << ", " << p.y << ")";
+            }
+        c->SetDarkBg("NORMAL");
+    }
+}
+
+// How a widget right under a canvas moves with the screen's reach: whole by its middle, a large one
+// by each of its edges.
+TEST(ScreenLayoutTest, ReachShiftRunsFromTheBottomReachToTheTopReach) {
+    struct Case {
+        float centreY, top, bottom, shift;
+    };
+    const Case cases[] = {{1200, 100, 80, 100}, {900, 100, 80, 100},   {853.34f, 100, 80, 100},
+                          {640, 100, 100, 0},   {640, 100, 80, 10},    {426.67f, 100, 80, -80},
+                          {0, 100, 80, -80},    {-3000, 100, 80, -80}, {5000, 100, 80, 100},
+                          {640, 0, 0, 0}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(engine::RectTransform::ReachShift(c.centreY, c.top, c.bottom), c.shift, 0.05f)
+            << c.centreY << " " << c.top << " " << c.bottom;
+>>>>>>> i26
 }
 
 }  // namespace

@@ -7,22 +7,33 @@ Chromium through chromedriver and plays level 1 as a player would.
   that progress;
   phone (390 x 844, touch): a tap on the start control starts the run and the next tap turns the ball.
   The console shows no error in either.
+  app: the manifest and its icons parse and exist, Chromium finds nothing against installing the
+  page (DevTools' Page.getInstallabilityErrors); on a 390 x 844 phone the play screen's top bar and
+  the stage-select screen's counters stand in the top 4 % of the screen; a phone held sideways is
+  asked to turn; the browser's back button reaches the game as its back key.
+  notch: with a notch and a gesture bar the top bar stands below the notch; the screen is kept awake
+  while the ball rolls and let go while the page is hidden.
+  offline: after one visit, with the server stopped and the browser's HTTP cache disabled, a reload
+  draws the game and a tap starts a run.
+  update: a second build's files replace the first's whole at the next start, and a server half way
+  through deploying it (the new worker, the old files) changes nothing.
   winner: the raffle's hourly reveal on the page is answered by our own winner service, run by the
   test on 127.0.0.1 over HTTPS with a certificate made for the run (the browser trusts that one key
   and nothing else), and allowing the page's origin; a service that allows no page, a reply too
   long, an HTTP error status and a silent service each end in the failure text.
 
-Usage: tests/web/page_test.py [BUILD_WEB_DIR] [--shots DIR] [--service BINARY]
+Usage: tests/web/page_test.py [BUILD_WEB_DIR] [--shots DIR] [--service BINARY] [--only PART,...]
   (defaults: build/web and build/release/tools/vozi-winner-service/vozi-winner-service)
 With --shots the screenshots of both viewports and of the raffle's reveal are kept in DIR (the
-README's pictures).
+README's pictures). --only runs the named parts alone (desktop, phone, app, notch, offline, update, winner).
 """
 import base64
-import functools
 import hashlib
 import http.server
+import importlib.util
 import json
 import os
+import re
 import shutil
 import ssl
 import subprocess
@@ -31,8 +42,16 @@ import tempfile
 import threading
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..")
+sys.path.insert(0, HERE)
 from pngread import read_png  # noqa: E402
+
+# The page's own server (compressed files, the types a phone needs), as scripts/web.sh serves it.
+_spec = importlib.util.spec_from_file_location("serve_web", os.path.join(ROOT, "scripts", "serve-web.py"))
+serve_web = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(serve_web)
+MAKE_SW = os.path.join(ROOT, "src", "platform", "web", "make-sw.py")
 
 from selenium import webdriver  # noqa: E402
 from selenium.webdriver.chrome.service import Service  # noqa: E402
@@ -50,9 +69,9 @@ def check(ok, what):
     return ok
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    """The page's files; the deployment's settings.json is the test's own while server.settings is set."""
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+class QuietHandler(serve_web.PageHandler):
+    """The page's files as scripts/web.sh serves them; the deployment's settings.json is the test's
+    own while server.settings is set."""
 
     def do_GET(self):
         if self.path == "/favicon.ico":  # asked for by the browser on a page that is not the game's
@@ -75,10 +94,15 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 def serve(directory):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
-                                             functools.partial(QuietHandler, directory=directory))
+    server = serve_web.serve(directory, 0, QuietHandler)
+    server.daemon_threads = True
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
+
+
+def stop(server):
+    server.shutdown()
+    server.server_close()
 
 
 def open_browser(profile, extra=()):
@@ -179,6 +203,13 @@ def console_errors(d):
     return [e["message"] for e in d.get_log("browser") if e["level"] == "SEVERE"]
 
 
+def touch_errors(d):
+    """The console's errors on a touch screen. Headless Chromium sends the taps after the page's
+    switch to full screen as not cancelable, and says so when the game cancels one (the canvas takes
+    no scrolling or zooming anyway): that line is left out."""
+    return [e for e in console_errors(d) if "Ignored attempt to cancel a touchstart" not in e]
+
+
 def close_covers(d, tap):
     """A first visit greets the player with the tutorial card; a tap anywhere closes it."""
     for _ in range(3):
@@ -260,8 +291,14 @@ def phone(url, shots):
         time.sleep(0.5)
         check(close_covers(d, touch), "phone: the tutorial card closes with a tap")
         time.sleep(0.6)
-        screenshot(d, os.path.join(shots, "web-phone.png") if shots else None)
-        touch(d, *START_CONTROL)
+        check(d.execute_script("return !!document.fullscreenElement"), "phone: the first tap takes the page to full screen")
+        shot = screenshot(d, os.path.join(shots, "web-phone.png") if shots else None)
+        # On a phone taller than 9:16 the top bar stands at the screen's top edge.
+        top = bar_top(d, shot, "backBtn")
+        check(top is not None and top <= 0.04 * 844,
+              "phone: the play screen's top bar starts in the top 4 %% of the screen (%s px of 844)" % top)
+        start = d.execute_script("return Module.voziClickSpot('startBtn')")
+        touch(d, *(start or START_CONTROL))
         check(wait_for(lambda: saved(d, "energyNum") == "i:8"), "phone: a tap on the start control starts the run")
         time.sleep(0.5)
         a = find(scene(d), tag="Vozi")["position"]
@@ -274,11 +311,339 @@ def phone(url, shots):
         time.sleep(0.3)
         e = find(scene(d), tag="Vozi")["position"]
         check(e[0] - c[0] > 0.3 and abs(e[2] - c[2]) < 0.05, "phone: a tap turns the ball onto x (%s -> %s)" % (c, e))
-        errors = console_errors(d)
+        errors = touch_errors(d)
         check(not errors, "phone: no console errors %s" % errors)
     finally:
         d.quit()
         shutil.rmtree(profile, ignore_errors=True)
+
+
+# ---- the page as a phone app -------------------------------------------------------------------------
+
+def bar_top(d, shot, button, colour=lambda c: c[2] - c[0] >= 12 and max(c) < 120):
+    """The page's y (CSS pixels) of the first pixel from the top, in the named control's column,
+    of the top bar's dark blue (the sky above it is red); None when there is none."""
+    spot = d.execute_script("return Module.voziClickSpot(arguments[0])", button)
+    if not spot:
+        return None
+    w, h, rows = shot
+    ratio = d.execute_script("return window.devicePixelRatio")
+    x = int(canvas_to_page(d, spot[0], spot[1])[0] * ratio)
+    for y in range(h):
+        if colour(rows[y][x]):
+            return y / ratio
+    return None
+
+
+def manifest_files(web):
+    """The manifest beside the page and the icons it names, as a browser reads them."""
+    with open(os.path.join(web, "index.html")) as f:
+        page = f.read()
+    check('<link rel="manifest" href="manifest.webmanifest">' in page, "app: index.html links the manifest")
+    try:
+        with open(os.path.join(web, "manifest.webmanifest")) as f:
+            m = json.load(f)
+    except (OSError, ValueError) as e:
+        check(False, "app: the manifest parses (%s)" % e)
+        return
+    check(m.get("name") and m.get("short_name") and m.get("start_url"), "app: the manifest names the game and its start")
+    check(m.get("display") in ("fullscreen", "standalone") and m.get("orientation") == "portrait",
+          "app: the manifest asks for %s, %s" % (m.get("display"), m.get("orientation")))
+    colour = re.compile(r"^#[0-9a-fA-F]{6}$")
+    check(all(colour.match(m.get(k, "")) for k in ("theme_color", "background_color")),
+          "app: the manifest's theme and background colours")
+    found = {}
+    for icon in m.get("icons", []):
+        path = os.path.join(web, icon["src"])
+        try:
+            with open(path, "rb") as f:
+                w, h, _ = read_png(f.read())
+        except (OSError, ValueError) as e:
+            check(False, "app: the icon %s reads (%s)" % (icon["src"], e))
+            continue
+        check("%dx%d" % (w, h) == icon["sizes"], "app: %s is %s as stated (%dx%d)" % (icon["src"], icon["sizes"], w, h))
+        for purpose in icon.get("purpose", "any").split():
+            found.setdefault(purpose, set()).add(w)
+    check({192, 512} <= found.get("any", set()), "app: icons of 192 and 512 px %s" % found)
+    check(found.get("maskable"), "app: a maskable icon %s" % found)
+    touch_icon = re.search(r'<link rel="apple-touch-icon" href="([^"]+)">', page)
+    ok = False
+    if touch_icon:
+        with open(os.path.join(web, touch_icon.group(1)), "rb") as f:
+            ok = read_png(f.read())[0] >= 152
+    check(ok, "app: an Apple touch icon")
+
+
+def served_as_deployed(url, web):
+    """The server hands out WebAssembly with its type and the compressed copies web.sh made."""
+    import gzip
+    import urllib.request
+    with open(os.path.join(web, "vozi.wasm"), "rb") as f:
+        wasm = f.read()
+    for accept, encoding in (("gzip", "gzip"), ("br, gzip", "br" if os.path.exists(os.path.join(web, "vozi.wasm.br")) else "gzip"),
+                             ("identity", None)):
+        req = urllib.request.Request(url + "vozi.wasm", headers={"Accept-Encoding": accept})
+        with urllib.request.urlopen(req, timeout=10) as r:
+            body, kind, got = r.read(), r.headers.get("Content-Type"), r.headers.get("Content-Encoding")
+        ok = kind == "application/wasm" and got == encoding
+        if ok and got == "gzip":
+            ok = gzip.decompress(body) == wasm
+        if ok and got is None:
+            ok = body == wasm
+        check(ok, "app: vozi.wasm asked with Accept-Encoding %s comes as %s, %s, %d bytes" % (accept, kind, got, len(body)))
+
+
+def seed(d, url, items):
+    """Saved progress put in before the game starts: the page's origin with no game running first."""
+    d.get(url + "settings.json")
+    d.execute_script("localStorage.clear(); for (const [k, v] of arguments[0]) localStorage.setItem('vozi.' + k, v);",
+                     list(items.items()))
+
+
+def app(url, web, shots):
+    manifest_files(web)
+    served_as_deployed(url, web)
+    profile = tempfile.mkdtemp(prefix="vozi-web-test-")
+    d = open_browser(profile)
+    try:
+        set_viewport(d, 390, 844, 3, True)
+        d.get(url)
+        check(wait_first_frame(d) > 0, "app: the page draws")
+        errors = d.execute_cdp_cmd("Page.getInstallabilityErrors", {}).get("installabilityErrors")
+        check(errors == [], "app: Chromium finds nothing against installing the page %s" % errors)
+        size = d.execute_script("const c = document.getElementById('canvas'); return [c.width, c.height]")
+        check(size == [1170, 2532], "app: the drawing buffer follows a pixel ratio of 3 (%s)" % size)
+
+        # The stage-select screen's counters at the top edge too.
+        seed(d, url, {"lastScene": "i:1", "levelNum": "i:2", "hasClickRaffleBtn": "i:1", "startNum": "i:-1"})
+        d.get(url)
+        check(wait_first_frame(d) > 0 and wait_for(lambda: scene(d).get("scene") == 1), "app: the stage-select screen is up")
+        time.sleep(1.0)
+        shot = screenshot(d, os.path.join(shots, "web-phone-stage-select.png") if shots else None)
+        # The counter's box is a lighter blue than the bar it stands on.
+        top = bar_top(d, shot, "EnergyView", lambda c: 45 <= c[0] <= 75 and c[2] - c[0] >= 15)
+        check(top is not None and top <= 0.04 * 844,
+              "app: the stage-select counters start in the top 4 %% of the screen (%s px of 844)" % top)
+
+        turn = "return getComputedStyle(document.getElementById('turn')).display"
+        check(d.execute_script(turn) == "none", "app: no hint to turn an upright phone")
+        set_viewport(d, 844, 390, 3, True)
+        time.sleep(0.3)
+        check(d.execute_script(turn) != "none", "app: a phone held sideways is asked to turn")
+        if shots:
+            screenshot(d, os.path.join(shots, "web-phone-landscape.png"))
+        set_viewport(d, 390, 844, 3, True)
+        time.sleep(0.3)
+
+        # The browser's back button is the game's back key, and the page stays.
+        d.get_log("browser")
+        touch(d, 360, 640)  # a tap arms the back button
+        time.sleep(0.3)
+        before = d.execute_script("return history.length")
+        d.back()
+        log = wait_for(lambda: [e["message"] for e in d.get_log("browser") if "moved to the background" in e["message"]], 3)
+        check(log, "app: the back button reaches the stage-select screen as its back key (%s)" % log)
+        check(d.current_url == url and scene(d).get("scene") == 1,
+              "app: the page stays after the back button (%s, history %d)" % (d.current_url, before))
+        errors = console_errors(d)
+        check(not errors, "app: no console errors %s" % errors)
+    finally:
+        d.quit()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def notch(url, shots):
+    """A phone with a notch and a gesture bar (DevTools' safe-area override): the top bar stands below
+    the notch; the screen is kept awake while the ball rolls, let go while the page is hidden and
+    taken again when it is back."""
+    profile = tempfile.mkdtemp(prefix="vozi-web-test-")
+    d = open_browser(profile)
+    try:
+        set_viewport(d, 390, 844, 2, True)
+        d.execute_cdp_cmd("Emulation.setSafeAreaInsetsOverride", {"insets": {"top": 47, "bottom": 34, "left": 0, "right": 0}})
+        d.get(url)
+        check(wait_first_frame(d) > 0, "notch: the page draws")
+        time.sleep(0.5)
+        check(close_covers(d, touch), "notch: the tutorial card closes with a tap")
+        time.sleep(0.8)
+        shot = screenshot(d, os.path.join(shots, "web-phone-notch.png") if shots else None)
+        top = bar_top(d, shot, "backBtn")
+        check(top is not None and 47 <= top <= 47 + 0.04 * (844 - 47 - 34),
+              "notch: the top bar starts below the 47 px notch, in the top 4 %% of the rest (%s px)" % top)
+        check(d.execute_script("return !voziAwake.want && !voziAwake.lock"), "notch: no wake lock before the run")
+        touch(d, *(d.execute_script("return Module.voziClickSpot('startBtn')") or START_CONTROL))
+        check(wait_for(lambda: d.execute_script("return !!(voziAwake.lock && !voziAwake.lock.released)"), 5),
+              "notch: the screen is kept awake while the ball rolls")
+        d.execute_script("window.voziTestLock = voziAwake.lock")
+        page = d.current_window_handle
+        d.switch_to.new_window("tab")
+        time.sleep(1)
+        d.close()
+        d.switch_to.window(page)
+        check(d.execute_script("return voziTestLock.released"), "notch: the wake lock is let go while the page is hidden")
+        check(wait_for(lambda: d.execute_script("return !!(voziAwake.lock && voziAwake.lock !== voziTestLock)"), 5),
+              "notch: and taken again when it is back")
+        errors = touch_errors(d)
+        check(not errors, "notch: no console errors %s" % errors)
+    finally:
+        d.quit()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def caches(d):
+    """The page's offline copies of builds: cache name -> the paths it keeps (the worker's record of
+    which page runs which build left out)."""
+    return d.execute_script("""return (async () => {
+        const out = {};
+        for (const name of await caches.keys())
+            if (name !== 'vozi-clients')
+                out[name] = (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname.slice(1)).sort();
+        return out; })()""")
+
+
+def worker_ready(d, timeout=30):
+    """Waits for the offline worker to be in charge of the page's origin with its copy made."""
+    return wait_for(lambda: d.execute_script(
+        "return navigator.serviceWorker && navigator.serviceWorker.getRegistration().then("
+        "(r) => !!(r && r.active && r.active.state === 'activated'))"), timeout)
+
+
+def build_of(web):
+    with open(os.path.join(web, "sw.js")) as f:
+        return re.search(r'"version": "([0-9a-f]+)"', f.read()).group(1)
+
+
+def files_of(web):
+    """The files of the build in WEB_DIR, as its worker lists them."""
+    with open(os.path.join(web, "sw.js")) as f:
+        return set(json.loads(re.search(r"const BUILD = (\{.*?\n\});", f.read(), re.S).group(1))["files"])
+
+
+def offline(web):
+    server = serve(web)
+    url = "http://127.0.0.1:%d/" % server.server_address[1]
+    profile = tempfile.mkdtemp(prefix="vozi-web-test-")
+    d = open_browser(profile)
+    running = True
+    try:
+        set_viewport(d, 390, 844, 2, True)
+        d.get(url)
+        ms = wait_first_frame(d)
+        check(ms > 0, "offline: the first visit draws (first frame %.0f ms after load)" % ms)
+        check(worker_ready(d), "offline: the offline worker is in charge after the first visit")
+        version = build_of(web)
+        kept = caches(d)
+        wanted = files_of(web)
+        check(list(kept) == ["vozi-" + version] and set(wanted) <= set(kept["vozi-" + version]),
+              "offline: one copy, of build %s, holding every file of it (%d of %d)"
+              % (version, len(set(wanted) & set(kept.get("vozi-" + version, []))), len(wanted)))
+        check(set(kept.get("vozi-" + version, [])) <= set(wanted) | {"settings.json"},
+              "offline: the copy holds nothing but the build's files and the settings %s" % kept)
+        stop(server)
+        running = False
+        d.execute_cdp_cmd("Network.enable", {})
+        d.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        d.get_log("browser")
+        d.refresh()
+        ms = wait_first_frame(d)
+        check(ms > 0, "offline: with the server stopped and no HTTP cache the reload draws the game (first frame %.0f ms after "
+              "load)" % ms)
+        time.sleep(0.5)
+        check(close_covers(d, touch), "offline: the tutorial card closes with a tap")
+        time.sleep(0.6)
+        start = d.execute_script("return Module.voziClickSpot('startBtn')")
+        touch(d, *(start or START_CONTROL))
+        check(wait_for(lambda: saved(d, "energyNum") == "i:8"), "offline: a tap on the start control starts the run")
+        a = find(scene(d), tag="Vozi")["position"]
+        time.sleep(0.5)
+        b = find(scene(d), tag="Vozi")["position"]
+        check(b[2] - a[2] > 0.3, "offline: the ball rolls (%s -> %s)" % (a, b))
+        check(d.execute_script("return Object.keys(Module.vozi.buffers).length") >= 14,
+              "offline: every sound comes from the copy and decodes")
+        errors = [e for e in touch_errors(d) if "ERR_CONNECTION_REFUSED" not in e]
+        check(not errors, "offline: no console errors but the stopped server's %s" % errors)
+    finally:
+        d.quit()
+        if running:
+            stop(server)
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def update(web):
+    """Build 1 served and visited; then build 2 deployed in two steps. Build 2 differs from build 1 in
+    its page and its script, each marked so that the page shows which build each came from."""
+    work = tempfile.mkdtemp(prefix="vozi-web-update-")
+    served, staged = os.path.join(work, "served"), os.path.join(work, "staged")
+    shutil.copytree(web, served)
+    shutil.copytree(web, staged)
+    with open(os.path.join(staged, "index.html")) as f:
+        page = f.read()
+    with open(os.path.join(staged, "index.html"), "w") as f:
+        f.write(page.replace("<title>", '<meta name="vozi-test-build" content="2">\n<title>', 1))
+    with open(os.path.join(staged, "vozi.js"), "a") as f:
+        f.write("\nwindow.voziTestBuild = 2;\n")
+    for name in os.listdir(staged):
+        if name.endswith((".gz", ".br")):
+            os.remove(os.path.join(staged, name))
+    subprocess.run([sys.executable, MAKE_SW, staged], check=True, capture_output=True)
+    v1, v2 = build_of(served), build_of(staged)
+    server = serve(served)
+    url = "http://127.0.0.1:%d/" % server.server_address[1]
+    profile = tempfile.mkdtemp(prefix="vozi-web-test-")
+    d = open_browser(profile)
+    page_build = "return [document.querySelector('meta[name=vozi-test-build]') ? 2 : 1, window.voziTestBuild || 1]"
+    refresh = "return navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true, (e) => String(e))"
+    # The script the running page gets when it asks for it again now, as it asks for its sounds.
+    script_now = "return fetch('vozi.js').then((r) => r.text()).then((t) => t.includes('voziTestBuild') ? 2 : 1)"
+    try:
+        set_viewport(d, 540, 960, 1, False)
+        d.get(url)
+        check(wait_first_frame(d) > 0 and worker_ready(d), "update: build 1 is visited and kept")
+        d.refresh()
+        check(wait_first_frame(d) > 0 and d.execute_script(page_build) == [1, 1], "update: build 1 runs")
+
+        # Half a deployment: build 2's worker on the server, build 1's page and script still there.
+        shutil.copy(os.path.join(staged, "sw.js"), os.path.join(served, "sw.js"))
+        for name in ("sw.js.gz", "sw.js.br"):
+            if os.path.exists(os.path.join(served, name)):
+                os.remove(os.path.join(served, name))
+        d.execute_script(refresh)
+        time.sleep(1.0)
+        check(list(caches(d)) == ["vozi-" + v1],
+              "update: a server half way through deploying build 2 leaves build 1 alone (%s)" % list(caches(d)))
+        d.refresh()
+        check(wait_first_frame(d) > 0 and d.execute_script(page_build) == [1, 1],
+              "update: the next start still runs build 1, page and script")
+
+        # The rest of build 2: fetched whole beside build 1, which goes on running this visit.
+        for name in ("index.html", "vozi.js"):
+            shutil.copy(os.path.join(staged, name), os.path.join(served, name))
+        d.execute_script(refresh)
+        wanted = files_of(staged)
+        wait_for(lambda: wanted <= set(caches(d).get("vozi-" + v2, [])), 20)
+        kept = caches(d)
+        check(sorted(kept) == sorted(["vozi-" + v1, "vozi-" + v2]) and wanted <= set(kept["vozi-" + v2]),
+              "update: build 2 is fetched whole beside build 1 (%s)" % {k: len(v) for k, v in kept.items()})
+        check(wait_for(lambda: d.execute_script(
+            "return navigator.serviceWorker.controller && navigator.serviceWorker.controller.scriptURL && "
+            "navigator.serviceWorker.getRegistration().then((r) => !r.waiting && !r.installing)"), 10),
+            "update: build 2's worker is in charge")
+        check(d.execute_script(page_build) == [1, 1] and d.execute_script(script_now) == 1,
+              "update: the running page stays build 1 and is still served build 1's files")
+
+        # The next start runs build 2, and build 1's copy goes once no page runs it.
+        d.refresh()
+        check(wait_first_frame(d) > 0 and d.execute_script(page_build) == [2, 2] and d.execute_script(script_now) == 2,
+              "update: the next start runs build 2, page and script (%s)" % d.execute_script(page_build))
+        check(wait_for(lambda: list(caches(d)) == ["vozi-" + v2], 10),
+              "update: only build 2's copy is left (%s)" % list(caches(d)))
+        errors = console_errors(d)
+        check(not errors, "update: no console errors %s" % errors)
+    finally:
+        d.quit()
+        stop(server)
+        shutil.rmtree(profile, ignore_errors=True)
+        shutil.rmtree(work, ignore_errors=True)
 
 
 # ---- the raffle's winner service ---------------------------------------------------------------------
@@ -521,7 +886,12 @@ def main():
         shots = args[i + 1]
         del args[i:i + 2]
         os.makedirs(shots, exist_ok=True)
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    only = None
+    if "--only" in args:
+        i = args.index("--only")
+        only = args[i + 1].split(",")
+        del args[i:i + 2]
+    root = ROOT
     service = os.path.join(root, "build", "release", "tools", "vozi-winner-service", "vozi-winner-service")
     if "--service" in args:
         i = args.index("--service")
@@ -533,14 +903,16 @@ def main():
         return 1
     server = serve(web)
     url = "http://127.0.0.1:%d/" % server.server_address[1]
+    parts = [("desktop", lambda: desktop(url, shots)), ("phone", lambda: phone(url, shots)),
+             ("two_tabs", lambda: two_tabs(url)), ("app", lambda: app(url, web, shots)),
+             ("notch", lambda: notch(url, shots)), ("offline", lambda: offline(web)), ("update", lambda: update(web)),
+             ("winner", lambda: winner(url, server, service, shots))]
     try:
-        desktop(url, shots)
-        phone(url, shots)
-        two_tabs(url)
-        winner(url, server, service, shots)
+        for name, run in parts:
+            if only is None or name in only:
+                run()
     finally:
-        server.shutdown()
-        server.server_close()
+        stop(server)
     print("page_test: %s" % ("all checks passed" if not failures else "%d failed" % len(failures)))
     return 1 if failures else 0
 

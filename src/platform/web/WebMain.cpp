@@ -56,24 +56,42 @@ struct Page {
 };
 
 // The canvas keeps a portrait shape: as wide as the viewport allows up to 9:16, as tall as the
-// viewport; its drawing buffer follows the screen's pixel ratio.
+// viewport; its drawing buffer follows the screen's pixel ratio, up to 3. The screen's safe-area
+// insets (a notch, a rounded corner, a gesture bar: index.html's #safe-area probe) are noted for
+// the interface, which keeps clear of them.
 EM_JS(void, vozi_fit_canvas, (), {
     const c = document.getElementById("canvas");
     const vw = window.innerWidth, vh = window.innerHeight;
     const w = Math.min(vw, Math.floor(vh * 9 / 16));
     c.style.width = w + "px";
     c.style.height = vh + "px";
-    const r = Math.min(window.devicePixelRatio || 1, 2);
+    const r = Math.min(window.devicePixelRatio || 1, 3);
     c.width = Math.max(1, Math.round(w * r));
     c.height = Math.max(1, Math.round(vh * r));
+    const probe = document.getElementById("safe-area");
+    const style = probe ? getComputedStyle(probe) : null;
+    Module.voziInsetTop = style ? parseFloat(style.paddingTop) || 0 : 0;
+    Module.voziInsetBottom = style ? parseFloat(style.paddingBottom) || 0 : 0;
 });
 
+// The safe-area inset at the top (0) or the bottom (1) of the screen, in CSS pixels.
+EM_JS(double, vozi_safe_inset, (int bottom), {
+    return (bottom ? Module.voziInsetBottom : Module.voziInsetTop) || 0;
+});
+
+// The loading text fades out over the first frames and goes a few seconds later: the browser
+// counts it as the page's largest paint only if it is still there when the browser gets round to
+// noting that paint, which on a slow phone is after the game's start-up work.
 EM_JS(void, vozi_first_frame, (), {
     const ms = performance.now();
     Module.voziFirstFrameMs = ms;
     console.log("Vozi: first frame drawn at " + ms.toFixed(0) + " ms");
     const l = document.getElementById("loading");
-    if (l) l.remove();
+    if (l) {
+        l.style.transition = "opacity 0.3s";
+        l.style.opacity = "0";
+        setTimeout(function() { l.remove(); }, 5000);
+    }
 });
 
 EM_JS(void, vozi_toggle_fullscreen, (), {
@@ -113,6 +131,15 @@ void Resize(Page& p) {
     vozi_fit_canvas();
     emscripten_get_canvas_element_size(kCanvas, &p.width, &p.height);
     emscripten_get_element_css_size(kCanvas, &p.cssWidth, &p.cssHeight);
+    // On a phone taller than the canvas the interface stands at the screen's top and bottom edges
+    // (inside the safe area), not in a 9:16 box in its middle with empty bands above and below.
+    const CanvasFit fit = CanvasFit::For(p.width, p.height);
+    const double pixelsPerCss = p.cssHeight > 0 ? p.height / p.cssHeight : 1;
+    auto reach = [&](int bottom) {
+        const double free = fit.offsetY - vozi_safe_inset(bottom) * pixelsPerCss;
+        return static_cast<float>(std::max(0.0, free) / fit.scale);
+    };
+    p.setup.engine->SetCanvasReach(reach(0), reach(1));
 }
 
 // CSS pixels on the canvas -> canvas units.

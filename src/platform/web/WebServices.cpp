@@ -136,6 +136,12 @@ EM_JS(void, vozi_audio_stop_all, (), {
     v.streams = {};
 });
 
+// The music plays exactly while an attempt runs: the screen is kept awake as long (index.html's
+// voziKeepAwake, the browser's wake lock where it has one), and let go when the music stops.
+EM_JS(void, vozi_keep_awake, (int on), {
+    if (Module.voziKeepAwake) Module.voziKeepAwake(!!on);
+});
+
 EM_JS(void, vozi_music, (int id, int loop, int playing, int seekMs), {
     const v = Module.vozi;
     const m = v.music;
@@ -374,12 +380,14 @@ void WebAudio::PlayMusic() {
     if (musicId_ <= 0) return;
     musicPlaying_ = true;
     vozi_music(musicId_, musicLoop_, 1, -1);
+    vozi_keep_awake(1);
 }
 
 void WebAudio::PauseMusic() {
     if (musicId_ <= 0) return;
     musicPlaying_ = false;
     vozi_music(musicId_, musicLoop_, 0, -1);
+    vozi_keep_awake(0);
 }
 
 void WebAudio::ReleaseMusic() {
@@ -388,6 +396,7 @@ void WebAudio::ReleaseMusic() {
     vozi_audio_forget(musicId_);
     musicId_ = -1;
     musicPlaying_ = false;
+    vozi_keep_awake(0);
 }
 
 // ---- app platform, vibration, analytics -----------------------------------------------------------
