@@ -217,7 +217,6 @@ TEST(ScreenLayoutTest, TheMapScrollsBelowTheStripThatHoldsTheRaffleButton) {
     EXPECT_LT(index("MapView"), index("TopBar"));
 }
 
-<<<<<<< HEAD
 // The energy meters of both screens: the "+" inside its counter, clear of its edges, and the count
 // in the middle of its box while no timer shows, above the timer while one does.
 TEST(ScreenLayoutTest, TheEnergyCountSitsInItsBoxWithOrWithoutTheTimer) {
@@ -302,7 +301,6 @@ TEST(ScreenLayoutTest, TheGameOverPanelHasNoHoleWhereTheLifeCardWas) {
     EXPECT_GE(gap, 8.f) << Describe(s) << " " << Describe(b);
     EXPECT_LE(gap, gapBelow + 30.f) << Describe(s) << " " << Describe(b);
     EXPECT_NEAR(s.center().x + b.center().x, 2 * 360.f, 1.f);  // a centred pair
-=======
 // ---- a tall phone whose front end anchors the interface to its edges ---------------------------------
 
 // A portrait screen taller than the canvas, and how much of its top and bottom the screen keeps for
@@ -413,7 +411,6 @@ TEST(ScreenLayoutTest, ReachShiftRunsFromTheBottomReachToTheTopReach) {
     for (const Case& c : cases)
         EXPECT_NEAR(engine::RectTransform::ReachShift(c.centreY, c.top, c.bottom), c.shift, 0.05f)
             << c.centreY << " " << c.top << " " << c.bottom;
->>>>>>> i26
 }
 
 }  // namespace

@@ -340,8 +340,7 @@ int RunDesktop(const Options& options, const char* argv0) {
     if (!LoadRunScript(options.script, script)) return 2;
     if (std::string refused = CheckOutputs(options, script.commands, engine::ResolveDataDir(options.dataDir));
         !refused.empty()) {
-        std::fprintf(stderr, "vozi: %s
-", refused.c_str());
+        std::fprintf(stderr, "vozi: %s\n", refused.c_str());
         return 2;
     }
     const bool scripted = !script.commands.empty();
