@@ -301,6 +301,8 @@ TEST(ScreenLayoutTest, TheGameOverPanelHasNoHoleWhereTheLifeCardWas) {
     EXPECT_GE(gap, 8.f) << Describe(s) << " " << Describe(b);
     EXPECT_LE(gap, gapBelow + 30.f) << Describe(s) << " " << Describe(b);
     EXPECT_NEAR(s.center().x + b.center().x, 2 * 360.f, 1.f);  // a centred pair
+}
+
 // ---- a tall phone whose front end anchors the interface to its edges ---------------------------------
 
 // A portrait screen taller than the canvas, and how much of its top and bottom the screen keeps for
