@@ -13,6 +13,7 @@
 #include "engine/Renderer.h"
 #include "engine/Template.h"
 #include "gameplay/CameraFollow.h"
+#include "gameplay/TrackFraming.h"
 #include "gameplay/VoziController.h"
 #include "levels/PlatformSpawner.h"
 #include "ui/UiManager.h"
@@ -91,6 +92,8 @@ void BuildCamera(GameObject* ball) {
     auto* follow = cam->AddComponent<CameraFollow>();
     follow->vozi = ball;
     follow->lerpRate = 5.f;
+    // The picture itself frames the track ahead, closer than the camera's own view.
+    cam->AddComponent<TrackFraming>()->vozi = ball;
     BuildBackdrop(cam);
 }
 
