@@ -4,6 +4,7 @@
 
 #include "app/GameManager.h"
 #include "app/ScoreManager.h"
+#include "content/BallOutline.h"
 #include "content/PlayScreen.h"
 #include "content/RunLongManagers.h"
 #include "content/TrackTemplates.h"
@@ -67,6 +68,13 @@ VoziController* BuildBall() {
     // The shadow is put under the ball each frame: drawn, it moves as the ball is drawn.
     engine::Engine::Current().interpolation().DrawWith(shadow, ball);
     vozi->Coin = TrackTemplate(kCoin);
+    GameObject* outline = GameObject::Create("VoziOutline");
+    auto* outlineRenderer = outline->AddComponent<engine::MeshRenderer>();
+    outlineRenderer->mesh = engine::Mesh::Sphere();
+    outlineRenderer->material = Material{"VoziOutline", Color::Bytes(24, 26, 44)};
+    outline->AddComponent<BallOutline>()->ball = ball;
+    // Drawn where the ball is drawn, between the physics steps too.
+    engine::Engine::Current().interpolation().DrawWith(outline, ball);
     BuildVoziCenterTrigger(ball);
     Material* looks[] = {&vozi->Speed1, &vozi->Speed2, &vozi->Speed3, &vozi->Speed4, &vozi->Speed5,
                          &vozi->Speed6, &vozi->Speed7, &vozi->Speed8, &vozi->Speed9};

@@ -44,6 +44,7 @@ const Material kJumpOn{"JumpOn", Color::Bytes(255, 230, 80)};
 const Material kStopOff{"StopOff", Color::Bytes(220, 52, 64)};
 const Material kStopOn{"StopOn", Color::Bytes(56, 204, 90)};
 const Material kFlyLook{"FlyPlat", Color::Bytes(150, 100, 230)};
+const Material kMarkLook{"PlatMark", Color::Bytes(255, 248, 232)};
 const Material kStartLook{"StartPlat", Color::Bytes(250, 250, 250)};
 const Material kFinishLook{"FinishPlat", Color::Bytes(255, 204, 51)};
 const Material kBannerLook{"FinishBanner", Color::Bytes(240, 60, 120)};
@@ -151,8 +152,21 @@ GameObject* BuildNormalPlatform() {
 // A blank platform carries none of the four platform tags: the ball keeps its mode on it.
 GameObject* BuildBlankPlatform() { return Platform(kBlankPlatform, "Untagged", kBlankLook); }
 // Jump platforms carry the flight too, switched off until a moving jump cell switches it on.
-GameObject* BuildJumpPlatform() { return FlyingPlatform(kJumpPlatform, "jumpPlat", kJumpOff, true); }
-GameObject* BuildStopPlatform() { return Platform(kStopPlatform, "stopPlat", kStopOff); }
+// Their top carries a stepped pad, a stop platform's two bars (a pause sign): each reads by its
+// shape as well as by its colour. The marks are drawn only; the platform's box is its collider.
+GameObject* BuildJumpPlatform() {
+    GameObject* root = FlyingPlatform(kJumpPlatform, "jumpPlat", kJumpOff, true);
+    // Sizes are in the platform's own units: it is scaled 2 x 1 x 2.
+    Shape("PadLow", root->transform(), {0, 0.54f, 0}, {0.38f, 0.08f, 0.38f}, kMarkLook);
+    Shape("PadHigh", root->transform(), {0, 0.62f, 0}, {0.2f, 0.08f, 0.2f}, kMarkLook);
+    return root;
+}
+GameObject* BuildStopPlatform() {
+    GameObject* root = Platform(kStopPlatform, "stopPlat", kStopOff);
+    for (float x : {-0.12f, 0.12f})
+        Shape("Bar", root->transform(), {x, 0.53f, 0}, {0.1f, 0.06f, 0.42f}, kMarkLook);
+    return root;
+}
 GameObject* BuildFlyPlatform() { return FlyingPlatform(kFlyPlatform, "flyPlat", kFlyLook, true); }
 GameObject* BuildPlatformStart() { return Platform(kPlatformStart, "normalPlat", kStartLook); }
 

@@ -8,6 +8,7 @@
 #include "engine/Renderer.h"
 #include "engine/Time.h"
 #include "gameplay/CameraFollow.h"
+#include "gameplay/VoziController.h"
 #include "levels/PlatformSpawner.h"
 
 namespace vozi {
@@ -32,7 +33,8 @@ void AddDrawn(const GameObject* obj, std::vector<Vector3>& out) {
 }  // namespace
 
 TrackFraming::Picture TrackFraming::Fit(const std::vector<Vector3>& points, engine::Quaternion rotation,
-                                        float aspect, Picture current, bool glide, float dt) const {
+                                        float aspect, Picture current, bool glide, float dt, float top,
+                                        float bottom) const {
     if (points.empty()) return current;
     const engine::Quaternion toView = rotation.Inverse();
     float u0 = 1e30f, u1 = -1e30f, v0 = 1e30f, v1 = -1e30f, depth = 0;
@@ -46,7 +48,7 @@ TrackFraming::Picture TrackFraming::Fit(const std::vector<Vector3>& points, engi
     }
     depth /= static_cast<float>(points.size());
     aspect = std::max(aspect, 1e-3f);
-    const float high = std::max(1.f - marginTop - marginBottom, 0.1f);
+    const float high = std::max(1.f - top - bottom, 0.1f);
     const float wide = std::max(1.f - 2 * marginSide, 0.1f);
     // The smallest half height that holds every point inside the margins.
     const float need = std::max((v1 - v0) / (2 * high), (u1 - u0) / (2 * aspect * wide));
@@ -57,7 +59,7 @@ TrackFraming::Picture TrackFraming::Fit(const std::vector<Vector3>& points, engi
     size = std::max(size, need);
     // The points' middle sits in the middle of the free part of the screen.
     float u = (u0 + u1) / 2;
-    float v = (v0 + v1) / 2 - size * (marginBottom - marginTop);
+    float v = (v0 + v1) / 2 - size * (bottom - top);
     if (glide) {
         u = was.x + (u - was.x) * share;
         v = was.y + (v - was.y) * share;
@@ -65,7 +67,7 @@ TrackFraming::Picture TrackFraming::Fit(const std::vector<Vector3>& points, engi
     // Whatever the glide, every point stays inside the margins.
     const float halfWide = size * aspect * wide;
     u = std::clamp(u, u1 - halfWide, std::max(u1 - halfWide, u0 + halfWide));
-    const float vLow = v1 - size + 2 * size * marginTop, vHigh = v0 + size - 2 * size * marginBottom;
+    const float vLow = v1 - size + 2 * size * top, vHigh = v0 + size - 2 * size * bottom;
     v = std::clamp(v, vLow, std::max(vLow, vHigh));
     return Picture{rotation * Vector3{u, v, depth}, size};
 }
@@ -126,8 +128,11 @@ void TrackFraming::LateUpdate() {
         AddDrawn(g, points);
     }
     const float aspect = engine::Engine::Current().screenAspect();
-    picture_ = Fit(points, camera->transform()->rotation(), aspect, picture_, hasPicture_,
-                   engine::Time::deltaTime());
+    const auto* vozi = ball->GetComponent<VoziController>();
+    const bool waiting = vozi && !vozi->gameStart;
+    picture_ =
+        Fit(points, camera->transform()->rotation(), aspect, picture_, hasPicture_, engine::Time::deltaTime(),
+            waiting ? startMarginTop : marginTop, waiting ? startMarginBottom : marginBottom);
     hasPicture_ = true;
     camera->framed = true;
     camera->framingPoint = picture_.point;

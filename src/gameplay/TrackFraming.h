@@ -33,6 +33,8 @@ public:
     // Shares of the screen kept free of the track: above (the score, lives and progress panels),
     // below (the controls) and at each side.
     float marginTop = 0.15f, marginBottom = 0.07f, marginSide = 0.02f;
+    // Before the attempt starts the start panel covers more of the screen above and below.
+    float startMarginTop = 0.40f, startMarginBottom = 0.22f;
     float glideRate = 3.f;     // share of the way back in, per second
     float riseSeconds = 0.3f;  // how long a new cell takes to rise into its place
     float riseFrom = -2.f;     // from how far below it rises (world units)
@@ -47,7 +49,7 @@ public:
         float size = 0;
     };
     Picture Fit(const std::vector<engine::Vector3>& points, engine::Quaternion rotation, float aspect,
-                Picture current, bool glide, float dt) const;
+                Picture current, bool glide, float dt, float top, float bottom) const;
 
 private:
     void RiseNewCells();
