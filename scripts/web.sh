@@ -54,6 +54,10 @@ emcmake cmake -S . -B build/web-obj -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DVOZ
 cmake --build build/web-obj -j "$JOBS"
 cp build/web-obj/vozi.js build/web-obj/vozi.wasm "$out/"
 cp src/platform/web/index.html "$out/index.html"
+# The game's face (fonts-comfortaa), as the window uses it.
+mkdir -p "$out/fonts"
+font=/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
+if [ -f "$font" ]; then cp "$font" "$out/fonts/Vozi.ttf"; else echo "web.sh: $font missing; the page's texts use the browser's sans-serif"; fi
 # The deployment's settings beside the page: a file of no keys to start with; one already there (a
 # deployment's own) is kept.
 [ -f "$out/settings.json" ] || cp src/platform/web/settings.json "$out/settings.json"

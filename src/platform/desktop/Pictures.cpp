@@ -383,19 +383,25 @@ const Rgb kWhite{1, 1, 1};
 
 // A flame: a round bottom drawn up into a point, with a brighter heart.
 Picture Flame(Rows rows) {
+    // A flame of three tongues, the middle one tallest, each leaning a little, round at the foot,
+    // with a bright core; painted light, it takes the colour it is drawn in.
     Canvas c(48, 64, rows);
-    auto flame = [](float cx, float cy, float r, float tipY) {
+    auto tongue = [](float cx, float cy, float r, float tipX, float tipY) {
         return [=](float x, float y) {
             float round = std::hypot(x - cx, y - cy) - r;
-            float k = Clamp01((cy - y) / (cy - tipY));  // 0 at the centre, 1 at the tip
-            float half = r * (1 - k) * (1 - 0.35f * k);
-            float body =
-                y < cy ? std::max(std::fabs(x - cx - 3 * std::sin(k * 3.1f)) - half, tipY - y) : 1e3f;
-            return std::min(round, body);
+            if (y >= cy) return round;
+            float k = Clamp01((cy - y) / (cy - tipY));  // 0 at the foot, 1 at the tip
+            float mid = cx + (tipX - cx) * k * k;
+            float half = r * (1 - k) * (1 - 0.25f * k);
+            return std::min(round, std::max(std::fabs(x - mid) - half, tipY - y));
         };
     };
-    c.Shape(0, 0, 48, 64, Rgb{0.78f, 0.78f, 0.78f}, 1, flame(24, 42, 17, 3));
-    c.Shape(0, 0, 48, 64, kWhite, 1, flame(24, 47, 9, 24));
+    const Rgb outer{0.72f, 0.72f, 0.72f}, inner{0.9f, 0.9f, 0.9f};
+    c.Shape(0, 0, 48, 64, outer, 1, tongue(15, 46, 9, 6, 14));
+    c.Shape(0, 0, 48, 64, outer, 1, tongue(33, 46, 9, 43, 16));
+    c.Shape(0, 0, 48, 64, outer, 1, tongue(24, 44, 15, 20, 1));
+    c.Shape(0, 0, 48, 64, inner, 1, tongue(24, 48, 10, 27, 18));
+    c.Shape(0, 0, 48, 64, kWhite, 1, tongue(24, 51, 6, 23, 34));
     return c.Done();
 }
 
@@ -468,14 +474,14 @@ const Entry kPictures[] = {
     {"eye_purple", [](Rows r) { return Eye(0x8e3ad6, r); }},
     {"lock",
      [](Rows r) {
-         return Plate(r, 0.9f, [](Canvas& c) {  // hatched: not yet open
-             for (int i = -4; i < 12; ++i) {
-                 const float x0 = 12.f * i;
-                 c.Shape(0, 0, 128, 64, Rgb{0.72f, 0.72f, 0.72f}, 0.7f, [x0](float x, float y) {
-                     float bar = Canvas::SegmentDistance(x, y, x0, 64, x0 + 40, 0) - 2.5f;
-                     return std::max(bar, Canvas::RoundRectDistance(x, y, 0, 0, 128, 64, 12));
-                 });
-             }
+         return Plate(r, 0.55f, [](Canvas& c) {                        // a padlock: not yet open
+             c.Shape(0, 0, 128, 64, kWhite, 1, [](float x, float y) {  // the shackle, an arch
+                 const float ring = std::fabs(std::hypot(x - 64, y - 27) - 11) - 3.5f;
+                 return std::max(ring, y - 29);
+             });
+             c.RoundRect(49, 27, 79, 53, 5, kWhite);         // the body
+             c.Circle(64, 37, 4, Rgb{0.55f, 0.55f, 0.55f});  // the keyhole
+             c.Triangle(61, 47, 64, 38, 67, 47, Rgb{0.55f, 0.55f, 0.55f});
          });
      }},
     {"raffle",

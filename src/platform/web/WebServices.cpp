@@ -175,7 +175,7 @@ EM_JS(unsigned char*, vozi_text, (const char* line, int px, int bold, int* outW,
     }
     const c = v.textCanvas, g = v.textCtx;
     if (!g) return 0;
-    const font = (bold ? "900 " : "bold ") + px + "px 'DejaVu Sans', Verdana, Arial, sans-serif";
+    const font = (bold ? "900 " : "bold ") + px + "px Vozi, 'DejaVu Sans', Verdana, Arial, sans-serif";
     const text = UTF8ToString(line);
     g.font = font;
     const m = g.measureText(text);
