@@ -37,6 +37,8 @@ struct Watch {
     int outside = 0;  // cells ahead found outside the screen, over all frames
     std::string firstOutside;
     std::vector<float> spacing;  // per frame: the smallest distance between neighbouring cells' centres
+    std::vector<float> zombies;  // heights of the zombies standing ahead, over all frames
+    std::vector<float> digits;   // heights of the checkpoints' digits ahead
     int frameCount = 0;
 
     void Look() {
@@ -69,6 +71,15 @@ struct Watch {
             }
             cells.push_back({x, z, sx + sw / 2, sy + sh / 2});
         }
+        for (const json& o : doc["objects"]) {
+            const float x = o["position"][0], y = o["position"][1], z = o["position"][2];
+            if (x + z < bx + bz + 1.f || y < -0.3f || y > 3.f) continue;
+            const std::string path = o["path"];
+            if (o["tag"] == "Ruzivo" && o["path"] == o["name"]) zombies.push_back(o["screen"][3]);
+            // (a digit not shown draws nothing: a bare point)
+            if (path.rfind("checkPoint/Digit", 0) == 0 && float(o["screen"][3]) > 0)
+                digits.push_back(o["screen"][3]);
+        }
         float closest = 1e9f;
         for (const Cell& a : cells)
             for (const Cell& b : cells) {
@@ -81,7 +92,19 @@ struct Watch {
     }
 };
 
+float Median(std::vector<float> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+float Least(const std::vector<float>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
 void Report(const char* what, const Watch& w) {
+    std::printf(
+        "%s: zombies %.0f px tall at least, %.0f typically; checkpoint digits %.0f px at least, %.0f "
+        "typically\n",
+        what, Least(w.zombies), Median(w.zombies), Least(w.digits), Median(w.digits));
     std::vector<float> s = w.spacing;
     std::sort(s.begin(), s.end());
     const auto under = std::count_if(s.begin(), s.end(), [](float d) { return d < 110.f; });
@@ -123,6 +146,9 @@ TEST(TrackFraming, EveryCellAheadStaysOnScreenOverWholeAttempts) {
         // where a long straight run, the decoys beside it or the wide finish need the room).
         EXPECT_GE(s[s.size() / 2], 80.f) << what;
         EXPECT_GE(s[s.size() / 10], 60.f) << what;
+        // What stands on the track reads: zombies 40 px tall or more, checkpoint digits 16 px.
+        if (!watch.zombies.empty()) EXPECT_GE(Median(watch.zombies), 40.f) << what;
+        if (!watch.digits.empty()) EXPECT_GE(Median(watch.digits), 16.f) << what;
     }
 }
 
