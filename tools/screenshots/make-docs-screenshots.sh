@@ -2,7 +2,7 @@
 # Takes the README's screenshots with headless runs drawn without a window: level 1's start, the
 # ball rolling through worlds 1, 3 and 4, world 3's start, level 1 played to its finish (the arch,
 # the presentation with its fireworks), a game over, and the stage-select screen (the map, a
-# purchase offer, the first visit's welcome, a world's tutorial page, the get-energy dialog), and
+# purchase offer, the first visit's welcome, a world's tutorial page, a level bought and celebrating, the get-energy dialog), and
 # both screens on a phone taller than 9:16. Writes docs/screenshots/*.png.
 # Usage: tools/screenshots/make-docs-screenshots.sh [path/to/vozi]   (default: build/release/src/vozi)
 set -euo pipefail
@@ -62,6 +62,7 @@ stage stage-select "$progress" "at 0.5 screenshot $out/stage-select.png\nat 0.6 
 stage stage-select-offer "$progress" "at 0.5 click StageSelectBtn4\nat 0.9 screenshot $out/stage-select-offer.png\nat 1 quit\n"
 stage stage-select-welcome "" "at 0.5 screenshot $out/stage-select-welcome.png\nat 0.6 quit\n"
 stage stage-select-tutorial "$progress" "at 0.5 click World2/WorldIcon\nat 1.6 screenshot $out/stage-select-tutorial.png\nat 1.7 quit\n"
+stage stage-select-unlock "$progress" "at 0.5 click StageSelectBtn4\nat 0.9 click DialogMsgConfirmBtn\nat 1.1 screenshot $out/stage-select-unlock.png\nat 1.2 quit\n"
 stage get-energy "$(row startNum -1)$(row energyNum 3)" "at 0.5 click EnergyPlusBtn\nat 1.0 click HintGetEnergy\nat 1.6 screenshot $out/get-energy.png\nat 1.7 quit\n"
 
 # A phone taller than 9:16 (390 x 844): the canvas in the middle, the scene and the bars to the edges.
