@@ -39,6 +39,10 @@ level1="at 1.2 click TutorialCover\nat 1.6 click startBtn\nat 2.55 tap\nat 5.407
 shot rolling-red-dusk 1 1 "${level1}at 3.3 screenshot $out/rolling-red-dusk.png\nat 3.4 quit\n"
 shot level-finish-arch 1 1 "${level1}at 7.0 screenshot $out/level-finish-arch.png\nat 7.1 quit\n"
 shot level-finish 1 1 "${level1}at 10 screenshot $out/level-finish.png\nat 10.1 quit\n"
+# What the framed camera shows ahead of the ball in worlds 1, 2 and 4.
+shot view-ahead-level1 1 1 "${level1}at 4.2 screenshot $out/view-ahead-level1.png\nat 4.3 quit\n"
+shot view-ahead-level6 6 3 "${covers}at 2.6 screenshot $out/view-ahead-level6.png\nat 2.7 quit\n"
+shot view-ahead-level13 13 3 "${covers}at 2.3 screenshot $out/view-ahead-level13.png\nat 2.4 quit\n"
 shot game-over 1 1 "at 1.2 click TutorialCover\nat 1.6 click startBtn\nat 2.4 tap\n${taps}at 12 screenshot $out/game-over.png\nat 12.1 quit\n"
 
 # stage NAME SQL SCRIPT [SIZE]: the stage-select screen with the saved progress SQL sets.
