@@ -79,7 +79,13 @@ EM_JS(void, vozi_audio_hidden, (int hidden), {
 EM_JS(void, vozi_audio_fetch, (int id, const char* url), {
     const v = Module.vozi;
     const path = UTF8ToString(url);
-    v.files[id] = fetch(path).then(function(r) { return r.ok ? r.arrayBuffer() : null; })
+    // The sounds are fetched once the page has drawn its first frame, so that they never hold it up.
+    if (!v.firstFrameDrawn)
+        v.firstFrameDrawn = new Promise(function(done) {
+            requestAnimationFrame(function() { setTimeout(done, 0); });
+        });
+    v.files[id] = v.firstFrameDrawn.then(function() { return fetch(path); })
+                             .then(function(r) { return r.ok ? r.arrayBuffer() : null; })
                              .catch(function() { return null; })
                              .then(function(d) { if (!d) console.log("Cannot load sound " + path); return d; });
     v.decode(id);
