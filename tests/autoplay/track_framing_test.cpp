@@ -11,7 +11,9 @@
 
 #include "autoplay/AutoPlayer.h"
 #include "engine/Engine.h"
+#include "engine/Ui.h"
 #include "platform/headless/SceneDump.h"
+#include "scenarios/StageWorld.h"
 
 namespace {
 
@@ -164,4 +166,37 @@ TEST(TrackFraming, RespawnsAndTheEndKeepTheTrackInView) {
     ReplayPresses(options, {});
     EXPECT_GT(watch.frames, 100);
     EXPECT_EQ(watch.outside, 0) << watch.firstOutside;
+}
+
+// A widget's box is its canvas rect fitted to the window as the front ends fit it: at 540 x 960 the
+// 720 x 1280 canvas is scaled by 0.75, y counted from the top; on a wider window it sits in the
+// middle with bars at the sides.
+TEST(SceneDumpScreen, WidgetsCarryTheirRectInWindowPixels) {
+    scenarios::StageWorld w;
+    w.Frames(2);
+    engine::GameObject* plus = engine::GameObject::Find("EnergyPlusBtn");
+    ASSERT_NE(plus, nullptr);
+    const engine::Rect r = plus->GetComponent<engine::RectTransform>()->WorldRect();
+    struct Case {
+        int width, height;
+        float scale, offsetX;
+    };
+    for (const Case c : {Case{540, 960, 0.75f, 0}, Case{1080, 960, 0.75f, 270}}) {
+        engine::Engine::Current().SetScreenSize(c.width, c.height);
+        const json doc = json::parse(vozi::platform::DumpScene());
+        const json* box = nullptr;
+        for (const json& o : doc["objects"])
+            if (o["name"] == "EnergyPlusBtn") box = &o["screen"];
+        ASSERT_NE(box, nullptr);
+        EXPECT_NEAR(float((*box)[0]), c.offsetX + r.x * c.scale, 0.01f) << c.width;
+        EXPECT_NEAR(float((*box)[1]), c.height - (r.y + r.height) * c.scale, 0.01f) << c.width;
+        EXPECT_NEAR(float((*box)[2]), r.width * c.scale, 0.01f) << c.width;
+        EXPECT_NEAR(float((*box)[3]), r.height * c.scale, 0.01f) << c.width;
+        // Something that draws nothing (a manager) is a bare point.
+        for (const json& o : doc["objects"])
+            if (o["name"] == "StageSelectController") {
+                EXPECT_EQ(float(o["screen"][2]), 0.f);
+                EXPECT_EQ(float(o["screen"][3]), 0.f);
+            }
+    }
 }
