@@ -476,6 +476,25 @@ public:
     std::string TypeName() const override { return "RateStarGlyph"; }
 };
 
+// The rating card keeps balanced: its stars sit low under the picture before a choice, and move up
+// into the picture's place once it has gone and the controls show below.
+class RateCardLayout : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> controls;
+    std::vector<engine::Ref<engine::GameObject>> stars;
+    float before = -148, after = -60;
+    void LateUpdate() override {
+        const engine::GameObject* c = controls.get();
+        const float y = c && c->activeSelf() ? after : before;
+        for (const auto& ref : stars)
+            if (engine::GameObject* g = ref.get()) {
+                const Vector3 p = g->transform()->localPosition();
+                if (p.y != y) g->transform()->SetLocalPosition({p.x, y, p.z});
+            }
+    }
+    std::string TypeName() const override { return "RateCardLayout"; }
+};
+
 void BuildStarRatePrompt(Transform* canvas, UiManager& ui) {
     GameObject* cover = DimCover("StarRateCover", canvas, {});  // the prompt takes every press while it is up
     auto* rate = cover->AddComponent<StarRateCover>();
@@ -487,10 +506,10 @@ void BuildStarRatePrompt(Transform* canvas, UiManager& ui) {
     rate->StarRateTitle = Label("StarRateTitle", b, {0, 250}, {580, 64}, 42, kDark, {}, true);
     rate->StarRateDesc = Label("StarRateDesc", b, {0, 175}, {580, 80}, 28, kDark);
 
-    GameObject* pose = Widget("RuzivoPose", b, {0, 45}, {170, 170});
-    Caption(pose, "\u263B", 150, kZombie, true);
+    GameObject* pose = Widget("RuzivoPose", b, {0, 30}, {200, 200});
+    Caption(pose, "\u263B", 176, kZombie, true);
     rate->RuzivoPose = pose;
-    GameObject* store = Widget("GooglePlayIcon", b, {0, 45}, {130, 130});
+    GameObject* store = Widget("GooglePlayIcon", b, {0, 30}, {130, 130});
     Picture(store, kBlue, "store");
     Label("Txt", store->transform(), {6, 0}, {130, 130}, 80, Color::White(), "\u25B6", true);
     store->SetActive(false);
@@ -501,7 +520,7 @@ void BuildStarRatePrompt(Transform* canvas, UiManager& ui) {
     engine::Ref<StarRateCover> r(rate);
     for (int i = 1; i <= 5; ++i) {
         GameObject* star = Widget("StarRate" + std::to_string(i), b,
-                                  {-224.f + 112.f * static_cast<float>(i - 1), -120}, {106, 106});
+                                  {-224.f + 112.f * static_cast<float>(i - 1), -148}, {106, 106});
         *stars[i - 1] = Picture(star, kCardLight, rate->StarRateOff);
         Clickable(star, [r, i] {
             if (StarRateCover* c = r.get()) c->SetRate(i);
@@ -512,7 +531,7 @@ void BuildStarRatePrompt(Transform* canvas, UiManager& ui) {
         glyph->onSprite = rate->StarRateOn;
     }
 
-    GameObject* control = Widget("AppRateControl", b, {0, -245}, {560, 90});
+    GameObject* control = Widget("AppRateControl", b, {0, -200}, {560, 90});
     GameObject* confirm = ButtonWidget("StarRateConfirmBtn", control->transform(), {-130, 0}, {230, 84},
                                        kGreen, Call(rate, &StarRateCover::ClickStarRateConfirm));
     rate->ConfirmBtnTxt =
@@ -524,6 +543,9 @@ void BuildStarRatePrompt(Transform* canvas, UiManager& ui) {
         Label("CancelBtnTxt", cancel->transform(), {0, 0}, {230, 84}, 32, Color::White(), {}, true);
     control->SetActive(false);
     rate->AppRateControl = control;
+    auto* layout = box->AddComponent<RateCardLayout>();
+    layout->controls = control;
+    for (auto* star : stars) layout->stars.emplace_back(star->get()->gameObject());
 
     // Closing without a choice: the prompt comes back on a later qualifying start.
     GameObject* close = ButtonWidget("StarRateClose", b, {270, 270}, {64, 64}, kCardLight,

@@ -19,7 +19,7 @@ shot() {
   mkdir -p "$data"
   echo '{"simulatedAdFill": "off"}' > "$data/settings.json"
   "$vozi" --headless --data-dir "$data" --seed "$seed" --max-seconds 0.1 >/dev/null   # makes the store
-  sqlite3 "$data/progress.db" "INSERT OR REPLACE INTO prefs VALUES('levelNum','int',$level)"
+  sqlite3 "$data/progress.db" "INSERT OR REPLACE INTO prefs VALUES('levelNum','int',$level);${EXTRA_SQL:-}"
   printf '%b' "$commands" > "$data/script.txt"
   "$vozi" --headless --data-dir "$data" --seed "$seed" --scene 2 --window "$size" --script "$data/script.txt" >/dev/null
   echo "wrote $out/$name.png"
@@ -39,6 +39,11 @@ level1="at 1.2 click TutorialCover\nat 1.6 click startBtn\nat 2.55 tap\nat 5.407
 shot rolling-red-dusk 1 1 "${level1}at 3.3 screenshot $out/rolling-red-dusk.png\nat 3.4 quit\n"
 shot level-finish-arch 1 1 "${level1}at 7.0 screenshot $out/level-finish-arch.png\nat 7.1 quit\n"
 shot level-finish 1 1 "${level1}at 10 screenshot $out/level-finish.png\nat 10.1 quit\n"
+# The rating prompt (level 3 after four attempts), before and after a choice.
+EXTRA_SQL="INSERT OR REPLACE INTO prefs VALUES('gameTimes','int',4);" \
+  shot rating-prompt 3 1 "at 1.0 screenshot $out/rating-prompt.png\nat 1.1 quit\n"
+EXTRA_SQL="INSERT OR REPLACE INTO prefs VALUES('gameTimes','int',4);" \
+  shot rating-chosen 3 1 "at 1.0 click StarRate4\nat 1.4 screenshot $out/rating-chosen.png\nat 1.5 quit\n"
 # What the framed camera shows ahead of the ball in worlds 1, 2 and 4.
 shot view-ahead-level1 1 1 "${level1}at 4.2 screenshot $out/view-ahead-level1.png\nat 4.3 quit\n"
 shot view-ahead-level6 6 3 "${covers}at 2.6 screenshot $out/view-ahead-level6.png\nat 2.7 quit\n"
