@@ -38,9 +38,10 @@ struct Watch {
     int frames = 0;   // frames looked at
     int outside = 0;  // cells ahead found outside the screen, over all frames
     std::string firstOutside;
-    std::vector<float> spacing;  // per frame: the smallest distance between neighbouring cells' centres
-    std::vector<float> zombies;  // heights of the zombies standing ahead, over all frames
-    std::vector<float> digits;   // heights of the checkpoints' digits ahead
+    std::vector<float> spacing;   // per frame: the smallest distance between neighbouring cells' centres
+    std::vector<float> zombies;   // heights of the zombies ahead (standing, kneeling, lying), over all frames
+    std::vector<float> standing;  // of the standing ones
+    std::vector<float> digits;    // heights of the checkpoints' digits ahead
     int frameCount = 0;
 
     void Look() {
@@ -77,7 +78,10 @@ struct Watch {
             const float x = o["position"][0], y = o["position"][1], z = o["position"][2];
             if (x + z < bx + bz + 1.f || y < -0.3f || y > 3.f) continue;
             const std::string path = o["path"];
-            if (o["tag"] == "Ruzivo" && o["path"] == o["name"]) zombies.push_back(o["screen"][3]);
+            if (o["tag"] == "Ruzivo" && o["path"] == o["name"]) {
+                zombies.push_back(o["screen"][3]);
+                if (o["name"] == "ruzivoStand") standing.push_back(o["screen"][3]);
+            }
             // (a digit not shown draws nothing: a bare point)
             if (path.rfind("checkPoint/Digit", 0) == 0 && float(o["screen"][3]) > 0)
                 digits.push_back(o["screen"][3]);
@@ -104,9 +108,10 @@ float Least(const std::vector<float>& v) { return v.empty() ? 0 : *std::min_elem
 
 void Report(const char* what, const Watch& w) {
     std::printf(
-        "%s: zombies %.0f px tall at least, %.0f typically; checkpoint digits %.0f px at least, %.0f "
-        "typically\n",
-        what, Least(w.zombies), Median(w.zombies), Least(w.digits), Median(w.digits));
+        "%s: zombies %.0f px tall at least, %.0f typically (standing ones %.0f at least, %.0f typically); "
+        "checkpoint digits %.0f px at least, %.0f typically\n",
+        what, Least(w.zombies), Median(w.zombies), Least(w.standing), Median(w.standing), Least(w.digits),
+        Median(w.digits));
     std::vector<float> s = w.spacing;
     std::sort(s.begin(), s.end());
     const auto under = std::count_if(s.begin(), s.end(), [](float d) { return d < 110.f; });
@@ -150,6 +155,7 @@ TEST(TrackFraming, EveryCellAheadStaysOnScreenOverWholeAttempts) {
         EXPECT_GE(s[s.size() / 10], 60.f) << what;
         // What stands on the track reads: zombies 40 px tall or more, checkpoint digits 16 px.
         if (!watch.zombies.empty()) EXPECT_GE(Median(watch.zombies), 40.f) << what;
+        if (!watch.standing.empty()) EXPECT_GE(Median(watch.standing), 40.f) << what;
         if (!watch.digits.empty()) EXPECT_GE(Median(watch.digits), 16.f) << what;
     }
 }
