@@ -8,7 +8,8 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libgl-dev
   libbullet-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev ca-certificates
   nlohmann-json3-dev libcpp-httplib-dev libssl-dev openssl libgtest-dev libgmock-dev libbenchmark-dev libpng-dev clang libclang-rt-dev clang-format
-  xvfb xauth mesa-utils libgl1-mesa-dri libegl1 libegl-mesa0 fonts-dejavu-core sox libsox-fmt-mp3 espeak-ng
+  xvfb xauth mesa-utils libgl1-mesa-dri libegl1 libegl-mesa0 fonts-dejavu-core sox libsox-fmt-mp3
+  fluidsynth timgm6mb-soundfont fonts-comfortaa
   xdotool
   emscripten binaryen nodejs node-acorn dpkg-dev chromium chromium-driver python3-selenium brotli
 )

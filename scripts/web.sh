@@ -62,6 +62,10 @@ if [ ! build/web-tools/make-icons -nt tools/icons/MakeIcons.cpp ] || [ ! build/w
   c++ -O2 -std=c++17 -Isrc tools/icons/MakeIcons.cpp src/platform/desktop/Pictures.cpp -lpng -o build/web-tools/make-icons
 fi
 build/web-tools/make-icons "$out"
+# The game's face (fonts-comfortaa), as the window uses it.
+mkdir -p "$out/fonts"
+font=/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
+if [ -f "$font" ]; then cp "$font" "$out/fonts/Vozi.ttf"; else echo "web.sh: $font missing; the page's texts use the browser's sans-serif"; fi
 # The deployment's settings beside the page: a file of no keys to start with; one already there (a
 # deployment's own) is kept.
 [ -f "$out/settings.json" ] || cp src/platform/web/settings.json "$out/settings.json"

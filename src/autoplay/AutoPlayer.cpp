@@ -89,6 +89,7 @@ public:
             clock_.Advance();
             ++frame_;
             AfterFrame();
+            if (options_.onFrame) options_.onFrame();
         }
         RunOutcome out = std::move(*outcome_);
         out.result.seconds = eng_->time();

@@ -7,6 +7,7 @@
 // plays the attempt again from the start (the same seed and presses give the same run) with
 // another choice at one of the presses before the failure.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct AutoPlayOptions {
     int maxRuns = 16;               // attempts the search may play, the first one included
     std::ostream* trace = nullptr;  // one line per press and per wait decision, when set
     bool stepDigest = false;        // keep the physics world's step digest (see the result's)
+    // Called after every frame of every attempt played, the search's included, with the attempt's
+    // engine current: for tests that watch the play (what is drawn where, say).
+    std::function<void()> onFrame;
 };
 
 // A press of the primary pointer: the frame it went down in (the first frame of the scene is 1) and

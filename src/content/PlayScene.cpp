@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/BallOutline.h"
 #include "content/PlayScreen.h"
 #include "content/RunLongManagers.h"
 #include "content/TrackTemplates.h"
@@ -14,6 +15,7 @@
 #include "play/CameraFollow.h"
 #include "play/GameManager.h"
 #include "play/ScoreManager.h"
+#include "play/TrackFraming.h"
 #include "play/UiManager.h"
 #include "play/VoziController.h"
 
@@ -66,6 +68,13 @@ VoziController* BuildBall() {
     // The shadow is put under the ball each frame: drawn, it moves as the ball is drawn.
     engine::Engine::Current().interpolation().DrawWith(shadow, ball);
     vozi->Coin = TrackTemplate(kCoin);
+    GameObject* outline = GameObject::Create("VoziOutline");
+    auto* outlineRenderer = outline->AddComponent<engine::MeshRenderer>();
+    outlineRenderer->mesh = engine::Mesh::Sphere();
+    outlineRenderer->material = Material{"VoziOutline", Color::Bytes(24, 26, 44)};
+    outline->AddComponent<BallOutline>()->ball = ball;
+    // Drawn where the ball is drawn, between the physics steps too.
+    engine::Engine::Current().interpolation().DrawWith(outline, ball);
     BuildVoziCenterTrigger(ball);
     Material* looks[] = {&vozi->Speed1, &vozi->Speed2, &vozi->Speed3, &vozi->Speed4, &vozi->Speed5,
                          &vozi->Speed6, &vozi->Speed7, &vozi->Speed8, &vozi->Speed9};
@@ -91,6 +100,8 @@ void BuildCamera(GameObject* ball) {
     auto* follow = cam->AddComponent<CameraFollow>();
     follow->vozi = ball;
     follow->lerpRate = 5.f;
+    // The picture itself frames the track ahead, closer than the camera's own view.
+    cam->AddComponent<TrackFraming>()->vozi = ball;
     BuildBackdrop(cam);
 }
 

@@ -251,8 +251,9 @@ GameObject* PanelButton(const std::string& name, Transform* parent, Vector2 pos,
     return btn;
 }
 
-// Fireworks over the result: bursts around the panel's edges, each a flash and a ring of sparks
-// flying out and fading, one after another, again and again.
+// Fireworks over the result: bursts around the panel's edges, one after another, again and again.
+// Each is a flash and a spray of sparks thrown out fast and slowing, falling as they go,
+// shrinking and fading, a few glints among them.
 void BuildFireworks(GameObject* fireworks) {
     struct Burst {
         Vector2 pos;
@@ -261,39 +262,55 @@ void BuildFireworks(GameObject* fireworks) {
         float delay;
     };
     const Burst bursts[] = {
-        {{-220, 500}, 120, Color::Bytes(255, 210, 60), 0.f},
-        {{210, 520}, 105, Color::Bytes(255, 110, 170), 0.35f},
-        {{0, 540}, 90, Color::Bytes(120, 220, 255), 0.8f},
-        {{-230, -200}, 110, Color::Bytes(160, 255, 140), 0.55f},
-        {{230, -170}, 120, Color::Bytes(255, 160, 80), 1.05f},
-        {{0, -520}, 100, Color::Bytes(200, 150, 255), 1.3f},
+        {{-220, 500}, 150, Color::Bytes(255, 210, 60), 0.f},
+        {{210, 520}, 135, Color::Bytes(255, 110, 170), 0.35f},
+        {{0, 560}, 120, Color::Bytes(120, 220, 255), 0.8f},
+        {{-230, -220}, 140, Color::Bytes(160, 255, 140), 0.55f},
+        {{230, -190}, 150, Color::Bytes(255, 160, 80), 1.05f},
+        {{0, -520}, 130, Color::Bytes(200, 150, 255), 1.3f},
     };
-    constexpr int kSparks = 12;
-    constexpr float kPeriod = 2.2f, kFlight = 0.7f;
+    constexpr int kSparks = 20;
+    constexpr float kPeriod = 2.4f, kFlight = 1.0f, kFall = 70.f;
     std::vector<AnimationTrack> tracks;
     for (size_t i = 0; i < std::size(bursts); ++i) {
         const Burst& b = bursts[i];
         const float d = b.delay;
         const std::string flash = "Burst" + std::to_string(i + 1);
-        Glyph(flash, fireworks->transform(), b.pos, b.radius, "\u2726", b.color);
+        Glyph(flash, fireworks->transform(), b.pos, b.radius * 0.8f, "\u2726", Color::Bytes(255, 250, 230));
         tracks.push_back(AnimationTrack::Scale(flash, {{0, {0.2f, 0.2f, 1}},
                                                        {d, {0.2f, 0.2f, 1}},
-                                                       {d + 0.25f, {1.f, 1.f, 1}},
-                                                       {d + 0.5f, {0.6f, 0.6f, 1}}}));
-        tracks.push_back(AnimationTrack::Alpha(flash, {{0, 0}, {d, 0}, {d + 0.05f, 1}, {d + 0.5f, 0}}));
+                                                       {d + 0.12f, {1.f, 1.f, 1}},
+                                                       {d + 0.3f, {0.3f, 0.3f, 1}}}));
+        tracks.push_back(AnimationTrack::Alpha(flash, {{0, 0}, {d, 0}, {d + 0.03f, 1}, {d + 0.3f, 0}}));
         for (int k = 0; k < kSparks; ++k) {
             const std::string spark = flash + "Spark" + std::to_string(k);
-            const float a = 2 * 3.14159265f * static_cast<float>(k) / kSparks;
+            // Each spark its own way: a direction a little off the even spread, a reach and a size of
+            // its own (a fixed scatter, the same every time), thrown out fast and slowing.
+            auto scatter = [&](int salt) {
+                const float v = std::sin(static_cast<float>(i * 131 + k * 17 + salt) * 12.9898f) * 43758.547f;
+                return v - std::floor(v);
+            };
+            const float a = 2 * 3.14159265f * (static_cast<float>(k) + scatter(1) - 0.5f) / kSparks;
+            const float reach = b.radius * (0.35f + 0.65f * scatter(2));
             const Vector3 from{b.pos.x, b.pos.y, 0};
-            const Vector3 out{b.radius * std::cos(a), b.radius * std::sin(a), 0};
-            Glyph(spark, fireworks->transform(), b.pos, 26, "\u25CF", b.color);
-            tracks.push_back(
-                AnimationTrack::Position(spark, {{0, from},
-                                                 {d, from},
-                                                 {d + kFlight * 0.5f, from + out * 0.8f},
-                                                 {d + kFlight, from + out + Vector3{0, -18, 0}}}));
+            const Vector3 dir{std::cos(a), std::sin(a), 0};
+            const bool glint = k % 5 == 0;
+            const float size = glint ? 30.f : 14.f + 12.f * scatter(3);
+            const float flight = kFlight * (0.75f + 0.25f * scatter(4));
+            Glyph(spark, fireworks->transform(), b.pos, size, glint ? "\u2726" : "\u25CF",
+                  glint ? Color::Bytes(255, 250, 230) : b.color);
+            std::vector<std::pair<float, Vector3>> path{{0.f, from}, {d, from}};
+            for (float t : {0.12f, 0.3f, 0.55f, 0.8f, 1.f}) {
+                const float out = 1 - (1 - t) * (1 - t);  // fast at first, slowing
+                path.push_back({d + flight * t, from + dir * (reach * out) + Vector3{0, -kFall * t * t, 0}});
+            }
+            tracks.push_back(AnimationTrack::Position(spark, std::move(path)));
+            tracks.push_back(AnimationTrack::Scale(spark, {{0, {1, 1, 1}},
+                                                           {d, {1, 1, 1}},
+                                                           {d + flight * 0.5f, {0.85f, 0.85f, 1}},
+                                                           {d + flight, {0.3f, 0.3f, 1}}}));
             tracks.push_back(AnimationTrack::Alpha(
-                spark, {{0, 0}, {d, 0}, {d + 0.05f, 1}, {d + kFlight * 0.6f, 0.9f}, {d + kFlight, 0}}));
+                spark, {{0, 0}, {d, 0}, {d + 0.04f, 1}, {d + flight * 0.55f, 0.95f}, {d + flight, 0}}));
         }
     }
     // The loop's last key closes each track at the period.
@@ -472,6 +489,25 @@ public:
     std::string TypeName() const override { return "RateStarGlyph"; }
 };
 
+// The rating card keeps balanced: its stars sit low under the picture before a choice, and move up
+// into the picture's place once it has gone and the controls show below.
+class RateCardLayout : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> controls;
+    std::vector<engine::Ref<engine::GameObject>> stars;
+    float before = -148, after = -60;
+    void LateUpdate() override {
+        const engine::GameObject* c = controls.get();
+        const float y = c && c->activeSelf() ? after : before;
+        for (const auto& ref : stars)
+            if (engine::GameObject* g = ref.get()) {
+                const Vector3 p = g->transform()->localPosition();
+                if (p.y != y) g->transform()->SetLocalPosition({p.x, y, p.z});
+            }
+    }
+    std::string TypeName() const override { return "RateCardLayout"; }
+};
+
 void BuildStarRatePrompt(Transform* canvas, UiManager& ui) {
     GameObject* cover = DimCover("StarRateCover", canvas, {});  // the prompt takes every press while it is up
     auto* rate = cover->AddComponent<StarRateCover>();
@@ -483,10 +519,10 @@ void BuildStarRatePrompt(Transform* canvas, UiManager& ui) {
     rate->StarRateTitle = Label("StarRateTitle", b, {0, 250}, {580, 64}, 42, kDark, {}, true);
     rate->StarRateDesc = Label("StarRateDesc", b, {0, 175}, {580, 80}, 28, kDark);
 
-    GameObject* pose = Widget("RuzivoPose", b, {0, 55}, {150, 150});
-    Caption(pose, "\u263B", 130, kZombie, true);
+    GameObject* pose = Widget("RuzivoPose", b, {0, 30}, {200, 200});
+    Caption(pose, "\u263B", 176, kZombie, true);
     rate->RuzivoPose = pose;
-    GameObject* store = Widget("GooglePlayIcon", b, {0, 55}, {130, 130});
+    GameObject* store = Widget("GooglePlayIcon", b, {0, 30}, {130, 130});
     Picture(store, kBlue, "store");
     Label("Txt", store->transform(), {6, 0}, {130, 130}, 80, Color::White(), "\u25B6", true);
     store->SetActive(false);
@@ -497,18 +533,18 @@ void BuildStarRatePrompt(Transform* canvas, UiManager& ui) {
     engine::Ref<StarRateCover> r(rate);
     for (int i = 1; i <= 5; ++i) {
         GameObject* star = Widget("StarRate" + std::to_string(i), b,
-                                  {-224.f + 112.f * static_cast<float>(i - 1), -80}, {96, 96});
+                                  {-224.f + 112.f * static_cast<float>(i - 1), -148}, {106, 106});
         *stars[i - 1] = Picture(star, kCardLight, rate->StarRateOff);
         Clickable(star, [r, i] {
             if (StarRateCover* c = r.get()) c->SetRate(i);
         });
         auto* glyph = star->AddComponent<RateStarGlyph>();
         glyph->star = star->GetComponent<engine::Image>();
-        glyph->glyph = Label("Glyph", star->transform(), {0, 0}, {96, 96}, 72, kDark, "\u2606", true);
+        glyph->glyph = Label("Glyph", star->transform(), {0, 0}, {106, 106}, 80, kDark, "\u2606", true);
         glyph->onSprite = rate->StarRateOn;
     }
 
-    GameObject* control = Widget("AppRateControl", b, {0, -220}, {560, 90});
+    GameObject* control = Widget("AppRateControl", b, {0, -200}, {560, 90});
     GameObject* confirm = ButtonWidget("StarRateConfirmBtn", control->transform(), {-130, 0}, {230, 84},
                                        kGreen, Call(rate, &StarRateCover::ClickStarRateConfirm));
     rate->ConfirmBtnTxt =
@@ -520,6 +556,9 @@ void BuildStarRatePrompt(Transform* canvas, UiManager& ui) {
         Label("CancelBtnTxt", cancel->transform(), {0, 0}, {230, 84}, 32, Color::White(), {}, true);
     control->SetActive(false);
     rate->AppRateControl = control;
+    auto* layout = box->AddComponent<RateCardLayout>();
+    layout->controls = control;
+    for (auto* star : stars) layout->stars.emplace_back(star->get()->gameObject());
 
     // Closing without a choice: the prompt comes back on a later qualifying start.
     GameObject* close = ButtonWidget("StarRateClose", b, {270, 270}, {64, 64}, kCardLight,

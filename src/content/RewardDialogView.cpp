@@ -1,5 +1,7 @@
 #include "content/RewardDialogView.h"
 
+#include <functional>
+
 #include "content/Palette.h"
 #include "content/Widgets.h"
 #include "engine/GameObject.h"
@@ -21,16 +23,22 @@ RewardDialog::Parts BuildRewardDialog(const std::string& name, Transform* canvas
     Glyph("EnergyIcon", b, {0, 240}, 80, "\u26A1", Color::Bytes(255, 170, 0));
     TableLabel("Title", b, {0, 178}, {560, 60}, 44, kDark, "get_energy_title", true);
     TableLabel("Desc", b, {0, 110}, {560, 70}, 26, kDark, "get_energy_desc");
-    GameObject* video =
-        ButtonWidget("GetEnergyVideoBtn", b, {0, 0}, {500, 120}, kCardLight, controls.onVideo);
-    parts.videoBtn = video->GetComponent<engine::Button>();
-    parts.videoBtnTxt =
-        Label("GetEnergyVideoBtnTxt", video->transform(), {0, 0}, {500, 120}, 32, kDark, {}, true);
-    GameObject* inter = ButtonWidget("GetEnergyInterstitialBtn", b, {0, -135}, {500, 120}, kCardLight,
-                                     controls.onInterstitial);
-    parts.interstitialBtn = inter->GetComponent<engine::Button>();
-    parts.interstitialBtnTxt =
-        Label("GetEnergyInterstitialBtnTxt", inter->transform(), {0, 0}, {500, 120}, 32, kDark, {}, true);
+    // Each way is a white card with its icon on a coloured tile at the left: a video's play sign,
+    // the short ad's bolt; the text beside it takes the colour the dialog gives it.
+    auto option = [&](const std::string& name, float y, Color tile, const char* symbol,
+                      std::function<void()> onClick, engine::Ref<engine::Button>& button,
+                      engine::Ref<engine::Text>& text) {
+        GameObject* card =
+            ButtonWidget(name, b, {0, y}, {500, 120}, Color::Bytes(228, 235, 252), std::move(onClick));
+        button = card->GetComponent<engine::Button>();
+        Picture(Widget("IconTile", card->transform(), {-190, 0}, {92, 92}), tile, "store");
+        Glyph("Icon", card->transform(), {-190, 2}, 54, symbol, Color::White());
+        text = Label(name + "Txt", card->transform(), {50, 0}, {370, 120}, 30, kDark, {}, true);
+    };
+    option("GetEnergyVideoBtn", 0, Color::Bytes(66, 186, 96), "\u25B6", controls.onVideo, parts.videoBtn,
+           parts.videoBtnTxt);
+    option("GetEnergyInterstitialBtn", -135, Color::Bytes(255, 160, 40), "\u26A1", controls.onInterstitial,
+           parts.interstitialBtn, parts.interstitialBtnTxt);
     GameObject* close = ButtonWidget("DialogRewardClose", b, {0, -242}, {220, 60}, kAccent, controls.onClose);
     MainControl(close, 5);
     TableLabel("Txt", close->transform(), {0, 0}, {220, 60}, 28, Color::White(), "close", true);

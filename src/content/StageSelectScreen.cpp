@@ -13,6 +13,7 @@
 #include "content/RewardDialogView.h"
 #include "content/RunLongManagers.h"
 #include "content/TutorialPicture.h"
+#include "content/UnlockCelebration.h"
 #include "content/Widgets.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
@@ -236,6 +237,14 @@ void BuildLevelButton(Transform* world, int groupNum, const Place& place) {
     GameObject* lock = Widget("LockIcon", t, {0, 14}, {96, 60});
     Picture(lock, Color::Bytes(190, 190, 200), "lock");
     btn->LockIcon = lock;
+    // The moment the level opens on this screen, the button celebrates.
+    auto* party = t->gameObject()->AddComponent<UnlockCelebration>();
+    party->covers = {announce, lock};
+    for (int i = 0; i < 10; ++i) {
+        engine::Text* spark = Glyph("UnlockSpark" + std::to_string(i), t, {0, 0}, 34, "\u2605", kGold);
+        spark->gameObject()->SetActive(false);
+        party->sparks.emplace_back(spark);
+    }
 
     // The price of a level bought with zombies, and the stars it needs first.
     GameObject* price = Widget("UnlockDescView", t, {0, -96}, {140, 44});
@@ -244,7 +253,9 @@ void BuildLevelButton(Transform* world, int groupNum, const Place& place) {
     btn->UnlockRuzivosNumTxt =
         Label("UnlockRuzivosNumTxt", price->transform(), {14, 0}, {100, 40}, 28, kDark, "", true);
     btn->UnlockDescView = price;
+    party->covers.emplace_back(price);
     GameObject* need = Widget("NeedStarLvlView", t, {0, 16}, {130, 50});
+    party->covers.emplace_back(need);
     Picture(need, Color::Bytes(20, 20, 30, 210), "store");  // legible over the eye beneath
     Label("Icon", need->transform(), {-40, 0}, {44, 44}, 36, kGold, "\u2605", true);
     btn->NeesStarsLvlNumTxt =

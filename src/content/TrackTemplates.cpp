@@ -44,9 +44,12 @@ const Material kJumpOn{"JumpOn", Color::Bytes(255, 230, 80)};
 const Material kStopOff{"StopOff", Color::Bytes(220, 52, 64)};
 const Material kStopOn{"StopOn", Color::Bytes(56, 204, 90)};
 const Material kFlyLook{"FlyPlat", Color::Bytes(150, 100, 230)};
+const Material kMarkLook{"PlatMark", Color::Bytes(255, 248, 232)};
 const Material kStartLook{"StartPlat", Color::Bytes(250, 250, 250)};
 const Material kFinishLook{"FinishPlat", Color::Bytes(255, 204, 51)};
 const Material kBannerLook{"FinishBanner", Color::Bytes(240, 60, 120)};
+const Material kCheckDark{"FinishCheckDark", Color::Bytes(30, 32, 44)};
+const Material kCheckLight{"FinishCheckLight", Color::Bytes(250, 250, 250)};
 const Material kCheckPointLook{"CheckPoint", Color::Bytes(40, 200, 220)};
 const Material kSignLook{"CheckPointSign", Color::Bytes(255, 255, 255)};
 const Material kRuzivoLook{"Ruzivo", Color::Bytes(104, 170, 80)};
@@ -151,8 +154,21 @@ GameObject* BuildNormalPlatform() {
 // A blank platform carries none of the four platform tags: the ball keeps its mode on it.
 GameObject* BuildBlankPlatform() { return Platform(kBlankPlatform, "Untagged", kBlankLook); }
 // Jump platforms carry the flight too, switched off until a moving jump cell switches it on.
-GameObject* BuildJumpPlatform() { return FlyingPlatform(kJumpPlatform, "jumpPlat", kJumpOff, true); }
-GameObject* BuildStopPlatform() { return Platform(kStopPlatform, "stopPlat", kStopOff); }
+// Their top carries a stepped pad, a stop platform's two bars (a pause sign): each reads by its
+// shape as well as by its colour. The marks are drawn only; the platform's box is its collider.
+GameObject* BuildJumpPlatform() {
+    GameObject* root = FlyingPlatform(kJumpPlatform, "jumpPlat", kJumpOff, true);
+    // Sizes are in the platform's own units: it is scaled 2 x 1 x 2.
+    Shape("PadLow", root->transform(), {0, 0.54f, 0}, {0.38f, 0.08f, 0.38f}, kMarkLook);
+    Shape("PadHigh", root->transform(), {0, 0.62f, 0}, {0.2f, 0.08f, 0.2f}, kMarkLook);
+    return root;
+}
+GameObject* BuildStopPlatform() {
+    GameObject* root = Platform(kStopPlatform, "stopPlat", kStopOff);
+    for (float x : {-0.12f, 0.12f})
+        Shape("Bar", root->transform(), {x, 0.53f, 0}, {0.1f, 0.06f, 0.42f}, kMarkLook);
+    return root;
+}
 GameObject* BuildFlyPlatform() { return FlyingPlatform(kFlyPlatform, "flyPlat", kFlyLook, true); }
 GameObject* BuildPlatformStart() { return Platform(kPlatformStart, "normalPlat", kStartLook); }
 
@@ -191,9 +207,19 @@ GameObject* BuildPlatformFinish() {
     Box(root, {size, 1, size}, Vector3::Zero(), false);
     PlatformBody(root);
     GameObject* banner = Child("Banner", root->transform(), Vector3::Zero());
-    Shape("Pole", banner->transform(), {-0.9f, 1.5f, 0}, {0.15f, 2, 0.15f}, kBannerLook);
-    Shape("Pole2", banner->transform(), {0.9f, 1.5f, 0}, {0.15f, 2, 0.15f}, kBannerLook);
-    Shape("Cloth", banner->transform(), {0, 2.3f, 0}, {2, 0.5f, 0.08f}, kBannerLook);
+    // An arch over the finish: two poles with round tops and between them a chequered cloth, two
+    // rows of eight squares under a coloured hem.
+    Shape("Pole", banner->transform(), {-1.1f, 1.6f, 0}, {0.16f, 2.2f, 0.16f}, kBannerLook);
+    Shape("Pole2", banner->transform(), {1.1f, 1.6f, 0}, {0.16f, 2.2f, 0.16f}, kBannerLook);
+    Shape("Knob", banner->transform(), {-1.1f, 2.78f, 0}, {0.3f, 0.3f, 0.3f}, kFinishLook,
+          engine::Mesh::Sphere());
+    Shape("Knob2", banner->transform(), {1.1f, 2.78f, 0}, {0.3f, 0.3f, 0.3f}, kFinishLook,
+          engine::Mesh::Sphere());
+    Shape("Cloth", banner->transform(), {0, 2.42f, 0}, {2.1f, 0.14f, 0.1f}, kBannerLook);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 8; ++col)
+            Shape("Check", banner->transform(), {-0.91f + 0.26f * col, 2.2f - 0.26f * row, 0},
+                  {0.26f, 0.26f, 0.08f}, (row + col) % 2 ? kCheckDark : kCheckLight);
     Shape("Surface", root->transform(), Vector3::Zero(), {size, 1, size}, kFinishLook);
 
     struct Zone {
@@ -230,8 +256,9 @@ GameObject* BuildCheckPoint() {
     root->tag = "CheckPoint";
     Body(root, false);
     Box(root, {1.8f, 1.2f, 1.8f}, {0.7f, 0.6f, 0.73f}, true);
-    Shape("Pole", root->transform(), {0, 0.6f, 0}, {0.1f, 1.2f, 0.1f}, kCheckPointLook);
-    Shape("Sign", root->transform(), {0, 1.35f, 0}, {0.7f, 0.4f, 0.05f}, kSignLook);
+    // A tall pole and a wide sign, so that its digits read at a glance on a phone.
+    Shape("Pole", root->transform(), {0, 0.7f, 0}, {0.1f, 1.4f, 0.1f}, kCheckPointLook);
+    Shape("Sign", root->transform(), {0, 1.6f, 0}, {1.0f, 0.6f, 0.05f}, kSignLook);
     auto* controller = root->AddComponent<CheckPointController>();
     const char* sprites[] = {"digit_0", "digit_1", "digit_2", "digit_3", "digit_4",
                              "digit_5", "digit_6", "digit_7", "digit_8", "digit_9"};
@@ -241,8 +268,8 @@ GameObject* BuildCheckPoint() {
     for (int i = 0; i < 10; ++i) *fields[i] = sprites[i];
     for (int i = 0; i < 2; ++i) {
         GameObject* digit =
-            Child(i == 0 ? "Digit1" : "Digit2", root->transform(), {i == 0 ? -0.15f : 0.15f, 1.35f, -0.04f});
-        digit->transform()->SetLocalScale({0.25f, 0.3f, 1});
+            Child(i == 0 ? "Digit1" : "Digit2", root->transform(), {i == 0 ? -0.22f : 0.22f, 1.6f, -0.04f});
+        digit->transform()->SetLocalScale({0.38f, 0.46f, 1});
         digit->AddComponent<engine::SpriteRenderer>()->sortingOrder = 1;
         (i == 0 ? controller->Digit1 : controller->Digit2) = digit;
     }

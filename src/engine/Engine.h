@@ -107,6 +107,8 @@ public:
     // screen of another shape shows more of the 3D view around it (above and below on a taller
     // screen, at the sides on a wider one).
     void SetScreenSize(int width, int height);
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
     float screenAspect() const {
         return static_cast<float>(screenWidth_) / static_cast<float>(screenHeight_);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/Renderer.h"
 
@@ -77,10 +78,39 @@ bool MotionInterpolation::Interpolated(const GameObject* obj, Vector3& position,
     return true;
 }
 
+void MotionInterpolation::Arrive(GameObject* obj, Vector3 from, double start, float seconds) {
+    // Arrivals that are over, or whose object is gone, make room first.
+    std::erase_if(arrivals_, [start](const auto& kv) {
+        const Arrival& a = kv.second;
+        return a.obj.get() != kv.first || start - a.start >= a.seconds;
+    });
+    if (!obj || seconds <= 0.f) return;
+    arrivals_[obj] = Arrival{Ref<GameObject>(obj), from, start, seconds};
+}
+
+Vector3 MotionInterpolation::ArrivalOffset(const GameObject* obj, double now) const {
+    if (arrivals_.empty()) return {};
+    for (const Transform* t = obj->transform(); t; t = t->parent()) {
+        auto it = arrivals_.find(t->gameObject());
+        if (it == arrivals_.end() || it->second.obj.get() != it->first) continue;
+        const Arrival& a = it->second;
+        const float done = static_cast<float>((now - a.start) / a.seconds);
+        if (done >= 1.f) return {};
+        const float left = 1.f - std::max(done, 0.f);
+        return a.from * (left * left * left);  // a cubic easing out: quick at first, settling softly
+    }
+    return {};
+}
+
 void MotionInterpolation::Pose(const GameObject* obj, Vector3& position, Quaternion& rotation) const {
     const Transform* t = obj->transform();
     position = t->position();
     rotation = t->rotation();
+    PoseWithin(obj, position, rotation);
+    if (!arrivals_.empty()) position = position + ArrivalOffset(obj, Engine::Current().time());
+}
+
+void MotionInterpolation::PoseWithin(const GameObject* obj, Vector3& position, Quaternion& rotation) const {
     if (!enabled_) return;
     if (Interpolated(obj, position, rotation)) return;
     for (const auto& [follower, leader] : followers_) {

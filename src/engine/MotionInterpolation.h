@@ -31,6 +31,13 @@ public:
     // `follower` is drawn moved as `leader` is (a shadow that code puts under a body each frame).
     void DrawWith(GameObject* follower, GameObject* leader);
 
+    // `obj`, and everything hanging from it, is drawn `from` away from its place at the engine
+    // time `start`, closing in over `seconds` with an easing out (a new cell dropping into the
+    // track). Drawing only, like the rest; it works whether or not the interpolation is on.
+    void Arrive(GameObject* obj, Vector3 from, double start, float seconds);
+    // What is left of the arrivals of `obj` and its ancestors at the engine time `now`.
+    Vector3 ArrivalOffset(const GameObject* obj, double now) const;
+
     // The pose to draw `obj` at: between its last two stepped poses, or its own pose when it has
     // none, or when code has moved it since the step (a jump to a new place is never smoothed).
     void Pose(const GameObject* obj, Vector3& position, Quaternion& rotation) const;
@@ -42,8 +49,18 @@ private:
         Quaternion prevRot, curRot;
         bool stepped = false;
     };
+    // Pose without the arrivals: between the steps, or where it is.
+    void PoseWithin(const GameObject* obj, Vector3& position, Quaternion& rotation) const;
     // The drawn position of a tracked object, or false when it is drawn where it is.
     bool Interpolated(const GameObject* obj, Vector3& position, Quaternion& rotation) const;
+
+    struct Arrival {
+        Ref<GameObject> obj;
+        Vector3 from;
+        double start = 0;
+        float seconds = 0;
+    };
+    std::unordered_map<const GameObject*, Arrival> arrivals_;
 
     bool enabled_ = false;
     float alpha_ = 1.f;

@@ -61,6 +61,70 @@ bool Camera::InView(Vector3 center, float radius) const {
            outside(-p.x, halfH) <= radius;
 }
 
+void Camera::PictureWindow(Vector3 eye, float screenAspect, float& left, float& right, float& bottom,
+                           float& top) const {
+    const float screen = std::max(screenAspect, 1e-3f);
+    if (framed) {
+        const Vector3 c = transform()->rotation().Inverse() * (framingPoint - eye);
+        const float halfH = std::max(framingSize, 1e-3f), halfW = halfH * screen;
+        left = c.x - halfW;
+        right = c.x + halfW;
+        bottom = c.y - halfH;
+        top = c.y + halfH;
+        return;
+    }
+    float halfW = 0, halfH = 0;
+    OrthographicExtents(screen, halfW, halfH);
+    const float middle = lensShiftY * halfH;
+    left = -halfW;
+    right = halfW;
+    bottom = middle - halfH;
+    top = middle + halfH;
+}
+
+Vector2 Camera::ScreenPoint(Vector3 world, float width, float height) const {
+    const Vector3 eye = transform()->position();
+    const Vector3 p = transform()->rotation().Inverse() * (world - eye);
+    const float aspect = height > 0 ? width / height : 1.f;
+    float nx = 0, ny = 0;  // -1..1 across the picture
+    if (framed || orthographic) {
+        float l = 0, r = 0, b = 0, t = 0;
+        PictureWindow(eye, aspect, l, r, b, t);
+        nx = (p.x - l) / (r - l) * 2 - 1;
+        ny = (p.y - b) / (t - b) * 2 - 1;
+    } else {
+        const float f = 1.f / std::tan(Mathf::Clamp(fieldOfView, 1.f, 179.f) * 0.5f * Mathf::Deg2Rad);
+        const float z = std::max(p.z, 1e-4f);
+        nx = p.x * f / (aspect * z);
+        ny = p.y * f / z;
+    }
+    return {(nx + 1) * 0.5f * width, (1 - ny) * 0.5f * height};
+}
+
+void DrawnCorners(const GameObject& obj, std::vector<Vector3>& out) {
+    const Transform* t = obj.transform();
+    float lo = -0.5f, hi = 0.5f;  // the unit shape's extent along its own y
+    bool flat = false;
+    if (auto* mr = obj.GetComponent<MeshRenderer>(); mr && mr->enabled) {
+        // Two models hang from or stand on their origin (a figure's limbs turn about their joints).
+        if (mr->mesh.kind == MeshKind::Model && mr->mesh.model == "Limb") lo = -1, hi = 0;
+        if (mr->mesh.kind == MeshKind::Model && mr->mesh.model == "Block") lo = 0, hi = 1;
+    } else if (auto* sr = obj.GetComponent<SpriteRenderer>(); sr && sr->enabled && !sr->sprite.empty()) {
+        flat = true;
+    } else {
+        return;
+    }
+    const Vector3 s = t->lossyScale();
+    const Quaternion q = t->rotation();
+    const Vector3 at = t->position();
+    for (float x : {-0.5f, 0.5f})
+        for (float y : {lo, hi})
+            for (float z : {-0.5f, 0.5f}) {
+                if (flat && z > 0) continue;
+                out.push_back(at + q * Vector3{x * s.x, y * s.y, flat ? 0.f : z * s.z});
+            }
+}
+
 void Camera::OnAttached() {
     if (Engine::HasCurrent()) Engine::Current().Ensure<RenderVisibility>().Add(this);
 }

@@ -110,11 +110,32 @@ public:
     // Whether any part of a sphere lies inside the view volume.
     bool InView(Vector3 center, float radius) const;
 
+    // Drawing only: a presentation behaviour may frame the picture itself. When `framed`, the
+    // picture is an orthographic view of half height `framingSize` (world units) about the point
+    // `framingPoint`, seen with the camera's rotation, wherever the camera stands. What the camera
+    // itself sees (InView, and so the visibility messages) stays its own view above, so framing
+    // the picture never changes what the game does.
+    bool framed = false;
+    Vector3 framingPoint;
+    float framingSize = 0.f;
+
+    // The picture's window in view coordinates (right, up) about an eye at `eye`, on a screen of
+    // `screenAspect`: left, right, bottom, top.
+    void PictureWindow(Vector3 eye, float screenAspect, float& left, float& right, float& bottom,
+                       float& top) const;
+    // Where a world point lands in the picture of a screen `width` x `height` pixels: x from the
+    // left, y from the top; seen from the camera's own position.
+    Vector2 ScreenPoint(Vector3 world, float width, float height) const;
+
     // The first active, enabled camera tagged "MainCamera", else the first active, enabled one.
     static Camera* main();
 
     void OnAttached() override;
 };
+
+// World points that bound what an object's own renderer draws (the corners of its box, of its
+// sprite's square); none for an object that draws nothing. Children are not included.
+void DrawnCorners(const GameObject& obj, std::vector<Vector3>& out);
 
 // The per-frame visibility check (a Subsystem; renderers and cameras add it when attached).
 class RenderVisibility : public Subsystem {

@@ -97,3 +97,34 @@ TEST(MotionInterpolationTest, TheSimulationIsTheSameWithItOn) {
 }
 
 }  // namespace
+
+// A new cell rises into place: drawn `from` away at first, closing in with an easing out, its
+// children with it, and exactly where it is once the arrival is over; its own position never moves.
+TEST(MotionInterpolationTest, AnArrivingObjectAndWhatHangsFromItAreDrawnClosingInThenInPlace) {
+    engine::Engine eng;
+    engine::GameObject* cell = engine::GameObject::Create("Cell");
+    cell->transform()->SetPosition({4, 0, 6});
+    engine::GameObject* mark = engine::GameObject::Create("Mark", cell->transform());
+    mark->transform()->SetLocalPosition({0, 0.5f, 0});
+    engine::GameObject* other = engine::GameObject::Create("Other");
+    eng.Frame(kFrame);
+    eng.interpolation().Arrive(cell, {0, -2, 0}, eng.time(), 0.3f);
+    auto drawnY = [&](engine::GameObject* g) {
+        Vector3 p;
+        engine::Quaternion r;
+        eng.interpolation().Pose(g, p, r);
+        return p.y;
+    };
+    EXPECT_NEAR(drawnY(cell), -2.f, 1e-5f);
+    EXPECT_NEAR(drawnY(mark), -1.5f, 1e-5f) << "the child rises with it";
+    EXPECT_EQ(drawnY(other), 0.f);
+    std::vector<float> rise;
+    for (int i = 0; i < 18; ++i) {
+        eng.Frame(kFrame);
+        rise.push_back(drawnY(cell));
+    }
+    for (size_t i = 1; i < rise.size(); ++i) EXPECT_GE(rise[i], rise[i - 1]) << i;
+    EXPECT_GT(rise[2] - rise[0], rise[12] - rise[10]) << "quick at first, settling softly";
+    EXPECT_EQ(rise.back(), 0.f) << "in place after 0.3 s";
+    EXPECT_EQ(cell->transform()->position().y, 0.f) << "only the drawing moved";
+}

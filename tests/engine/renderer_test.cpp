@@ -134,3 +134,39 @@ TEST_F(RendererTest, TheFrontEndCanAnswerInstead) {
     Renderer::SetVisibilityQuery(nullptr);
     EXPECT_FALSE(Renderer::IsVisible(*renderer));
 }
+
+// Where world points land on the screen: the camera's own orthographic view, then its framing, which
+// moves the picture and leaves what the camera itself sees (the visibility check) as it was.
+TEST_F(RendererTest, ScreenPointsFollowThePictureAndTheFramingLeavesTheViewAlone) {
+    camera->orthographic = true;
+    camera->orthographicSize = 5;  // 10 units tall, 5.625 wide on a 540 x 960 screen
+    struct Case {
+        const char* name;
+        Vector3 at;
+        float x, y;
+    };
+    const Case own[] = {
+        {"the middle", {0, 0, 10}, 270, 480},
+        {"the top edge", {0, 5, 10}, 270, 0},
+        {"the right edge", {2.8125f, 0, 10}, 540, 480},
+        {"a quarter down, left", {-1.40625f, 2.5f, 10}, 135, 240},
+    };
+    for (const auto& c : own) {
+        SCOPED_TRACE(c.name);
+        const Vector2 p = camera->ScreenPoint(c.at, 540, 960);
+        EXPECT_NEAR(p.x, c.x, 1e-3f);
+        EXPECT_NEAR(p.y, c.y, 1e-3f);
+    }
+    // Framed: half as tall a picture about (1, 1, 10) — twice as large, that point in the middle.
+    camera->framed = true;
+    camera->framingPoint = {1, 1, 10};
+    camera->framingSize = 2.5f;
+    const Vector2 middle = camera->ScreenPoint({1, 1, 10}, 540, 960);
+    EXPECT_NEAR(middle.x, 270, 1e-3f);
+    EXPECT_NEAR(middle.y, 480, 1e-3f);
+    const Vector2 above = camera->ScreenPoint({1, 2, 10}, 540, 960);
+    EXPECT_NEAR(above.y, 480 - 192, 1e-3f) << "one unit is 192 px now (96 before)";
+    // What the camera sees is its own view still: a point outside the picture but inside the view.
+    diamond->transform()->SetLocalPosition({0, -4, 10});
+    EXPECT_TRUE(Renderer::IsVisible(*renderer));
+}

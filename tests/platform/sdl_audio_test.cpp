@@ -18,10 +18,15 @@ namespace fs = std::filesystem;
 TEST(SdlAudio, EveryNamedSoundIsMadeLoadsAndPlaysOnTheDummyDriver) {
     fs::path assets = fs::temp_directory_path() / ("vozi-sounds-" + std::to_string(getpid()));
     fs::remove_all(assets);
-    std::string cmd = std::string(VOZI_SOURCE_DIR) + "/tools/sounds/make-sounds.sh " +
-                      (assets / "sounds").string() + " > /dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0)
-        GTEST_SKIP() << "sox or espeak-ng missing (scripts/install-deps.sh installs them)";
+    // The build renders the sounds into assets/sounds/; they are taken from there when it has.
+    const fs::path built = fs::path(VOZI_SOURCE_DIR) / "assets" / "sounds";
+    fs::create_directories(assets);
+    const std::string cmd = std::string(VOZI_SOURCE_DIR) + "/tools/sounds/make-sounds.sh " +
+                            (assets / "sounds").string() + " > /dev/null 2>&1";
+    if (fs::exists(built / "Bgm.wav"))
+        fs::copy(built, assets / "sounds", fs::copy_options::recursive);
+    else if (std::system(cmd.c_str()) != 0)
+        GTEST_SKIP() << "fluidsynth, sox or the sound font missing (scripts/install-deps.sh installs them)";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string savedRoot = engine::Resources::Root();
     engine::Resources::SetRoot(assets.string());

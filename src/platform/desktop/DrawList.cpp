@@ -99,6 +99,13 @@ Mat4 Projection(const engine::Camera& cam, float screenAspect) {
     return Orthographic(-halfW, halfW, middle - halfH, middle + halfH, cam.nearClipPlane, cam.farClipPlane);
 }
 
+Mat4 PictureProjection(const engine::Camera& cam, float screenAspect, Vector3 eye) {
+    if (!cam.framed) return Projection(cam, screenAspect);
+    float l = 0, r = 0, b = 0, t = 0;
+    cam.PictureWindow(eye, screenAspect, l, r, b, t);
+    return Orthographic(l, r, b, t, cam.nearClipPlane, cam.farClipPlane);
+}
+
 Shape ShapeOf(const engine::Mesh& mesh) {
     switch (mesh.kind) {
         case engine::MeshKind::Box:

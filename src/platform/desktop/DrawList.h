@@ -30,8 +30,10 @@ Mat4 ViewMatrix(const engine::Camera& cam);
 Mat4 ViewMatrix(engine::Vector3 position, engine::Quaternion rotation);
 Mat4 Perspective(float fovDeg, float aspect, float nearPlane, float farPlane);
 Mat4 Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane);
-// The camera's projection on a screen of that aspect (width / height).
+// The camera's own projection on a screen of that aspect (width / height).
 Mat4 Projection(const engine::Camera& cam, float screenAspect);
+// The picture's projection for an eye at `eye`: the camera's own, or its framing when it is framed.
+Mat4 PictureProjection(const engine::Camera& cam, float screenAspect, engine::Vector3 eye);
 
 // The shapes the renderer has geometry for. Models are named by content; a name without geometry is
 // drawn as a box. "Limb" is a box hanging below its object's origin and "Block" one standing on it,

@@ -277,9 +277,9 @@ void GlRenderer::DrawScene3D(int width, int height) {
     engine::Quaternion look;
     engine::Engine::Current().interpolation().Pose(cam->gameObject(), eye, look);
     const Mat4 view = ViewMatrix(eye, look);
-    const Mat4 projection = Projection(*cam, aspect);
-    const Mat4 viewProj = projection * view;
-    const Mat4 backdropViewProj = projection * ViewMatrix(*cam);
+    // The track is drawn in the camera's framing; the backdrop in its own view, which it fills.
+    const Mat4 viewProj = PictureProjection(*cam, aspect, eye) * view;
+    const Mat4 backdropViewProj = Projection(*cam, aspect) * ViewMatrix(*cam);
     const DrawList list = CollectDrawList(view);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

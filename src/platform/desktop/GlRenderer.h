@@ -29,7 +29,7 @@ struct DrawStats {
     int canvasCalls = 0;  // widgets and texts
 };
 
-// The font the window's texts are drawn with: assets/fonts/ first, then the system's DejaVu Sans; ""
+// The font the window's texts are drawn with: assets/fonts/ first, then Comfortaa, then DejaVu Sans; ""
 // when there is none.
 std::string DefaultFontPath();
 

@@ -189,9 +189,19 @@ Picture RedDusk(Rows rows) {
     c.Glow(240, 330, 210, Hex(0xffb870), 0.45f);
     c.Circle(240, 330, 62, Hex(0xffe0a0), 0.95f);
     c.Circle(240, 330, 70, Hex(0xffd090), 0.25f);
-    for (int i = 0; i < 7; ++i) {  // streaks of cloud across the sky
-        float y = 90 + 45.f * i + 12 * Hash(i, 1), x0 = -20 + 160 * Hash(i, 2), len = 120 + 140 * Hash(i, 3);
-        c.Capsule(x0, y, x0 + len, y, 3 + 3 * Hash(i, 4), Hex(0xffc1a0), 0.18f + 0.1f * Hash(i, 5));
+    for (int i = 0; i < 5; ++i) {  // puffy clouds: a few round humps on a flat base, soft
+        const float cx = 40 + 70.f * i + 30 * Hash(i, 1), cy = 110 + 62.f * i + 20 * Hash(i, 2);
+        const float size = 16 + 10 * Hash(i, 3), alpha = 0.30f + 0.12f * Hash(i, 4);
+        const float humps[][3] = {
+            {-1.6f, 0.2f, 0.75f}, {-0.6f, -0.35f, 1.05f}, {0.55f, -0.2f, 0.95f}, {1.5f, 0.25f, 0.7f}};
+        c.Shape(cx - 2.6f * size, cy - 1.6f * size, cx + 2.6f * size, cy + 0.7f * size, Hex(0xffd2b8), alpha,
+                [=](float x, float y) {
+                    float d = 1e9f;
+                    for (const auto& h : humps)
+                        d = std::min(
+                            d, std::hypot(x - (cx + h[0] * size), y - (cy + h[1] * size)) - h[2] * size);
+                    return std::max(d, y - (cy + 0.55f * size));  // the flat underside
+                });
     }
     Ridge(c, 500, 26, 7, 0.4f, Hex(0x9c2b3a), 0.85f);
     // Flat-topped mesas in front.
@@ -295,8 +305,10 @@ Picture DeepSea(Rows rows) {
         float x, y, r;
         uint32_t hue;
     };
+    // Near the sides and in cool blues and violets, away from the track's band down the middle and
+    // from the ball's own colours.
     const Jelly jellies[] = {
-        {95, 250, 34, 0xff9fd8}, {270, 160, 24, 0xc9a6ff}, {250, 420, 40, 0xff8fb8}, {70, 520, 20, 0xa6e8ff}};
+        {34, 210, 24, 0x8fc8ff}, {326, 120, 18, 0xa89cff}, {330, 455, 26, 0x7fd6e6}, {30, 540, 16, 0xa6e8ff}};
     int n = 0;
     for (const Jelly& j : jellies) {
         const Rgb colour = Hex(j.hue);
@@ -306,13 +318,13 @@ Picture DeepSea(Rows rows) {
             float px = tx, py = j.y;
             for (int s = 1; s <= 10; ++s) {
                 float qy = j.y + len * s / 10, qx = tx + std::sin(s * 0.9f + t + n) * j.r * 0.12f;
-                c.Capsule(px, py, qx, qy, std::max(0.6f, j.r * 0.05f * (1 - s / 12.f)), colour, 0.55f);
+                c.Capsule(px, py, qx, qy, std::max(0.6f, j.r * 0.05f * (1 - s / 12.f)), colour, 0.35f);
                 px = qx;
                 py = qy;
             }
         }
         // The bell: the top half of an ellipse, lighter at its crown.
-        c.Shape(j.x - j.r, j.y - j.r, j.x + j.r, j.y + j.r * 0.2f, colour, 0.8f, [j](float x, float y) {
+        c.Shape(j.x - j.r, j.y - j.r, j.x + j.r, j.y + j.r * 0.2f, colour, 0.5f, [j](float x, float y) {
             float dx = (x - j.x) / j.r, dy = (y - j.y) / (j.r * 0.8f);
             float ellipse = (std::hypot(dx, dy) - 1) * j.r * 0.8f;
             return std::max(ellipse, y - (j.y + j.r * 0.12f));
@@ -371,19 +383,25 @@ const Rgb kWhite{1, 1, 1};
 
 // A flame: a round bottom drawn up into a point, with a brighter heart.
 Picture Flame(Rows rows) {
+    // A flame of three tongues, the middle one tallest, each leaning a little, round at the foot,
+    // with a bright core; painted light, it takes the colour it is drawn in.
     Canvas c(48, 64, rows);
-    auto flame = [](float cx, float cy, float r, float tipY) {
+    auto tongue = [](float cx, float cy, float r, float tipX, float tipY) {
         return [=](float x, float y) {
             float round = std::hypot(x - cx, y - cy) - r;
-            float k = Clamp01((cy - y) / (cy - tipY));  // 0 at the centre, 1 at the tip
-            float half = r * (1 - k) * (1 - 0.35f * k);
-            float body =
-                y < cy ? std::max(std::fabs(x - cx - 3 * std::sin(k * 3.1f)) - half, tipY - y) : 1e3f;
-            return std::min(round, body);
+            if (y >= cy) return round;
+            float k = Clamp01((cy - y) / (cy - tipY));  // 0 at the foot, 1 at the tip
+            float mid = cx + (tipX - cx) * k * k;
+            float half = r * (1 - k) * (1 - 0.25f * k);
+            return std::min(round, std::max(std::fabs(x - mid) - half, tipY - y));
         };
     };
-    c.Shape(0, 0, 48, 64, Rgb{0.78f, 0.78f, 0.78f}, 1, flame(24, 42, 17, 3));
-    c.Shape(0, 0, 48, 64, kWhite, 1, flame(24, 47, 9, 24));
+    const Rgb outer{0.72f, 0.72f, 0.72f}, inner{0.9f, 0.9f, 0.9f};
+    c.Shape(0, 0, 48, 64, outer, 1, tongue(15, 46, 9, 6, 14));
+    c.Shape(0, 0, 48, 64, outer, 1, tongue(33, 46, 9, 43, 16));
+    c.Shape(0, 0, 48, 64, outer, 1, tongue(24, 44, 15, 20, 1));
+    c.Shape(0, 0, 48, 64, inner, 1, tongue(24, 48, 10, 27, 18));
+    c.Shape(0, 0, 48, 64, kWhite, 1, tongue(24, 51, 6, 23, 34));
     return c.Done();
 }
 
@@ -456,14 +474,14 @@ const Entry kPictures[] = {
     {"eye_purple", [](Rows r) { return Eye(0x8e3ad6, r); }},
     {"lock",
      [](Rows r) {
-         return Plate(r, 0.9f, [](Canvas& c) {  // hatched: not yet open
-             for (int i = -4; i < 12; ++i) {
-                 const float x0 = 12.f * i;
-                 c.Shape(0, 0, 128, 64, Rgb{0.72f, 0.72f, 0.72f}, 0.7f, [x0](float x, float y) {
-                     float bar = Canvas::SegmentDistance(x, y, x0, 64, x0 + 40, 0) - 2.5f;
-                     return std::max(bar, Canvas::RoundRectDistance(x, y, 0, 0, 128, 64, 12));
-                 });
-             }
+         return Plate(r, 0.55f, [](Canvas& c) {                        // a padlock: not yet open
+             c.Shape(0, 0, 128, 64, kWhite, 1, [](float x, float y) {  // the shackle, an arch
+                 const float ring = std::fabs(std::hypot(x - 64, y - 27) - 11) - 3.5f;
+                 return std::max(ring, y - 29);
+             });
+             c.RoundRect(49, 27, 79, 53, 5, kWhite);         // the body
+             c.Circle(64, 37, 4, Rgb{0.55f, 0.55f, 0.55f});  // the keyhole
+             c.Triangle(61, 47, 64, 38, 67, 47, Rgb{0.55f, 0.55f, 0.55f});
          });
      }},
     {"raffle",

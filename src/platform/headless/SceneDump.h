@@ -1,6 +1,8 @@
 #pragma once
 // A JSON snapshot of the running scene: every active object with its name, tag, world position,
-// label text, colour, fill amount and whether its button is interactable.
+// label text, colour, fill amount, whether its button is interactable, and where it is drawn:
+// "screen" [x, y, w, h] in window pixels from the top-left (a widget's rect; a 3D object's
+// projected bounds, with everything hanging from it; a bare point for what draws nothing).
 #include <string>
 
 namespace vozi::platform {

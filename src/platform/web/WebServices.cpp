@@ -79,7 +79,13 @@ EM_JS(void, vozi_audio_hidden, (int hidden), {
 EM_JS(void, vozi_audio_fetch, (int id, const char* url), {
     const v = Module.vozi;
     const path = UTF8ToString(url);
-    v.files[id] = fetch(path).then(function(r) { return r.ok ? r.arrayBuffer() : null; })
+    // The sounds are fetched once the page has drawn its first frame, so that they never hold it up.
+    if (!v.firstFrameDrawn)
+        v.firstFrameDrawn = new Promise(function(done) {
+            requestAnimationFrame(function() { setTimeout(done, 0); });
+        });
+    v.files[id] = v.firstFrameDrawn.then(function() { return fetch(path); })
+                             .then(function(r) { return r.ok ? r.arrayBuffer() : null; })
                              .catch(function() { return null; })
                              .then(function(d) { if (!d) console.log("Cannot load sound " + path); return d; });
     v.decode(id);
@@ -181,7 +187,7 @@ EM_JS(unsigned char*, vozi_text, (const char* line, int px, int bold, int* outW,
     }
     const c = v.textCanvas, g = v.textCtx;
     if (!g) return 0;
-    const font = (bold ? "900 " : "bold ") + px + "px 'DejaVu Sans', Verdana, Arial, sans-serif";
+    const font = (bold ? "900 " : "bold ") + px + "px Vozi, 'DejaVu Sans', Verdana, Arial, sans-serif";
     const text = UTF8ToString(line);
     g.font = font;
     const m = g.measureText(text);
