@@ -36,6 +36,8 @@ constexpr float kBehind = 6.f;
 constexpr int64_t kClockPeriod = 6;
 // The furthest a moved attempt is looked for ahead of or behind the measured one.
 constexpr int64_t kMaxShiftFrames = 240;
+// Cells laid after the fork by which a moved endless run still rolling counts as finished.
+constexpr int kEndlessHorizonCells = 40;
 
 bool Measured(char kind) { return kind == 't' || kind == 'j' || kind == 'h' || kind == 'l'; }
 
@@ -419,6 +421,8 @@ private:
             pipe_ = fds[1];
             movedIndex_ = index;
             forkedAt_ = w.frame;
+            if (PlatformSpawner* spawner = Spawner(); spawner && spawner->CurrentState().isEndless)
+                horizon_ = spawner->CurrentState().platNum + kEndlessHorizonCells;
             w.force = {index, p.frame + shift, p.kind, p.spot};
             w.jumpWhenDown = true;
             return -1;
@@ -437,7 +441,7 @@ private:
         if (got != static_cast<ssize_t>(sizeof answer)) return 0;
         out_.probeFrames += answer.frames;
         if (answer.how == 'r') ++out_.rejoined;
-        return answer.how == 'r' || answer.how == 'f' ? 1 : 0;
+        return answer.how == 'x' ? 0 : 1;
     }
 
     int Unmeasured(std::size_t) {
@@ -445,7 +449,8 @@ private:
         return 0;
     }
 
-    // What a moved attempt says as it ends: 'f' finished, 'r' rejoined the measured one, 'x' failed;
+    // What a moved attempt says as it ends: 'f' finished, 'r' rejoined the measured one, 'h' still
+    // rolling at the horizon of an endless run, 'x' failed;
     // and the frames it played.
     struct Answer {
         char how = 'x';
@@ -454,7 +459,13 @@ private:
 
     void Child(AttemptWatch& w) {
         if (w.frame == 1 || w.outcome != 0) Tell(w.outcome == 1 && w.frame != 1 ? 'f' : 'x', w.frame);
-        if (w.presses > movedIndex_ && Rejoined(w)) Tell('r', w.frame);
+        if (w.presses <= movedIndex_) return;
+        if (Rejoined(w)) Tell('r', w.frame);
+        // An endless run has no finish: one still rolling well past the moved press counts as one
+        // that gets to its last cell.
+        if (horizon_ > 0)
+            if (PlatformSpawner* spawner = Spawner(); spawner && spawner->CurrentState().platNum >= horizon_)
+                Tell('h', w.frame);
     }
 
     [[noreturn]] void Tell(char how, int64_t frame) {
@@ -485,6 +496,7 @@ private:
     int pipe_ = -1;
     std::size_t movedIndex_ = 0;
     int64_t forkedAt_ = 0;
+    int horizon_ = 0;
     std::vector<Manager> managers_;
 };
 

@@ -8,7 +8,8 @@
 // due, so only the few seconds around the press are played again. A moved attempt that comes back
 // to the measured one (the same frame, the ball where it was with the same speed, every platform
 // and object of the track where it was, as many presses made) plays on exactly as it did: it counts
-// as finished there. Where processes cannot be forked nothing is moved and the windows are unknown.
+// as finished there. An endless run has no finish: a moved one still rolling 40 cells after the fork
+// counts as finished. Where processes cannot be forked nothing is moved and the windows are unknown.
 #include <cstdint>
 #include <string>
 #include <vector>
