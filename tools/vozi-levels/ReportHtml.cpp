@@ -112,6 +112,8 @@ std::string Legend() {
     return o.str();
 }
 
+std::string CellName(int cell) { return cell < 0 ? std::string("first") : std::to_string(cell); }
+
 const LaidCellInfo* CellOf(const AttemptMeasure& m, int laid) {
     if (laid <= 0) return nullptr;
     for (const auto& c : m.cells)
@@ -138,11 +140,17 @@ std::string Drawing(const AttemptMeasure& m) {
     const double width = (maxX - minX + 2 * margin) * scale, height = (maxZ - minZ + 2 * margin) * scale;
     std::ostringstream o;
     o << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << F(width, 0) << "\" height=\"" << F(height, 0)
-      << "\" viewBox=\"0 0 " << F(width, 0) << " " << F(height, 0) << "\" font-family=\"sans-serif\">"
+      << "\" viewBox=\"0 0 " << F(width, 0) << " " << F(height, 0)
+      << "\" style=\"max-width:100%;height:auto\" font-family=\"sans-serif\">"
       << "<rect width=\"100%\" height=\"100%\" fill=\"#2b3040\"/>";
-    auto square = [&](double x, double z, double half, const char* fill, const std::string& extra) {
+    auto square = [&](double x, double z, double half, const char* fill, const std::string& extra,
+                      const std::string& title = {}) {
         o << "<rect x=\"" << F(X(x - half)) << "\" y=\"" << F(Y(z + half)) << "\" width=\"" << F(2 * half * scale)
-          << "\" height=\"" << F(2 * half * scale) << "\" fill=\"" << fill << "\" " << extra << "/>";
+          << "\" height=\"" << F(2 * half * scale) << "\" fill=\"" << fill << "\" " << extra;
+        if (title.empty())
+            o << "/>";
+        else
+            o << "><title>" << title << "</title></rect>";
     };
     for (double z : {0.0, 2.0}) square(0, z, 0.95, CellColour('o'), "");
     for (const auto& p : m.pieces)
@@ -150,9 +158,9 @@ std::string Drawing(const AttemptMeasure& m) {
             square(p.at.x, p.at.z, 0.9, CellColour(p.kind), "fill-opacity=\"0.45\" stroke=\"#fff\" stroke-dasharray=\"3 2\"");
     for (const auto& c : m.cells) {
         const double half = c.kind == 'Q' ? 5 : 0.95;
-        square(c.platform.x, c.platform.z, half, CellColour(c.kind),
-               "><title>cell " + std::to_string(c.index) + " " + Esc(c.entry) + " / " + Esc(c.objectEntry) +
-                   (endless ? " of " + Esc(c.map) : std::string()) + "</title></rect");
+        square(c.platform.x, c.platform.z, half, CellColour(c.kind), "",
+               "cell " + std::to_string(c.index) + " " + Esc(c.entry) + " / " + Esc(c.objectEntry) +
+                   (endless ? " of " + Esc(c.map) : std::string()));
         if (c.kind == 'F' && (std::fabs(c.platform.x - c.position.x) > 0.1 || std::fabs(c.platform.z - c.position.z) > 0.1))
             square(c.position.x, c.position.z, 0.9, "none", "stroke=\"#b08cff\" stroke-dasharray=\"3 2\"");
         if (c.kind == 'J' || c.kind == 'I' || c.kind == 'S') {
@@ -206,24 +214,30 @@ std::string Drawing(const AttemptMeasure& m) {
     std::stable_sort(order.begin(), order.end(),
                      [](const MeasuredPress* a, const MeasuredPress* b) { return a->Seconds() < b->Seconds(); });
     const std::size_t ringed = std::min<std::size_t>(endless ? 8 : 5, order.size());
-    for (const auto& p : m.presses) {
+    // Where a press was due: its cell, or the platform before cell 0.
+    auto placeOf = [&](const MeasuredPress& p, double& x, double& y) {
         const LaidCellInfo* c = CellOf(m, p.laid);
-        if (!c) continue;
-        const double x = X(c->platform.x), y = Y(c->platform.z);
+        if (!c && p.press.cell >= 0) return false;
+        x = X(c ? c->platform.x : 0);
+        y = Y(c ? c->platform.z : 2);
+        return true;
+    };
+    for (const auto& p : m.presses) {
+        double x = 0, y = 0;
+        if (!placeOf(p, x, y)) continue;
         const double r = (p.press.kind == 'l' ? 0.35 : 0.5) * scale;
         o << "<circle cx=\"" << F(x) << "\" cy=\"" << F(y) << "\" r=\"" << F(r) << "\" fill=\""
           << (p.measured ? WindowColour(p.Seconds()) : "#999") << "\" stroke=\"#111\"><title>" << KindName(p.press.kind)
-          << " at " << F(p.due, 2) << " s, cell " << p.press.cell << ": window "
+          << " at " << F(p.due, 2) << " s, cell " << CellName(p.press.cell) << ": window "
           << (p.measured ? Ms(p.Seconds()) + " ms" : std::string("unknown")) << "</title></circle>";
     }
     for (std::size_t k = 0; k < ringed; ++k) {
-        const LaidCellInfo* c = CellOf(m, order[k]->laid);
-        if (!c) continue;
-        const double x = X(c->platform.x), y = Y(c->platform.z);
+        double x = 0, y = 0;
+        if (!placeOf(*order[k], x, y)) continue;
         o << "<circle cx=\"" << F(x) << "\" cy=\"" << F(y) << "\" r=\"" << F(1.3 * scale)
           << "\" fill=\"none\" stroke=\"#ff3030\" stroke-width=\"3\"/><text x=\"" << F(x + 1.4 * scale) << "\" y=\""
-          << F(y + 1.4 * scale) << "\" font-size=\"13\" font-weight=\"bold\" fill=\"#ff6060\">" << k + 1 << " ("
-          << Ms(order[k]->Seconds()) << " ms)</text>";
+          << F(y + 1.4 * scale) << "\" font-size=\"12\" font-weight=\"bold\" fill=\"#ffb0b0\" stroke=\"#2b3040\" "
+          << "stroke-width=\"3\" paint-order=\"stroke\">" << k + 1 << ": " << Ms(order[k]->Seconds()) << " ms</text>";
     }
     o << "</svg>\n";
     return o.str();
@@ -241,7 +255,7 @@ std::string SummaryRow(const Summary& s, bool link, bool speedColumn) {
     if (speedColumn) o << "<td>" << (s.endless ? "seed " + std::to_string(s.seed) : std::to_string(s.speedLevel)) << "</td>";
     if (!s.passed) return o.str() + "<td colspan=\"7\" class=\"l\">not finished</td></tr>\n";
     o << "<td>" << F(s.seconds) << "</td><td>" << s.presses << "</td><td>" << F(s.perSecond, 2) << "</td><td>"
-      << Ms(s.narrowest) << "</td><td>" << s.narrowestCell << (s.endless ? " of " + Esc(s.narrowestMap) : "")
+      << Ms(s.narrowest) << "</td><td>" << CellName(s.narrowestCell) << (s.endless ? " of " + Esc(s.narrowestMap) : "")
       << "</td><td>" << Ms(s.median) << "</td><td>" << s.tight << "</td></tr>\n";
     return o.str();
 }
@@ -270,7 +284,7 @@ std::string Chart(const std::string& title, const std::string& unit, const std::
       << "\" viewBox=\"0 0 " << F(width, 0) << " " << F(height, 0) << "\" font-family=\"sans-serif\" font-size=\"11\">"
       << "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/><text x=\"" << left << "\" y=\"18\" font-size=\"14\" "
       << "font-weight=\"bold\">" << Esc(title) << "</text>";
-    const double tick = yMax <= 1.2 ? 0.2 : yMax <= 6 ? 1 : yMax <= 120 ? 20 : yMax <= 600 ? 100 : 200;
+    const double tick = yMax <= 1.2 ? 0.2 : yMax <= 6 ? 1 : yMax <= 120 ? 20 : yMax <= 300 ? 50 : yMax <= 600 ? 100 : 200;
     for (double v = 0; v <= yMax + 1e-9; v += tick)
         o << "<line x1=\"" << left << "\" x2=\"" << left + plotW << "\" y1=\"" << F(Y(v)) << "\" y2=\"" << F(Y(v))
           << "\" stroke=\"#e4e4e4\"/><text x=\"" << left - 6 << "\" y=\"" << F(Y(v) + 4) << "\" text-anchor=\"end\">"
@@ -337,7 +351,7 @@ std::string LevelPage(const LevelPages& level) {
     o << "<p class=\"note\">Every press the autoplayer needed, moved frame by frame in the real simulation until the "
          "attempt no longer finishes (the presses after it re-aimed); the window is the span of frames in which "
          "the press works. &ldquo;In view&rdquo;: how long the press's cell had been on screen (with the "
-         "camera's framing) when the press was due."
+         "camera's framing) when the press was due. Cell &ldquo;first&rdquo;: the platform before cell 0."
       << (endless ? " Endless worlds: the first " + std::to_string(400) + " cells, one drawing per seed." : "")
       << "</p>\n<table><tr><th class=\"l\">" << (endless ? "seed" : "speed") << "</th>" << kSummaryHead << "</tr>\n";
     for (const auto& m : level.attempts) o << SummaryRow(Summarise(m), false, false);
@@ -358,7 +372,7 @@ std::string LevelPage(const LevelPages& level) {
             const LaidCellInfo* c = CellOf(m, p.laid);
             o << "<tr" << (p.measured && p.Seconds() <= kTightSeconds + 1e-9 ? " class=\"tight\"" : "") << "><td>" << n
               << "</td><td>" << F(p.due, 2) << "</td><td class=\"l\">" << KindName(p.press.kind) << "</td><td>"
-              << p.press.cell << "</td><td class=\"l\">" << (c ? Esc(c->entry) + (endless ? " (" + Esc(c->map) + ")" : "") : "")
+              << CellName(p.press.cell) << "</td><td class=\"l\">" << (c ? Esc(c->entry) + (endless ? " (" + Esc(c->map) + ")" : "") : "")
               << "</td><td>" << p.speedLevel << "</td>";
             if (p.measured)
                 o << "<td>" << (p.earlyOpen ? "&le; " : "") << F(p.due - p.early * vozi::autoplay::kFrameSeconds, 3)
@@ -420,7 +434,7 @@ std::string IndexPage(const std::vector<LevelPages>& levels, const std::string& 
     }
     o << "<h2>The difficulty curve</h2>\n";
     o << Chart("Narrowest press window", "ms", labels, narrow, 600, false);
-    o << Chart("Median press window", "ms", labels, median, 1200, false);
+    o << Chart("Median press window", "ms", labels, median, 600, false);
     o << Chart("Length of a finished attempt", "seconds", labels, length, std::ceil(maxLength / 20) * 20, true);
     o << Chart("Presses per second", "presses / s", labels, rate, std::ceil(maxRate), false);
     o << "<h2>The numbers</h2>\n<p>Also as <a href=\"report.csv\">report.csv</a> and "
