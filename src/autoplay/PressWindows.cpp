@@ -142,16 +142,26 @@ public:
             m.due = static_cast<double>(presses[i].frame) * kFrameSeconds;
             const std::size_t f = static_cast<std::size_t>(presses[i].frame);
             m.speedLevel = f < speedLevels_.size() ? speedLevels_[f] : 1;
-            // The cell it was for: the last one laid with its index before the press.
-            for (auto it = out_.cells.rbegin(); it != out_.cells.rend(); ++it)
-                if (it->index == presses[i].cell && it->laidFrame <= presses[i].frame) {
-                    m.laid = it->laid;
-                    if (it->inViewFrame >= 0 && it->inViewFrame <= presses[i].frame)
-                        m.inView = static_cast<double>(presses[i].frame - it->inViewFrame) * kFrameSeconds;
-                    else
-                        m.inView = it->inViewFrame < 0 ? -1 : 0;
-                    break;
+            // The cell it was for: of the cells laid with its index before the press (an endless run
+            // lays many maps), the one nearest the ball.
+            const Vector3 ball = f < states_.size() ? states_[f].ball : Vector3{};
+            const LaidCellInfo* cell = nullptr;
+            float nearest = 1e30f;
+            for (const LaidCellInfo& c : out_.cells) {
+                if (c.index != presses[i].cell || c.laidFrame > presses[i].frame) continue;
+                const float d = std::fabs(c.position.x - ball.x) + std::fabs(c.position.z - ball.z);
+                if (d < nearest) {
+                    nearest = d;
+                    cell = &c;
                 }
+            }
+            if (cell) {
+                m.laid = cell->laid;
+                if (cell->inViewFrame >= 0 && cell->inViewFrame <= presses[i].frame)
+                    m.inView = static_cast<double>(presses[i].frame - cell->inViewFrame) * kFrameSeconds;
+                else
+                    m.inView = cell->inViewFrame < 0 ? -1 : 0;
+            }
             out_.presses.push_back(m);
             targets_.push_back(i);
         }
