@@ -612,8 +612,9 @@ private:
         in.pointer = at;
         in.pointerDown = in.pointerHeld = true;
         pressFrame_ = frame_ + 1;
-        const int cell =
-            spot >= 0 && !route_.spots.empty() ? route_.spots[static_cast<std::size_t>(CellSpot(spot))].cell : -1;
+        const int cell = spot >= 0 && !route_.spots.empty()
+                             ? route_.spots[static_cast<std::size_t>(CellSpot(spot))].cell
+                             : -1;
         presses_.push_back({pressFrame_, at.x, at.y, kind, spot, cell});
         if (options_.trace) {
             const Vector3 p = Ball()->transform()->position();

@@ -234,7 +234,8 @@ private:
 
     void Note(GameObject* g, char what) {
         if (!g) return;
-        if (std::any_of(seen_.begin(), seen_.end(), [&](const engine::Ref<GameObject>& r) { return r.get() == g; }))
+        if (std::any_of(seen_.begin(), seen_.end(),
+                        [&](const engine::Ref<GameObject>& r) { return r.get() == g; }))
             return;
         seen_.push_back(g);
         TrackPiece p;
@@ -257,7 +258,10 @@ private:
         for (const auto& object : spawner->Objects()) {
             GameObject* g = object.get();
             if (!g) continue;
-            const char what = g->tag == "Ruzivo" ? 'z' : g->tag == "Diamond" ? 'd' : g->tag == "Star" ? 'r' : 'c';
+            const char what = g->tag == "Ruzivo"    ? 'z'
+                              : g->tag == "Diamond" ? 'd'
+                              : g->tag == "Star"    ? 'r'
+                                                    : 'c';
             if (what == 'c' && !g->GetComponent<CheckPointController>()) continue;
             Note(g, what);
         }
@@ -381,7 +385,8 @@ private:
         // Earlier than the frame after the fork, or than two frames after the press before, it
         // cannot go down.
         int earliest = static_cast<int>(p.frame - (w.frame + 1));
-        if (index > 0) earliest = std::min<int>(earliest, static_cast<int>(p.frame - presses_[index - 1].frame - 2));
+        if (index > 0)
+            earliest = std::min<int>(earliest, static_cast<int>(p.frame - presses_[index - 1].frame - 2));
         earliest = std::clamp(earliest, 0, cap_);
         m.measured = true;
         for (int sign : {-1, 1}) {

@@ -48,15 +48,15 @@ struct TrackPiece {
 
 struct MeasuredPress {
     RecordedPress press;
-    double due = 0;         // game time of the press in the measured attempt
-    int speedLevel = 1;     // the ball's speed level then
-    int laid = 0;           // the laid cell it was for (LaidCellInfo::laid), 0 when unknown
-    int early = 0;          // frames it may come earlier, and later, and the attempt still finishes
+    double due = 0;      // game time of the press in the measured attempt
+    int speedLevel = 1;  // the ball's speed level then
+    int laid = 0;        // the laid cell it was for (LaidCellInfo::laid), 0 when unknown
+    int early = 0;       // frames it may come earlier, and later, and the attempt still finishes
     int late = 0;
     bool earlyOpen = false;  // the search stopped at its cap or at the press before, not at a failure
     bool lateOpen = false;
-    bool measured = false;    // false when nothing could be moved
-    double inView = -1;       // seconds its cell had been on screen when the press was due (-1: never)
+    bool measured = false;  // false when nothing could be moved
+    double inView = -1;     // seconds its cell had been on screen when the press was due (-1: never)
     int Frames() const { return early + late + 1; }  // frames in which the press works
     double Seconds() const { return Frames() * kFrameSeconds; }
 };
@@ -88,6 +88,7 @@ struct JobTokens {
 // Plays `options` (its watch and cellLaid are the measure's own) and measures every press of the
 // passing attempt; nothing is measured when no attempt passes. With `tokens`, the presses are
 // measured on spare cores while the attempt plays on (each press by a fork of its own).
-AttemptMeasure MeasureAttempt(AutoPlayOptions options, int cap = kWindowCap, const JobTokens* tokens = nullptr);
+AttemptMeasure MeasureAttempt(AutoPlayOptions options, int cap = kWindowCap,
+                              const JobTokens* tokens = nullptr);
 
 }  // namespace vozi::autoplay

@@ -10,13 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -33,7 +32,8 @@ std::string CheckWellFormed(const std::string& html) {
     static const std::set<std::string> kVoid = {"meta", "br", "hr", "img", "link", "input"};
     std::vector<std::string> open;
     std::size_t at = html.find("<html");
-    if (html.rfind("<!DOCTYPE html>", 0) != 0 || at == std::string::npos) return "no doctype or no html element";
+    if (html.rfind("<!DOCTYPE html>", 0) != 0 || at == std::string::npos)
+        return "no doctype or no html element";
     int roots = 0;
     while ((at = html.find('<', at)) != std::string::npos) {
         const std::size_t end = html.find('>', at);
@@ -46,7 +46,8 @@ std::string CheckWellFormed(const std::string& html) {
         if (tag[0] == '/') {
             const std::string name = tag.substr(1);
             if (open.empty() || open.back() != name)
-                return "</" + name + "> closes <" + (open.empty() ? std::string("nothing") : open.back()) + ">";
+                return "</" + name + "> closes <" + (open.empty() ? std::string("nothing") : open.back()) +
+                       ">";
             open.pop_back();
             continue;
         }
@@ -75,9 +76,10 @@ TEST(VoziLevelsReportTest, WritesSelfContainedPagesOfEveryPressAndTheSameNumbers
     const bool sanitized = std::getenv("VOZI_SANITIZED") != nullptr;
     const std::size_t lines = sanitized ? 1 : 5;
     const std::filesystem::path out = dir.path / "report";
-    const std::string levels = sanitized ? " report 2 --speeds 1" : " report 2 6 1000 --speeds 1-2 --endless-seeds 1";
-    ASSERT_EQ(std::system((tool.string() + levels + " --jobs 2 --out " +
-                           out.string() + " > " + (dir.path / "log.txt").string())
+    const std::string levels =
+        sanitized ? " report 2 --speeds 1" : " report 2 6 1000 --speeds 1-2 --endless-seeds 1";
+    ASSERT_EQ(std::system((tool.string() + levels + " --jobs 2 --out " + out.string() + " > " +
+                           (dir.path / "log.txt").string())
                               .c_str()),
               0)
         << ReadText(dir.path / "log.txt");
@@ -108,7 +110,8 @@ TEST(VoziLevelsReportTest, WritesSelfContainedPagesOfEveryPressAndTheSameNumbers
             EXPECT_TRUE(std::regex_match((*it)[2].str(), std::regex("[a-z0-9-]+\\.(html|csv|json)")))
                 << (*it)[0].str();
         std::string rest = html;
-        for (std::size_t at; (at = rest.find("http://www.w3.org/2000/svg")) != std::string::npos;) rest.erase(at, 26);
+        for (std::size_t at; (at = rest.find("http://www.w3.org/2000/svg")) != std::string::npos;)
+            rest.erase(at, 26);
         EXPECT_EQ(rest.find("http"), std::string::npos);
     }
     // Every press of level 2 at speed 1 is drawn on its page, with its window.
@@ -124,14 +127,15 @@ TEST(VoziLevelsReportTest, WritesSelfContainedPagesOfEveryPressAndTheSameNumbers
     // One job measures the same windows.
     const std::filesystem::path one = dir.path / "one";
     const std::string normal = sanitized ? " report 2 --speeds 1" : " report 2 6 --speeds 1-2";
-    ASSERT_EQ(std::system((tool.string() + normal + " --jobs 1 --out " + one.string() + " > /dev/null")
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system((tool.string() + normal + " --jobs 1 --out " + one.string() + " > /dev/null").c_str()),
+        0);
     const std::string csvOne = ReadText(one / "report.csv");
     EXPECT_EQ(csvOne, csv.substr(0, csvOne.size()));
 
     EXPECT_EQ(WEXITSTATUS(std::system((tool.string() + " report 17 > /dev/null 2>&1").c_str())), 64);
-    EXPECT_EQ(WEXITSTATUS(std::system((tool.string() + " report 1 --speeds 0-2 > /dev/null 2>&1").c_str())), 64);
+    EXPECT_EQ(WEXITSTATUS(std::system((tool.string() + " report 1 --speeds 0-2 > /dev/null 2>&1").c_str())),
+              64);
     EXPECT_EQ(WEXITSTATUS(std::system((tool.string() + " report 1 --jobs 0 > /dev/null 2>&1").c_str())), 64);
 #else
     GTEST_SKIP() << "built without the tools directory";

@@ -25,7 +25,8 @@ using vozi::autoplay::MeasuredPress;
 GameMap Map(const std::vector<std::string>& middle) {
     std::vector<std::string> platforms(3, "N_SXXXXXXXXX");
     platforms.insert(platforms.end(), middle.begin(), middle.end());
-    for (int k = 0; k < 3; ++k) platforms.push_back(middle.back()[0] == 'J' ? "B_SXXXXXXXXX" : "N_SXXXXXXXXX");
+    for (int k = 0; k < 3; ++k)
+        platforms.push_back(middle.back()[0] == 'J' ? "B_SXXXXXXXXX" : "N_SXXXXXXXXX");
     platforms.push_back("Q");
     const std::vector<std::string> objects(platforms.size(), "XX");
     return GameMap(platforms, objects, 6, 0);
@@ -67,7 +68,10 @@ TEST(PressWindowsTest, HandMadeMapsHaveTheWindowsTheirGeometryGives) {
         {"a jump round the corner", {"J_CXXXXXXXXX"}, 1, 4.2f, {{'j', 2}}},
         {"a chain of two jumps", {"J_CXXXXXXXXX", "J_CXXXXXXXXX"}, 1, 4.2f, {{'j', -2}, {'j', 0}}},
         {"a chain of two jumps, speed 2", {"J_CXXXXXXXXX", "J_CXXXXXXXXX"}, 2, 5.6f, {{'j', 2}, {'j', 0}}},
-        {"a chain of three jumps, speed 3", {"J_CXXXXXXXXX", "J_CXXXXXXXXX", "J_CXXXXXXXXX"}, 3, 7.0f,
+        {"a chain of three jumps, speed 3",
+         {"J_CXXXXXXXXX", "J_CXXXXXXXXX", "J_CXXXXXXXXX"},
+         3,
+         7.0f,
          {{'j', 2}, {'j', 0}, {'j', 0}}},
         {"a stop platform at a corner", {"S_CXXXXXXXXX"}, 1, 4.2f, {{'h', 2}, {'l', -1}}},
     };

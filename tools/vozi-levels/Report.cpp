@@ -5,14 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <algorithm>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -120,7 +120,8 @@ std::vector<AttemptMeasure> RunAll(const std::vector<Task>& tasks, int jobs,
                 pid = fork();
                 if (pid == 0) {
                     close(fds[0]);
-                    const std::string text = nlohmann::json(RunTask(tasks[k], shared ? &tokens : nullptr)).dump();
+                    const std::string text =
+                        nlohmann::json(RunTask(tasks[k], shared ? &tokens : nullptr)).dump();
                     std::size_t at = 0;
                     while (at < text.size()) {
                         const ssize_t n = write(fds[1], text.data() + at, text.size() - at);
@@ -166,7 +167,8 @@ std::vector<AttemptMeasure> RunAll(const std::vector<Task>& tasks, int jobs,
             try {
                 results[r.task] = nlohmann::json::parse(r.text).get<AttemptMeasure>();
             } catch (const std::exception&) {
-                results[r.task] = failed(r.task, "the worker measuring this attempt stopped before it answered");
+                results[r.task] =
+                    failed(r.task, "the worker measuring this attempt stopped before it answered");
             }
             if (done) done(results[r.task]);
         }
@@ -202,8 +204,9 @@ std::string Line(const AttemptMeasure& m) {
                   "%d presses in %.1f s (%.2f a second), narrowest %s ms (cell %d%s%s), median %s ms, "
                   "%d of 100 ms or less; %d moved attempts (%d rejoined, %.0f s played)",
                   s.presses, s.seconds, s.perSecond, report::Ms(s.narrowest).c_str(), s.narrowestCell,
-                  s.endless ? " of " : "", s.endless ? s.narrowestMap.c_str() : "", report::Ms(s.median).c_str(),
-                  s.tight, m.probes, m.rejoined, static_cast<double>(m.probeFrames) / 60);
+                  s.endless ? " of " : "", s.endless ? s.narrowestMap.c_str() : "",
+                  report::Ms(s.median).c_str(), s.tight, m.probes, m.rejoined,
+                  static_cast<double>(m.probeFrames) / 60);
     return line + text;
 }
 

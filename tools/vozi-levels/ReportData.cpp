@@ -10,7 +10,9 @@ namespace vozi::autoplay {
 
 namespace {
 nlohmann::json V(const engine::Vector3& v) { return {v.x, v.y, v.z}; }
-engine::Vector3 V(const nlohmann::json& j) { return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()}; }
+engine::Vector3 V(const nlohmann::json& j) {
+    return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
+}
 std::string C(char c) { return c ? std::string(1, c) : std::string(); }
 char C(const nlohmann::json& j) {
     const std::string s = j.get<std::string>();
@@ -19,8 +21,10 @@ char C(const nlohmann::json& j) {
 }  // namespace
 
 void to_json(nlohmann::json& j, const AttemptMeasure& m) {
-    j = {{"level", m.levelNum}, {"speed", m.speedLevel}, {"seed", m.seed},   {"passed", m.passed},
-         {"what", m.what},      {"seconds", m.seconds}, {"cellsLaid", m.cellsLaid}, {"probes", m.probes}, {"rejoined", m.rejoined}, {"probeFrames", m.probeFrames}};
+    j = {{"level", m.levelNum},         {"speed", m.speedLevel}, {"seed", m.seed},
+         {"passed", m.passed},          {"what", m.what},        {"seconds", m.seconds},
+         {"cellsLaid", m.cellsLaid},    {"probes", m.probes},    {"rejoined", m.rejoined},
+         {"probeFrames", m.probeFrames}};
     auto& cells = j["cells"] = nlohmann::json::array();
     for (const LaidCellInfo& c : m.cells)
         cells.push_back({{"laid", c.laid},
@@ -148,12 +152,18 @@ Summary Summarise(const vozi::autoplay::AttemptMeasure& m) {
 }
 
 nlohmann::json ToJson(const Summary& s) {
-    return {{"level", s.levelNum},          {"speed", s.speedLevel},
-            {"seed", s.seed},               {"endless", s.endless},
-            {"finished", s.passed},         {"seconds", s.seconds},
-            {"presses", s.presses},         {"pressesPerSecond", s.perSecond},
-            {"narrowestMs", s.narrowest * 1000}, {"narrowestCell", s.narrowestCell},
-            {"narrowestMap", s.narrowestMap},    {"medianMs", s.median * 1000},
+    return {{"level", s.levelNum},
+            {"speed", s.speedLevel},
+            {"seed", s.seed},
+            {"endless", s.endless},
+            {"finished", s.passed},
+            {"seconds", s.seconds},
+            {"presses", s.presses},
+            {"pressesPerSecond", s.perSecond},
+            {"narrowestMs", s.narrowest * 1000},
+            {"narrowestCell", s.narrowestCell},
+            {"narrowestMap", s.narrowestMap},
+            {"medianMs", s.median * 1000},
             {"tightPresses", s.tight}};
 }
 

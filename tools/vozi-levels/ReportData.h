@@ -1,10 +1,9 @@
 #pragma once
 // The report's numbers: one measured attempt per level, speed and seed, its summary, and their JSON
 // form (what the worker processes send back, and report.json).
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "autoplay/PressWindows.h"
 
