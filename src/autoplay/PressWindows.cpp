@@ -106,6 +106,9 @@ public:
         out_.cells.push_back(std::move(info));
         if (!cell.objectEntry.empty() && cell.objectEntry[0] == 'S')
             for (GameObject* trigger : GameObject::FindGameObjectsWithTag("ChangeSpeed")) Note(trigger, 'v');
+        if (out_.cells.back().kind == 'Q')
+            for (const char* tag : {"Star", "Diamond"})
+                for (GameObject* g : GameObject::FindGameObjectsWithTag(tag)) Note(g, tag[0] == 'S' ? 'r' : 'd');
         ScanPieces();
     }
 
