@@ -108,7 +108,8 @@ public:
             for (GameObject* trigger : GameObject::FindGameObjectsWithTag("ChangeSpeed")) Note(trigger, 'v');
         if (out_.cells.back().kind == 'Q')
             for (const char* tag : {"Star", "Diamond"})
-                for (GameObject* g : GameObject::FindGameObjectsWithTag(tag)) Note(g, tag[0] == 'S' ? 'r' : 'd');
+                for (GameObject* g : GameObject::FindGameObjectsWithTag(tag))
+                    Note(g, tag[0] == 'S' ? 'r' : 'd');
         ScanPieces();
     }
 
