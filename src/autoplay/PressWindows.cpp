@@ -184,6 +184,12 @@ public:
         }
     }
 
+    // A moved attempt whose autoplayer gave up without a last frame to report (it ran out of time):
+    // it did not finish.
+    void EndIfMoved() {
+        if (child_) Tell('x', forkedAt_);
+    }
+
     // Reads what the forks measuring presses found.
     void Collect() {
         for (const Manager& m : managers_) {
@@ -457,7 +463,7 @@ private:
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-        if (got != static_cast<ssize_t>(sizeof answer)) return 0;
+        if (got != static_cast<ssize_t>(sizeof answer)) return Unmeasured(index);  // it died unheard
         out_.probeFrames += answer.frames;
         if (answer.how == 'r') ++out_.rejoined;
         return answer.how == 'x' ? 0 : 1;
@@ -559,6 +565,7 @@ AttemptMeasure MeasureAttempt(AutoPlayOptions options, int cap, const JobTokens*
     options.cellLaid = nullptr;
     options.watch = [&](AttemptWatch& w) { m.SecondPass(w); };
     const AutoPlayResult again = AutoPlay(options);
+    m.EndIfMoved();
     m.Collect();
     if (m.broken_ || !again.passed || again.presses.size() != first.presses.size())
         for (MeasuredPress& p : out.presses) p.measured = false;
