@@ -90,6 +90,13 @@ public:
             ++frame_;
             AfterFrame();
             if (options_.onFrame) options_.onFrame();
+            if (options_.watch) {
+                watch_.frame = frame_;
+                watch_.presses = presses_.size();
+                watch_.outcome = outcome_ ? (outcome_->result.passed ? 1 : -1) : 0;
+                watch_.seconds = eng_->time();
+                options_.watch(watch_);
+            }
         }
         RunOutcome out = std::move(*outcome_);
         out.result.seconds = eng_->time();
@@ -133,6 +140,7 @@ private:
             return;
         }
         spawner_ = spawner;
+        spawner->mapOverride = options_.map;
         ball_ = ball->GetComponent<VoziController>();
         route_.AddStart(spawner->mPlatformStart.get(), spawner->mNormalPlat.get());
         spawner->onCellLaid = [this](const PlatformSpawner::LaidCell& cell) { OnCellLaid(cell); };
@@ -144,6 +152,7 @@ private:
     void OnCellLaid(const PlatformSpawner::LaidCell& cell) {
         PlatformSpawner* spawner = Spawner();
         const std::string name = spawner ? GameMapSetting::Get().NameOf(spawner->gameMap) : std::string();
+        if (options_.cellLaid) options_.cellLaid(cell);
         const std::size_t before = route_.spots.size();
         route_.AddCell(cell, name, spawner ? spawner->Platforms() : std::vector<engine::Ref<GameObject>>{});
         for (std::size_t k = before; k < route_.spots.size(); ++k) {
@@ -171,12 +180,15 @@ private:
         return {360, 400};
     }
 
-    void PressAt(engine::Vector2 at, const char* why) {
+    void PressAt(engine::Vector2 at, const char* why, char kind = 0, int spot = -1) {
         engine::InputState& in = eng_->input();
         in.pointer = at;
         in.pointerDown = in.pointerHeld = true;
         pressFrame_ = frame_ + 1;
-        presses_.push_back({pressFrame_, at.x, at.y});
+        const int cell = spot >= 0 && !route_.spots.empty()
+                             ? route_.spots[static_cast<std::size_t>(CellSpot(spot))].cell
+                             : -1;
+        presses_.push_back({pressFrame_, at.x, at.y, kind, spot, cell});
         if (options_.trace) {
             const Vector3 p = Ball()->transform()->position();
             *options_.trace << "frame " << pressFrame_ << " (" << eng_->time() + kFrame << " s): press, "
@@ -201,7 +213,7 @@ private:
         while (nextReplay_ < replay_->size() && (*replay_)[nextReplay_].frame < frame_ + 1) ++nextReplay_;
         if (nextReplay_ < replay_->size() && (*replay_)[nextReplay_].frame == frame_ + 1) {
             const RecordedPress& p = (*replay_)[nextReplay_++];
-            PressAt({p.x, p.y}, "recorded");
+            PressAt({p.x, p.y}, "recorded", p.kind, p.spot);
         }
     }
 
@@ -210,6 +222,7 @@ private:
         VoziController* ball = Ball();
         FrameClock next = clock_;
         const int steps = next.Advance();
+        if (watch_.force.frame >= 0 && presses_.size() == watch_.force.index && MovedPress(steps)) return;
 
         if (!ball->gameStart) {
             StartControl(next.time());
@@ -217,7 +230,7 @@ private:
         }
         if (waitingAt_ >= 0) {
             if (frame_ + 1 >= releaseFrame_ && CanPress()) {
-                PressAt(FreePoint(), "leave the stop platform");
+                PressAt(FreePoint(), "leave the stop platform", 'l', waitingAt_);
                 waitingAt_ = -1;
             }
             return;
@@ -229,14 +242,16 @@ private:
         next_ = b.next = probe.next;
         if (press.kind == Press::Kind::Tap) {
             const Spot& s = route_.spots[static_cast<std::size_t>(press.spot)];
-            PressAt(FreePoint(), route_.Effective(press.spot).first == Mode::Jump ? "jump" : "turn");
+            const bool jump = route_.Effective(press.spot).first == Mode::Jump;
+            if (jump && watch_.jumpWhenDown && ball->isJumping) return;
+            PressAt(FreePoint(), jump ? "jump" : "turn", jump ? 'j' : 't', press.spot);
             next_ = press.spot + 1;
             if (s.flying) decisions_.push_back({press.spot, static_cast<int>(std::size(kTapShifts))});
         } else if (press.kind == Press::Kind::Stop) {
             const std::optional<int> release = PlanAt(press.spot, b, steps);
             next_ = press.spot + 1;
             if (release) {
-                PressAt(FreePoint(), "stop");
+                PressAt(FreePoint(), "stop", 'h', press.spot);
                 waitingAt_ = press.spot;
                 releaseFrame_ = frame_ + *release;
             }
@@ -247,6 +262,38 @@ private:
                 impossibleSpot_ = press.spot;
                 next_ = press.spot + 1;
             }
+        }
+    }
+
+    // A press the watcher moved: nothing goes down before its frame; in its frame it does what it did
+    // where it was recorded. Returns true when the bot has nothing more to do in the coming frame.
+    bool MovedPress(int steps) {
+        const autoplay::ForcedPress& f = watch_.force;
+        if (frame_ + 1 < f.frame) return true;
+        if (frame_ + 1 > f.frame || !CanPress()) {
+            Fail("the moved press could not go down in its frame", cur_);
+            return true;
+        }
+        switch (f.kind) {
+            case 't':
+            case 'j':
+                PressAt(FreePoint(), f.kind == 'j' ? "jump (moved)" : "turn (moved)", f.kind, f.spot);
+                next_ = f.spot + 1;
+                return true;
+            case 'h': {
+                const std::optional<int> release = PlanAt(f.spot, RealBall(), steps);
+                next_ = f.spot + 1;
+                PressAt(FreePoint(), "stop (moved)", 'h', f.spot);
+                waitingAt_ = f.spot;
+                releaseFrame_ = frame_ + (release ? *release : 3);
+                return true;
+            }
+            case 'l':
+                PressAt(FreePoint(), "leave the stop platform (moved)", 'l', f.spot);
+                waitingAt_ = -1;
+                return true;
+            default:
+                return false;  // the start control is pressed by its own rules
         }
     }
 
@@ -266,7 +313,7 @@ private:
                     Fail("something lies over the start control", 0);
                     return;
                 }
-                PressAt(at, "tap away what covers the start control");
+                PressAt(at, "tap away what covers the start control", 'c');
                 return;
             }
             BallSim b = RealBall();
@@ -280,7 +327,7 @@ private:
                 Fail("the start control does not start the attempt", 0);
                 return;
             }
-            PressAt(startAt_, "the start control");
+            PressAt(startAt_, "the start control", 's', 0);
             next_ = 1;                 // the start is behind the ball once it rolls
             startFrame_ = frame_ + 3;  // pressed again if the attempt did not start
         }
@@ -543,6 +590,7 @@ private:
     std::vector<FlyerWatch> watches_;
     std::vector<Decision> decisions_;
     std::optional<RunOutcome> outcome_;
+    AttemptWatch watch_;
 };
 
 }  // namespace

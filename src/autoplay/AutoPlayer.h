@@ -12,7 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "levels/PlatformSpawner.h"
+
 namespace vozi::autoplay {
+
+struct AttemptWatch;
 
 struct AutoPlayOptions {
     int levelNum = 1;
@@ -26,6 +30,11 @@ struct AutoPlayOptions {
     // Called after every frame of every attempt played, the search's included, with the attempt's
     // engine current: for tests that watch the play (what is drawn where, say).
     std::function<void()> onFrame;
+    const GameMap* map = nullptr;  // lays this map instead of the level's (a hand-made test map)
+    // For tools that measure an attempt (how far each press may move, see PressWindows.h): told of
+    // every cell as it is laid, and after every frame.
+    std::function<void(const PlatformSpawner::LaidCell&)> cellLaid;
+    std::function<void(AttemptWatch&)> watch;
 };
 
 // A press of the primary pointer: the frame it went down in (the first frame of the scene is 1) and
@@ -33,6 +42,34 @@ struct AutoPlayOptions {
 struct RecordedPress {
     int64_t frame = 0;
     float x = 0, y = 0;
+    // What the press was for: 's' the start control, 'c' a cover over it, 't' a turn, 'j' a jump,
+    // 'h' halting on a stop platform, 'l' leaving one; and the route spot and map cell it was for.
+    char kind = 0;
+    int spot = -1;
+    int cell = -1;
+};
+
+// A press moved to a frame of the watcher's choosing: the press after the first `index` ones goes
+// down in `frame` (held back until then, or brought forward to it), doing what `kind` did at `spot`
+// in the attempt it was recorded in; no other press goes down before it.
+struct ForcedPress {
+    std::size_t index = 0;
+    int64_t frame = -1;  // -1: none
+    char kind = 0;
+    int spot = -1;
+};
+
+// What the watcher hears after every frame, and the press it may force.
+struct AttemptWatch {
+    int64_t frame = 0;        // frames run
+    std::size_t presses = 0;  // presses gone down so far
+    int outcome = 0;          // 0 still playing, 1 passed, -1 failed
+    double seconds = 0;       // game time
+    ForcedPress force;        // set by the watcher; kept from frame to frame
+    // Set by the watcher: a jump due while the ball is still in the air from the last one waits
+    // until it is down, as a player re-aiming after a moved press would (the bot's own timing
+    // presses in the middle of the platform).
+    bool jumpWhenDown = false;
 };
 
 struct AutoPlayResult {

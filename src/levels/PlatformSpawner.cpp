@@ -86,6 +86,7 @@ void PlatformSpawner::Start() {
             map = setting.Level[static_cast<std::size_t>(levelNum)];
         }
     }
+    if (mapOverride) map = mapOverride;
     gameMap = map;
     ruzivoProb = map->ruzivoProb;
     preSpawnLength = map->preSpawnLength;

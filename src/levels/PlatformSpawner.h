@@ -81,6 +81,9 @@ public:
         engine::GameObject* platform;
     };
     std::function<void(const LaidCell&)> onCellLaid;
+    // A map laid instead of the level's when the scene starts (a hand-made map for the designer's
+    // tools and their tests); null for the level's own.
+    const GameMap* mapOverride = nullptr;
 
     PlatformSpawner();
 

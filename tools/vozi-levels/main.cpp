@@ -3,12 +3,15 @@
 //   vozi-levels print LEVEL [--seed N]  lay a level's track and print it from above
 //   vozi-levels verify [LEVEL...] [--seeds N] [--jobs N] [--digests]  the autoplayer plays the levels;
 //   exit 1 on any failure
+//   vozi-levels report [LEVEL...] [--speeds A-B] [--out DIR] [--jobs N] ...  the press windows of every
+//   level, as an HTML report with CSV and JSON
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "Report.h"
 #include "Verify.h"
 #include "autoplay/MapLint.h"
 #include "autoplay/TrackPrint.h"
@@ -22,7 +25,9 @@ constexpr int kExitUsage = 64;
 int Usage() {
     std::cerr << "usage: vozi-levels lint\n"
                  "       vozi-levels print LEVEL [--seed N]\n"
-                 "       vozi-levels verify [LEVEL...] [--seeds N] [--jobs N] [--digests]\n";
+                 "       vozi-levels verify [LEVEL...] [--seeds N] [--jobs N] [--digests]\n"
+                 "       vozi-levels report [LEVEL...] [--speeds A-B] [--out DIR] [--jobs N] [--seed N]\n"
+                 "                          [--endless-seeds N]\n";
     return kExitUsage;
 }
 
@@ -70,5 +75,6 @@ int main(int argc, char** argv) {
     if (args[0] == "lint" && args.size() == 1) return Lint();
     if (args[0] == "print") return Print({args.begin() + 1, args.end()});
     if (args[0] == "verify") return VerifyCommand({args.begin() + 1, args.end()});
+    if (args[0] == "report") return ReportCommand({args.begin() + 1, args.end()});
     return Usage();
 }
