@@ -10,6 +10,8 @@ PACKAGES=(
   nlohmann-json3-dev libcpp-httplib-dev libssl-dev openssl libgtest-dev libgmock-dev libbenchmark-dev libpng-dev clang libclang-rt-dev clang-format
   xvfb xauth mesa-utils libgl1-mesa-dri libegl1 libegl-mesa0 fonts-dejavu-core sox libsox-fmt-mp3 espeak-ng
   xdotool
+  # the winner service's event loop (Boost.Beast/Asio), the balancers in front of it and the load tool
+  libboost-dev haproxy nginx wrk
   emscripten binaryen nodejs node-acorn dpkg-dev chromium chromium-driver python3-selenium
 )
 
