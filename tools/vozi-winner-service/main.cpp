@@ -693,7 +693,7 @@ private:
 
     void Reply(Response res) {
         response_ = std::make_unique<Response>(std::move(res));
-        Lowest(stream_).expires_after(RequestDeadline());
+        // The reply goes out within what is left of the request's deadline (a refusal's too).
         http::async_write(stream_, *response_,
                           [self = this->shared_from_this()](beast::error_code ec, size_t) {
                               const bool again = !ec && self->response_->keep_alive();
@@ -737,17 +737,23 @@ private:
     bool idle_ = false, closed_ = false;
 };
 
-// Accepts connections until the stop; each one gets its own strand of the event loop.
+// Accepts connections until the stop.
 class Listener : public std::enable_shared_from_this<Listener> {
 public:
     Listener(net::io_context& io, Service& s, ssl::context* tls, tcp::acceptor acceptor)
         : io_(io), s_(s), tls_(tls), acceptor_(std::move(acceptor)), retry_(io) {}
 
     void Accept() {
-        acceptor_.async_accept(net::make_strand(io_),
-                               [self = shared_from_this()](beast::error_code ec, tcp::socket socket) {
-                                   self->Accepted(ec, std::move(socket));
-                               });
+        auto then = [self = shared_from_this()](beast::error_code ec, tcp::socket socket) {
+            self->Accepted(ec, std::move(socket));
+        };
+        // One thread runs every handler in turn; with more, each connection's handlers keep to a
+        // strand of their own.
+        if (s_.o.threads > 1) {
+            acceptor_.async_accept(net::make_strand(io_), std::move(then));
+        } else {
+            acceptor_.async_accept(io_, std::move(then));
+        }
     }
     void Stop() {
         net::post(acceptor_.get_executor(), [self = shared_from_this()] {
