@@ -534,7 +534,7 @@ Response Answer(Service& s, const Request& req, const std::string& remote) {
     const std::string_view path = target.substr(0, query);
     const std::string method(req.method_string());
 
-    if (path == kHealthPath && (req.method() == http::verb::get || req.method() == http::verb::head)) {
+    if (path == kHealthPath && req.method() == http::verb::get) {
         const bool up = !s.stopping;
         SetJson(res, up ? 200 : 503, up ? R"({"status":"ok"})" : R"({"status":"stopping"})");
         return res;
@@ -573,11 +573,13 @@ Response Answer(Service& s, const Request& req, const std::string& remote) {
     return res;
 }
 
-// A refusal for a request that could not be read whole; the connection closes after it.
-Response Refusal(Service& s, int status, const std::string& why, const std::string& remote) {
+// A refusal for a request that could not be read whole (`req`: its headers when they were read);
+// the connection closes after it.
+Response Refusal(Service& s, const Request* req, int status, const std::string& why,
+                 const std::string& remote) {
     Response res;
     res.version(11);
-    AllowOrigin(s, nullptr, res);
+    AllowOrigin(s, req, res);
     SetJson(res, status, vozi::winner::ErrorBody(why));
     res.keep_alive(false);
     if (ShouldLog(s)) s.log->Line(remote + " refused: " + why + " -> " + std::to_string(status));
@@ -659,12 +661,12 @@ private:
         size_t fields = 0;
         for (auto it = req.begin(); it != req.end(); ++it) ++fields;
         if (fields > kHeaderFields)
-            return Reply(
-                Refusal(s_, 431, "more than " + std::to_string(kHeaderFields) + " header fields", remote_));
+            return Reply(Refusal(s_, &req, 431,
+                                 "more than " + std::to_string(kHeaderFields) + " header fields", remote_));
         // Two ways of telling the length at once is how requests are smuggled past a proxy.
         if (req.find(http::field::content_length) != req.end() &&
             req.find(http::field::transfer_encoding) != req.end())
-            return Reply(Refusal(s_, 400, "Content-Length together with Transfer-Encoding", remote_));
+            return Reply(Refusal(s_, &req, 400, "Content-Length together with Transfer-Encoding", remote_));
         http::async_read(stream_, buffer_, *parser_,
                          [self = this->shared_from_this()](beast::error_code ec, size_t) {
                              if (ec) return self->ReadFailed(ec);
@@ -672,15 +674,20 @@ private:
                          });
     }
 
+    const Request* HeaderOrNull() const {
+        return parser_ && parser_->is_header_done() ? &parser_->get() : nullptr;
+    }
+
     void ReadFailed(beast::error_code ec) {
         if (ec == http::error::header_limit)
-            return Reply(
-                Refusal(s_, 431, "headers over " + std::to_string(kHeaderBytes) + " bytes", remote_));
+            return Reply(Refusal(s_, nullptr, 431, "headers over " + std::to_string(kHeaderBytes) + " bytes",
+                                 remote_));
         if (ec == http::error::body_limit)
-            return Reply(Refusal(s_, 413, "body over " + std::to_string(kBodyBytes) + " bytes", remote_));
+            return Reply(Refusal(s_, HeaderOrNull(), 413,
+                                 "body over " + std::to_string(kBodyBytes) + " bytes", remote_));
         if (ec.category() == http::make_error_code(http::error::bad_target).category() &&
             ec != http::error::end_of_stream && ec != http::error::partial_message)
-            return Reply(Refusal(s_, 400, "not a request (" + ec.message() + ")", remote_));
+            return Reply(Refusal(s_, HeaderOrNull(), 400, "not a request (" + ec.message() + ")", remote_));
         Close();  // the deadline ran out or the client went away: nothing to answer
     }
 
@@ -741,7 +748,7 @@ private:
 class Listener : public std::enable_shared_from_this<Listener> {
 public:
     Listener(net::io_context& io, Service& s, ssl::context* tls, tcp::acceptor acceptor)
-        : io_(io), s_(s), tls_(tls), acceptor_(std::move(acceptor)), retry_(io) {}
+        : io_(io), s_(s), tls_(tls), acceptor_(std::move(acceptor)), retry_(acceptor_.get_executor()) {}
 
     void Accept() {
         auto then = [self = shared_from_this()](beast::error_code ec, tcp::socket socket) {
@@ -857,7 +864,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    tcp::acceptor acceptor(io);
+    tcp::acceptor acceptor(net::make_strand(io));  // its handlers and the stop in turn, whatever the threads
     int port = -1;
     {
         beast::error_code ec;
