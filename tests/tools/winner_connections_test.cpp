@@ -120,9 +120,21 @@ TEST(WinnerConnections, SlowClientsStarveNobodyAndAreCutAtTheRequestDeadline) {
     fakes::WinnerServiceProcess tls;
     ASSERT_TRUE(
         tls.Start(dir, kSecret, {"--cert", cert.cert, "--key", cert.key, "--request-timeout", "1"}, "tls"));
-    Raw silent(tls.port());
-    ASSERT_TRUE(silent.connected());
-    silent.Read(4000, &closed);
+    // Eighty of them delay nobody: a new client's handshake and request go through meanwhile.
+    std::vector<std::unique_ptr<Raw>> silent;
+    for (int i = 0; i < 80; ++i) silent.push_back(std::make_unique<Raw>(tls.port()));
+    {
+        httplib::SSLClient client("127.0.0.1", tls.port());
+        client.set_ca_cert_path(cert.cert.c_str());
+        client.enable_server_certificate_verification(true);
+        client.set_connection_timeout(1, 0);
+        client.set_read_timeout(1, 0);
+        const auto res = client.Post(kPath, kForm, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(res) << httplib::to_string(res.error());
+        EXPECT_EQ(res->status, 200);
+    }
+    ASSERT_TRUE(silent.front()->connected());
+    silent.front()->Read(4000, &closed);
     EXPECT_TRUE(closed);
     EXPECT_EQ(service.Stop(), 0);
     EXPECT_EQ(tls.Stop(), 0);
