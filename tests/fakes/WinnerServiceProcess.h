@@ -147,6 +147,15 @@ public:
         std::ifstream in(logFile_);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // Whether the log shows `text` within `ms` (the service writes its request lines in batches, a
+    // moment after the request).
+    bool LogShows(const std::string& text, int ms = 3000) const {
+        for (int waited = 0;; waited += 10) {
+            if (Log().find(text) != std::string::npos) return true;
+            if (waited >= ms) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
 
     // "NAME=value" entries set in the service's environment (TZ, for one), given before Start.
     std::vector<std::string> environment;

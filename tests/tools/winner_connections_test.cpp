@@ -237,6 +237,25 @@ TEST(WinnerConnections, CapsPerClientAndIdleConnectionsMakeRoom) {
     ASSERT_TRUE(again.Send(Post(kForm)));
     EXPECT_EQ(StatusOf(again.Read(2000)), 200);
     EXPECT_EQ(service.Stop(), 0);
+
+    // A connection that has not sent its first request yet is not idle: a player who has just
+    // connected keeps the place, and the newcomer over the cap is the one turned away.
+    fakes::WinnerServiceProcess two;
+    ASSERT_TRUE(two.Start(dir, kSecret, {"--max-per-client", "2", "--quiet"}, "two"));
+    Raw first(two.port()), second(two.port());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    {
+        Raw third(two.port());
+        bool closed = false;
+        third.Send(Post(kForm));
+        EXPECT_EQ(StatusOf(third.Read(2000, &closed)), 0);
+        EXPECT_TRUE(closed);
+    }
+    ASSERT_TRUE(first.Send(Post(kForm)));
+    ASSERT_TRUE(second.Send(Post(kForm)));
+    EXPECT_EQ(StatusOf(first.Read(2000)), 200);
+    EXPECT_EQ(StatusOf(second.Read(2000)), 200);
+    EXPECT_EQ(two.Stop(), 0);
 }
 
 // A stop answers nothing new, tells the balancer so, and does not wait for slow clients.

@@ -285,25 +285,27 @@ std::string Printable(std::string_view s) {
     return s.size() > 32 ? out + "..." : out;
 }
 
-// The log: lines gathered in memory and written to stderr in one write per turn of the event loop
-// (or at 64 KiB), so a busy service writes a batch of lines where it would write one per request.
+// The log: lines gathered in memory and written to stderr together, at 64 KiB or 50 ms after the
+// first line not yet written, whichever comes first (and at the stop), so a busy service writes a
+// few large blocks a second where it would write one line per request.
 class Log {
 public:
-    explicit Log(net::io_context& io) : io_(io) {}
-    void Line(std::string line) {
-        line += '\n';
+    explicit Log(net::io_context& io) : timer_(io) {}
+    void Line(const std::string& line) {
         std::lock_guard<std::mutex> lock(mutex_);
         pending_ += line;
+        pending_ += '\n';
         if (pending_.size() >= 64 * 1024) {
             WriteLocked();
-        } else if (!queued_) {
-            queued_ = true;
-            net::post(io_, [this] { Flush(); });
+        } else if (!armed_) {
+            armed_ = true;
+            timer_.expires_after(milliseconds(50));
+            timer_.async_wait([this](beast::error_code) { Flush(); });
         }
     }
     void Flush() {
         std::lock_guard<std::mutex> lock(mutex_);
-        queued_ = false;
+        armed_ = false;
         WriteLocked();
     }
 
@@ -320,10 +322,10 @@ private:
         }
         pending_.clear();
     }
-    net::io_context& io_;
+    net::steady_timer timer_;
     std::mutex mutex_;
     std::string pending_;
-    bool queued_ = false;
+    bool armed_ = false;
 };
 
 // "%XX" and "+" decoded, as a form is encoded.
@@ -629,11 +631,15 @@ private:
     void WaitForRequest() {
         if (buffer_.size() > 0) return ReadHeader();
         if (s_.stopping) return Close();
-        SetIdle(true);
-        const milliseconds keep = s_.registry->UnderPressure()
-                                      ? kPressureKeepAlive
-                                      : milliseconds(static_cast<int64_t>(s_.o.keepAliveSeconds * 1000));
-        Lowest(stream_).expires_after(keep);
+        // Before its first request a connection is not idle (it is not closed to make room) and the
+        // deadline set when it came runs on.
+        if (served_ > 0) {
+            SetIdle(true);
+            const milliseconds keep = s_.registry->UnderPressure()
+                                          ? kPressureKeepAlive
+                                          : milliseconds(static_cast<int64_t>(s_.o.keepAliveSeconds * 1000));
+            Lowest(stream_).expires_after(keep);
+        }
         stream_.async_read_some(buffer_.prepare(4096),
                                 [self = this->shared_from_this()](beast::error_code ec, size_t n) {
                                     self->SetIdle(false);
@@ -693,6 +699,7 @@ private:
 
     void Handle() {
         const Request& req = parser_->get();
+        ++served_;
         Response res = Answer(s_, req, remote_);
         res.keep_alive(req.keep_alive() && !s_.stopping);
         Reply(std::move(res));
@@ -742,6 +749,7 @@ private:
     std::optional<http::request_parser<http::string_body>> parser_;
     std::unique_ptr<Response> response_;
     bool idle_ = false, closed_ = false;
+    uint64_t served_ = 0;
 };
 
 // Accepts connections until the stop.
@@ -913,6 +921,7 @@ int main(int argc, char** argv) {
         if (ec) return;
         s.stopping = true;
         log.Line(std::string("vozi-winner-service stopping on ") + (sig == SIGTERM ? "SIGTERM" : "SIGINT"));
+        log.Flush();
         listener->Stop();
         stopBy = Clock::now() + kStopGrace;
         watch({});
