@@ -31,7 +31,9 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -479,6 +481,43 @@ private:
     std::unordered_map<std::string, Address> addresses_;
 };
 
+// A TLS handshake is the costliest thing the service does (milliseconds of arithmetic for some key
+// exchanges). Connections whose client has sent its hello take their turn here, one handshake per
+// turn of the event loop, so a burst of them (a thousand slow clients coming back at once) is spread
+// out between everyone else's requests instead of queueing ahead of them.
+class HandshakeTurns {
+public:
+    explicit HandshakeTurns(net::io_context& io) : io_(io) {}
+    void Wait(std::function<void()> go) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        waiting_.push_back(std::move(go));
+        if (!pumping_) {
+            pumping_ = true;
+            net::post(io_, [this] { Next(); });
+        }
+    }
+
+private:
+    void Next() {
+        std::function<void()> go;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (waiting_.empty()) {
+                pumping_ = false;
+                return;
+            }
+            go = std::move(waiting_.front());
+            waiting_.pop_front();
+        }
+        go();
+        net::post(io_, [this] { Next(); });
+    }
+    net::io_context& io_;
+    std::mutex mutex_;
+    std::deque<std::function<void()>> waiting_;
+    bool pumping_ = false;
+};
+
 // What every connection shares: the options, the secret, the log, the registry, the stop.
 struct Service {
     Options o;
@@ -486,6 +525,7 @@ struct Service {
     bool anyOrigin = false;
     Log* log = nullptr;
     Registry* registry = nullptr;
+    HandshakeTurns* handshakes = nullptr;
     std::atomic<bool> stopping{false};
     std::atomic<uint64_t> requests{0};
     std::atomic<uint64_t> nextId{1};
@@ -600,7 +640,11 @@ class Session : public Connection, public std::enable_shared_from_this<Session<S
 public:
     template <class... Args>
     Session(Service& s, std::string remote, Args&&... args)
-        : s_(s), remote_(std::move(remote)), id_(s.nextId++), stream_(std::forward<Args>(args)...) {}
+        : s_(s),
+          remote_(std::move(remote)),
+          id_(s.nextId++),
+          stream_(std::forward<Args>(args)...),
+          hello_(stream_.get_executor()) {}
     ~Session() override { s_.registry->Leave(remote_, id_); }
 
     void Start() {
@@ -608,6 +652,27 @@ public:
         if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
             WaitForRequest();
         } else {
+            // Wait for the client's hello (within the deadline), then for the handshake's turn.
+            hello_.expires_after(RequestDeadline());
+            hello_.async_wait([weak = this->weak_from_this()](beast::error_code ec) {
+                auto self = weak.lock();
+                if (ec || !self) return;
+                beast::error_code ignored;
+                Lowest(self->stream_).socket().cancel(ignored);
+            });
+            Lowest(stream_).socket().async_wait(
+                tcp::socket::wait_read, [self = this->shared_from_this()](beast::error_code ec) {
+                    if (ec) return self->Close();
+                    self->s_.handshakes->Wait([self] {
+                        net::dispatch(self->stream_.get_executor(), [self] { self->Handshake(); });
+                    });
+                });
+        }
+    }
+
+    void Handshake() {
+        hello_.cancel();
+        if constexpr (!std::is_same_v<Stream, beast::tcp_stream>) {
             stream_.async_handshake(ssl::stream_base::server,
                                     [self = this->shared_from_this()](beast::error_code ec) {
                                         if (ec) return self->Close();
@@ -745,6 +810,7 @@ private:
     const std::string remote_;
     const uint64_t id_;
     Stream stream_;
+    net::steady_timer hello_;  // the deadline while waiting for a TLS client's hello
     beast::flat_buffer buffer_{kHeaderBytes + kBodyBytes + 4096};
     std::optional<http::request_parser<http::string_body>> parser_;
     std::unique_ptr<Response> response_;
@@ -849,12 +915,14 @@ int main(int argc, char** argv) {
     net::io_context io(o.threads);
     Log log(io);
     Registry registry(o.maxConnections, o.maxPerClient);
+    HandshakeTurns handshakes(io);
     Service s;
     s.o = o;
     s.secret = secret;
     s.anyOrigin = std::find(o.allowedOrigins.begin(), o.allowedOrigins.end(), "*") != o.allowedOrigins.end();
     s.log = &log;
     s.registry = &registry;
+    s.handshakes = &handshakes;
 
     const bool https = !o.cert.empty();
     std::unique_ptr<ssl::context> tls;
