@@ -11,6 +11,8 @@ PACKAGES=(
   xvfb xauth mesa-utils libgl1-mesa-dri libegl1 libegl-mesa0 fonts-dejavu-core sox libsox-fmt-mp3
   fluidsynth timgm6mb-soundfont fonts-comfortaa
   xdotool
+  # the winner service's event loop (Boost.Beast/Asio), the balancers in front of it and the load tool
+  libboost-dev haproxy nginx wrk
   emscripten binaryen nodejs node-acorn dpkg-dev chromium chromium-driver python3-selenium brotli
 )
 

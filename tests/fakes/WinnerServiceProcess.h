@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+extern char** environ;
+
 namespace fakes {
 
 // A temporary folder removed with everything in it when the helper ends.
@@ -74,14 +76,26 @@ public:
         std::vector<std::string> args{Binary(),  "--port",        "0",        "--port-file",
                                       portFile_, "--secret-file", secretFile_};
         args.insert(args.end(), extra.begin(), extra.end());
+        // The child's environment: this one's, with `environment` over it.
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            bool replaced = false;
+            for (const auto& mine : environment) replaced |= mine.substr(0, mine.find('=')) == name;
+            if (!replaced) env.push_back(entry);
+        }
+        env.insert(env.end(), environment.begin(), environment.end());
+        std::vector<char*> argv, envp;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
             FILE* log = std::fopen(logFile_.c_str(), "w");
             if (log) dup2(fileno(log), 2);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
+            execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }
         for (int i = 0; i < 1000; ++i) {
@@ -95,6 +109,15 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
+    }
+
+    // SIGKILL: gone at once, as a crashed copy goes.
+    void Kill() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
     }
 
     // SIGTERM, then the exit status (-1 when it had to be killed).
@@ -124,6 +147,18 @@ public:
         std::ifstream in(logFile_);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // Whether the log shows `text` within `ms` (the service writes its request lines in batches, a
+    // moment after the request).
+    bool LogShows(const std::string& text, int ms = 3000) const {
+        for (int waited = 0;; waited += 10) {
+            if (Log().find(text) != std::string::npos) return true;
+            if (waited >= ms) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    // "NAME=value" entries set in the service's environment (TZ, for one), given before Start.
+    std::vector<std::string> environment;
 
 private:
     pid_t pid_ = -1;

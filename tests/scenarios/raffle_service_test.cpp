@@ -76,7 +76,7 @@ TEST_F(RaffleServiceTest, TheServicesWinnerIsShownAndThePlayerNamedByItWins) {
         ASSERT_TRUE(w.Click("RaffleDialogBtn"));
         EXPECT_EQ(w.Int("totalMoney"), 1);
     }
-    EXPECT_NE(forced.Log().find("date=2021-03-03 hour=14 type=hour"), std::string::npos);
+    EXPECT_TRUE(forced.LogShows("date=2021-03-03 hour=14 type=hour")) << forced.Log();
 }
 
 TEST_F(RaffleServiceTest, ASilentServerAndAnUntrustedCertificateEndInInternetError) {

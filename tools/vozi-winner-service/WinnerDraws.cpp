@@ -77,12 +77,18 @@ int64_t DrawEnd(const Draw& draw) {
     return draw.type == "day" ? dayStart + 86400 : dayStart + (draw.hour + 1) * 3600;
 }
 
+bool DrawEnded(const Draw& draw, int64_t nowUtc, int earliestZoneMinutes) {
+    // The clock of the earliest zone reads UTC plus its offset; the draw's end is on that reading.
+    return nowUtc + static_cast<int64_t>(earliestZoneMinutes) * 60 >= DrawEnd(draw);
+}
+
 Answer AnswerFor(const std::string& date, const std::string& hour, const std::string& type,
-                 const std::string& secret, int64_t nowLocal, std::optional<int> forcedWinner) {
+                 const std::string& secret, int64_t nowUtc, std::optional<int> forcedWinner,
+                 int earliestZoneMinutes) {
     Draw draw;
     std::string error;
     if (!ParseDraw(date, hour, type, draw, error)) return {400, ErrorBody(error)};
-    if (nowLocal < DrawEnd(draw))
+    if (!DrawEnded(draw, nowUtc, earliestZoneMinutes))
         return {200, nlohmann::ordered_json{{"status", "not_ended"}, {"type", draw.type}}.dump()};
     const int winner = forcedWinner ? *forcedWinner : WinnerId(secret, draw);
     return {200, nlohmann::ordered_json{{"status", "ok"}, {"winner_id", winner}, {"type", draw.type}}.dump()};
