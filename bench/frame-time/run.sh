@@ -9,8 +9,9 @@
 #   stage    half a minute of the stage-select screen scrolled down and up without a stop;
 #   raffle   half a minute of the raffle screen open over the play screen (its clocks ticking).
 # Each program starts with an empty shader cache of its own, so every first frame is a cold one.
-# Prints each run's median and 99th-percentile frame times, time to the first frame and peak
-# memory, and each screen against the floor run just before it.
+# Prints each run's median and 99th-percentile frame times, time to the first frame, peak memory and
+# CPU time (every thread's, the start included) per frame, and each screen against the floor run
+# just before it. On a loaded machine the CPU time per frame moves less than the frame times.
 # Screenshots of the runs themselves (what was timed) are left in $FRAME_SHOTS (default
 # build/frame-time-shots): play-3s.png (rolling), play-30s.png, stage-10s.png, raffle-10s.png.
 # Usage: bench/frame-time/run.sh [path/to/vozi [path/to/vozi_frame_floor]]
@@ -114,11 +115,14 @@ import json, sys
 work = sys.argv[1]
 for screen in sys.argv[2:]:
     floor, vozi = (json.load(open("%s/%s-%s.json" % (work, who, screen))) for who in ("floor", "vozi"))
+    cpu = lambda r: r.get("cpu_ms", 0) / max(1, r["frames"])
     print("%-6s vozi / floor: median %.2f x (%.2f / %.2f ms), p99 %.2f ms (floor %.2f), first frame %.2f x "
-          "(%.0f / %.0f ms), peak %+.1f MB over the floor (%.1f / %.1f MB), %d frames" % (
+          "(%.0f / %.0f ms), peak %+.1f MB over the floor (%.1f / %.1f MB), CPU per frame %.2f x (%.2f / %.2f ms), "
+          "%d frames" % (
               screen, vozi["median_ms"] / floor["median_ms"], vozi["median_ms"], floor["median_ms"], vozi["p99_ms"],
               floor["p99_ms"], vozi["first_frame_ms"] / floor["first_frame_ms"], vozi["first_frame_ms"],
               floor["first_frame_ms"], (vozi["peak_rss_kb"] - floor["peak_rss_kb"]) / 1024,
-              vozi["peak_rss_kb"] / 1024, floor["peak_rss_kb"] / 1024, vozi["frames"]))
+              vozi["peak_rss_kb"] / 1024, floor["peak_rss_kb"] / 1024, cpu(vozi) / max(1e-9, cpu(floor)), cpu(vozi),
+              cpu(floor), vozi["frames"]))
 EOF
 echo "screenshots of these runs: $shots"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -67,6 +68,9 @@ constexpr int kWindowsKept = 3;
 constexpr int kTapShifts[] = {0, -1, 1};
 // Decisions before a failure that the search reconsiders.
 constexpr std::size_t kSearchWindow = 4;
+// Spots of the route kept behind the ball: the forecast looks back one, the rules none; the route
+// lets go of them in batches of this many.
+constexpr int kSpotsKeptBehind = 256;
 
 char AxisOf(Vector3 d) {
     if (std::fabs(d.x - 2) < 0.01f && std::fabs(d.z) < 0.01f) return 'x';
@@ -133,9 +137,36 @@ bool FlightPasses(GameObject* platform, Vector3 at) {
     return false;
 }
 
+// The spots of the route by their index from the start. Those far behind the ball are let go (an
+// endless run would otherwise keep every cell it ever laid, and a handle on its platform); the
+// indexes of the others stay as they were.
+class SpotList {
+public:
+    const Spot& operator[](std::size_t k) const { return kept_[k - first_]; }
+    Spot& operator[](std::size_t k) { return kept_[k - first_]; }
+    std::size_t size() const { return first_ + kept_.size(); }
+    bool empty() const { return size() == 0; }
+    Spot& front() { return kept_.front(); }
+    Spot& back() { return kept_.back(); }
+    const Spot& back() const { return kept_.back(); }
+    void push_back(Spot s) { kept_.push_back(std::move(s)); }
+    std::size_t first() const { return first_; }  // the first spot still kept
+    // Lets go of the first spot kept.
+    Spot PopFront() {
+        Spot s = std::move(kept_.front());
+        kept_.pop_front();
+        ++first_;
+        return s;
+    }
+
+private:
+    std::deque<Spot> kept_;
+    std::size_t first_ = 0;
+};
+
 class Route {
 public:
-    std::vector<Spot> spots;
+    SpotList spots;
 
     void AddStart(GameObject* startPiece, GameObject* firstPiece) {
         spots.push_back(MakeSpot({0, 0, 0}, startPiece));
@@ -177,11 +208,19 @@ public:
 
     // The mode the ball has on spot k, and the direction of the last jump or stop platform.
     std::pair<Mode, char> Effective(int k) const {
-        for (int i = k; i >= 0; --i) {
+        for (int i = k; i >= static_cast<int>(spots.first()); --i) {
             const Spot& s = spots[static_cast<std::size_t>(i)];
             if (s.mode != Mode::Keep) return {s.mode, s.axis};
         }
-        return {Mode::Normal, 'z'};
+        return behind_;
+    }
+
+    // Lets go of the spots before `k`, remembering the mode the ball would carry past them.
+    void LetGoBefore(std::size_t k) {
+        while (spots.first() < k && spots.size() > spots.first() + 1) {
+            const Spot s = spots.PopFront();
+            if (s.mode != Mode::Keep) behind_ = {s.mode, s.axis};
+        }
     }
 
     Action ActionAt(int k) const {
@@ -231,6 +270,8 @@ public:
     }
 
 private:
+    std::pair<Mode, char> behind_{Mode::Normal, 'z'};  // the mode from the spots let go
+
     static Spot MakeSpot(Vector3 at, GameObject* platform) {
         Spot s;
         s.at = {at.x, 0, at.z};
@@ -501,7 +542,8 @@ public:
         : options_(options), tweaks_(tweaks), rules_(route_, tweaks_), replay_(replay) {}
 
     RunOutcome Play() {
-        engine::LogCapture quiet;  // the game's own log lines stay out of the tool's output
+        // The game's own log lines go where the log is set to go (nowhere in the tools); none is kept
+        // here, since an endless run writes one at every platform laid.
         SetUp();
         while (!outcome_) {
             if (eng_->time() > options_.maxSeconds) {
@@ -520,14 +562,14 @@ public:
         }
         RunOutcome out = std::move(*outcome_);
         out.result.seconds = eng_->time();
-        out.result.presses = presses_;
+        out.result.presses = std::move(presses_);
         if (PlatformSpawner* spawner = Spawner()) out.result.cellsLaid = spawner->CurrentState().platNum;
         if (VoziController* ball = Ball()) out.result.speedLevel = ball->speedLevel;
         out.result.speedTriggers = speedTriggers_;
         if (options_.stepDigest)
             if (auto* physics = eng_->GetSubsystem<engine::PhysicsWorld>())
                 out.result.stepDigest = physics->StepDigest();
-        out.decisions = decisions_;
+        out.decisions = std::move(decisions_);
         spawner_ = nullptr;
         ball_ = nullptr;
         eng_.reset();
@@ -572,7 +614,8 @@ private:
         PlatformSpawner* spawner = Spawner();
         const std::string name = spawner ? GameMapSetting::Get().NameOf(spawner->gameMap) : std::string();
         const std::size_t before = route_.spots.size();
-        route_.AddCell(cell, name, spawner ? spawner->Platforms() : std::vector<engine::Ref<GameObject>>{});
+        const std::vector<engine::Ref<GameObject>> none;
+        route_.AddCell(cell, name, spawner ? spawner->Platforms() : none);  // no copy of the list
         for (std::size_t k = before; k < route_.spots.size(); ++k) {
             const Spot& s = route_.spots[k];
             if (!s.flying || !s.platform) continue;
@@ -860,6 +903,10 @@ private:
         }
         const Vector3 at = ball->transform()->position();
         if (at.y > 0.6f) cur_ = route_.SpotAt(at, cur_);
+        // Nothing looks back further than a spot or two behind the ball or the next action.
+        const int behind = std::min(cur_, next_) - kSpotsKeptBehind;
+        if (behind > static_cast<int>(route_.spots.first()) + kSpotsKeptBehind)
+            route_.LetGoBefore(static_cast<std::size_t>(behind));
         if (ball->gameStart && ball->speedLevel > lastLevel_) speedTriggers_ += ball->speedLevel - lastLevel_;
         lastLevel_ = ball->speedLevel;
 
@@ -986,17 +1033,18 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
         runs = run;
         digest = digest * 0x9E3779B97F4A7C15ull + o.result.stepDigest;
         const bool passed = o.result.passed;
+        // The decisions at or before the failure, latest first (the attempt is kept by moving it).
+        std::vector<Decision> window;
+        for (auto it = o.decisions.rbegin(); it != o.decisions.rend() && window.size() < kSearchWindow; ++it)
+            if (it->spot <= o.failSpot) window.push_back(*it);
         if (passed || !haveBest || o.failSpot > best.failSpot) {
-            best = o;
+            best = std::move(o);
             haveBest = true;
         }
         if (passed) break;
 
-        // The decisions at or before the failure, latest first: move the latest one that has
-        // another choice on to it (forgetting the choices after it), as an odometer does.
-        std::vector<Decision> window;
-        for (auto it = o.decisions.rbegin(); it != o.decisions.rend() && window.size() < kSearchWindow; ++it)
-            if (it->spot <= o.failSpot) window.push_back(*it);
+        // Move the latest decision that has another choice on to it (forgetting the choices after
+        // it), as an odometer does.
         bool moved = false;
         for (const Decision& d : window) {
             const int chosen = tweaks.count(d.spot) ? tweaks[d.spot] : 0;
@@ -1012,7 +1060,7 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
     }
     best.result.runs = runs;
     best.result.stepDigest = digest;
-    return best.result;
+    return std::move(best.result);
 }
 
 AutoPlayResult ReplayPresses(const AutoPlayOptions& options, const std::vector<RecordedPress>& presses) {

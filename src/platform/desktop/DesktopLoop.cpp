@@ -43,6 +43,13 @@ SDL_GLContext MakeContext(SDL_Window* window, bool& gles) {
 }  // namespace
 
 namespace {
+// The CPU time the process has used, every thread's (the renderer's included), in milliseconds.
+double CpuMs(const rusage& u) {
+    return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 +
+            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec)) /
+           1e3;
+}
+
 // Frame times of a run, for the frame-time benchmark.
 void WriteFrameStats(const std::string& path, std::vector<double> frameMs, double firstFrameMs) {
     std::sort(frameMs.begin(), frameMs.end());
@@ -58,7 +65,7 @@ void WriteFrameStats(const std::string& path, std::vector<double> frameMs, doubl
     out << "{\n  \"frames\": " << frameMs.size() << ",\n  \"median_ms\": " << pct(0.5)
         << ",\n  \"p99_ms\": " << pct(0.99) << ",\n  \"max_ms\": " << (frameMs.empty() ? 0.0 : frameMs.back())
         << ",\n  \"first_frame_ms\": " << firstFrameMs << ",\n  \"peak_rss_kb\": " << usage.ru_maxrss
-        << "\n}\n";
+        << ",\n  \"cpu_ms\": " << CpuMs(usage) << "\n}\n";
 }
 }  // namespace
 
