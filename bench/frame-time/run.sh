@@ -27,7 +27,8 @@ screens="${SCREENS:-play stage raffle}"
 # The game loads its sounds as a player's does (scripts/play.sh makes them the same way).
 [ -f "$root/assets/sounds/Bgm.wav" ] || "$root/tools/sounds/make-sounds.sh" >/dev/null
 work="$(mktemp -d)"
-trap 'kill "${xvfb:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+xvfb=""
+trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$shots"
 
 exec 3> "$work/display"

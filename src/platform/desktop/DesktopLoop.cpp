@@ -20,6 +20,7 @@
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/HeapTrim.h"
+#include "platform/desktop/PressToScreen.h"
 #include "platform/desktop/SdlAudio.h"
 
 namespace vozi::platform {
@@ -51,7 +52,8 @@ double CpuMs(const rusage& u) {
 }
 
 // Frame times of a run, for the frame-time benchmark.
-void WriteFrameStats(const std::string& path, std::vector<double> frameMs, double firstFrameMs) {
+void WriteFrameStats(const std::string& path, std::vector<double> frameMs, double firstFrameMs,
+                     const PressToScreen& presses) {
     std::sort(frameMs.begin(), frameMs.end());
     auto pct = [&](double p) {
         if (frameMs.empty()) return 0.0;
@@ -65,7 +67,7 @@ void WriteFrameStats(const std::string& path, std::vector<double> frameMs, doubl
     out << "{\n  \"frames\": " << frameMs.size() << ",\n  \"median_ms\": " << pct(0.5)
         << ",\n  \"p99_ms\": " << pct(0.99) << ",\n  \"max_ms\": " << (frameMs.empty() ? 0.0 : frameMs.back())
         << ",\n  \"first_frame_ms\": " << firstFrameMs << ",\n  \"peak_rss_kb\": " << usage.ru_maxrss
-        << ",\n  \"cpu_ms\": " << CpuMs(usage) << "\n}\n";
+        << ",\n  \"cpu_ms\": " << CpuMs(usage) << ",\n  \"presses\": " << presses.Json() << "\n}\n";
 }
 }  // namespace
 
@@ -73,6 +75,7 @@ int RunDesktop(const Options& options, const char* argv0) {
     const auto processStart = std::chrono::steady_clock::now();
     std::vector<double> frameMs;
     double firstFrameMs = -1;
+    PressToScreen pressToScreen;  // the presses and when their effect showed, with --frame-stats
     ScriptParseResult script;
     if (!options.script.empty()) {
         script = LoadScript(options.script);
@@ -184,6 +187,8 @@ int RunDesktop(const Options& options, const char* argv0) {
                         break;
                     case SDL_MOUSEBUTTONDOWN:
                         ComeBack();
+                        if (!options.frameStatsFile.empty() && ev.button.button == SDL_BUTTON_LEFT)
+                            pressToScreen.Pressed(eng, std::chrono::steady_clock::now());
                         if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
                             input.PointerDown(
                                 toCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
@@ -308,13 +313,15 @@ int RunDesktop(const Options& options, const char* argv0) {
                 frameMs.push_back(std::chrono::duration<double, std::milli>(end - frameStart).count());
                 if (firstFrameMs < 0)
                     firstFrameMs = std::chrono::duration<double, std::milli>(end - processStart).count();
+                pressToScreen.Drawn(eng, end);
             }
             heapTrim.AfterFrame(eng.activeScene());
             if (options.maxSeconds && eng.loopTime() >= *options.maxSeconds - 1e-9) break;
         }
         app->toBackground = nullptr;  // it reaches into this loop
     }
-    if (!options.frameStatsFile.empty()) WriteFrameStats(options.frameStatsFile, frameMs, firstFrameMs);
+    if (!options.frameStatsFile.empty())
+        WriteFrameStats(options.frameStatsFile, frameMs, firstFrameMs, pressToScreen);
     setup.engine.reset();
     engine::Debug::CloseFile();
     SDL_GL_DeleteContext(ctx);
