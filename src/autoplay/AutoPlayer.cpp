@@ -539,7 +539,9 @@ public:
     // With `replay` set the presses are those, and nothing is forecast.
     Attempt(const AutoPlayOptions& options, const std::map<int, int>& tweaks,
             const std::vector<RecordedPress>* replay = nullptr)
-        : options_(options), tweaks_(tweaks), rules_(route_, tweaks_), replay_(replay) {}
+        : options_(options), tweaks_(tweaks), rules_(route_, tweaks_), replay_(replay) {
+        if (replay_) presses_.reserve(replay_->size());  // a replay presses as often as its recording
+    }
 
     RunOutcome Play() {
         // The game's own log lines go where the log is set to go (nowhere in the tools); none is kept
@@ -903,8 +905,9 @@ private:
         }
         const Vector3 at = ball->transform()->position();
         if (at.y > 0.6f) cur_ = route_.SpotAt(at, cur_);
-        // Nothing looks back further than a spot or two behind the ball or the next action.
-        const int behind = std::min(cur_, next_) - kSpotsKeptBehind;
+        // Nothing looks back further than a spot or two behind the ball or the next action (a
+        // replay follows only the ball).
+        const int behind = (replay_ ? cur_ : std::min(cur_, next_)) - kSpotsKeptBehind;
         if (behind > static_cast<int>(route_.spots.first()) + kSpotsKeptBehind)
             route_.LetGoBefore(static_cast<std::size_t>(behind));
         if (ball->gameStart && ball->speedLevel > lastLevel_) speedTriggers_ += ball->speedLevel - lastLevel_;
