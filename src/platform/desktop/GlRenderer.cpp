@@ -32,10 +32,9 @@ engine::Vector2 CanvasFit::ToCanvas(float windowX, float windowY, int windowHeig
 }
 
 namespace {
-// Widgets and sprites share one vertex stage: a unit square placed by uMvp, less uOrigin (its middle
-// for a sprite, its corner for a widget). Three fragment stages go with it, each doing only what
-// its pixels need: Mesa's software renderer pays for every texture fetch, cut-off test and blend
-// per pixel, and a widget-heavy screen is mostly such pixels.
+// Widgets and sprites share one program: a unit square placed by uMvp, less uOrigin (its middle
+// for a sprite, its corner for a widget). Mesa's software renderer keeps a compiled copy of every
+// program linked, so one program fewer is less memory for the same pixels.
 const char* kQuadVertex = R"(
 layout(location = 0) in vec2 aPos;
 uniform mat4 uMvp;
@@ -47,7 +46,7 @@ void main() {
     vUv = vec2(uFlip > 0.5 ? 1.0 - aPos.x : aPos.x, 1.0 - aPos.y) * uUv;
     gl_Position = uMvp * vec4(aPos - uOrigin, 0.0, 1.0);
 })";
-// uCutoff: sprites leave out what is all but clear.
+// uCutoff: sprites leave out what is all but clear; widgets (cutoff below zero) draw everything.
 const char* kQuadFragment = R"(
 in vec2 vUv;
 uniform vec4 uColor;
@@ -58,17 +57,6 @@ void main() {
     vec4 c = uColor * texture(uTex, vUv);
     if (c.a < uCutoff) discard;
     fragColor = c;
-})";
-// Pictures and texts that leave nothing out (every widget; a sprite whose every texel is covered)
-// need no cut-off test, which in Mesa's software renderer also keeps a fully covered tile of an
-// opaque picture off its fast path.
-const char* kPictureFragment = R"(
-in vec2 vUv;
-uniform vec4 uColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() {
-    fragColor = uColor * texture(uTex, vUv);
 })";
 // Plain rectangles (an image without a picture) are their colour alone: no texture fetch and no
 // cut-off test per pixel, the dearest parts of a widget's pixel in Mesa's software renderer.
@@ -184,7 +172,7 @@ GlRenderer::~GlRenderer() {
     for (auto& [key, t] : textCache_) glDeleteTextures(1, &t.texture.id);
     for (auto& [name, t] : pictures_)
         if (t.id) glDeleteTextures(1, &t.id);
-    for (Program* p : {&quad_, &picture_, &plain_, &mesh_})
+    for (Program* p : {&quad_, &plain_, &mesh_})
         if (p->id) glDeleteProgram(p->id);
     for (ShapeBuffers& s : shapes_) {
         if (s.vbo) glDeleteBuffers(1, &s.vbo);
@@ -199,8 +187,6 @@ bool GlRenderer::Init(bool gles, std::string& error) {
     std::string header = gles ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
     quad_.id = Link(header, kQuadVertex, kQuadFragment, error);
     if (!quad_.id) return false;
-    picture_.id = Link(header, kQuadVertex, kPictureFragment, error);
-    if (!picture_.id) return false;
     plain_.id = Link(header, kQuadVertex, kPlainFragment, error);
     if (!plain_.id) return false;
     mesh_.id = Link(header, kMeshVertex, kMeshFragment, error);
@@ -342,11 +328,8 @@ void GlRenderer::DrawBatch(const MeshBatch& batch) {
 void GlRenderer::DrawSprite(const SpriteDraw& s, const Mat4& viewProj) {
     const Texture tex = PictureTexture(s.sprite);
     if (!tex.id) return;
-    // A sprite is its object's unit square about its middle; nearly clear texels are left out
-    // (none are in an opaque picture in a colour that is not all but clear).
-    const float cutoff = 0.01f;
-    UseQuad(tex.opaque && s.color.a >= cutoff ? picture_ : quad_, viewProj * s.model, 0.5f, s.flipX, tex.u1,
-            tex.v1, s.color, tex, cutoff);
+    // A sprite is its object's unit square about its middle; nearly clear texels are left out.
+    UseQuad(viewProj * s.model, 0.5f, s.flipX, tex.u1, tex.v1, s.color, tex, 0.01f);
     // Nothing shows through an opaque picture in an opaque colour (the backdrop), so it is drawn
     // without reading back what lies under it: the same pixels for less work per pixel.
     const bool opaque = tex.opaque && s.color.a >= 1.f;
@@ -356,18 +339,18 @@ void GlRenderer::DrawSprite(const SpriteDraw& s, const Mat4& viewProj) {
     ++stats_.sceneCalls;
 }
 
-void GlRenderer::UseQuad(Program& program, const Mat4& mvp, float origin, bool flipX, float u1, float v1,
-                         const Color& c, const Texture& texture, float cutoff) {
-    glUseProgram(program.id);
-    glUniformMatrix4fv(program["uMvp"], 1, GL_FALSE, mvp.m);
-    glUniform2f(program["uOrigin"], origin, origin);
-    glUniform1f(program["uFlip"], flipX ? 1.f : 0.f);
-    glUniform2f(program["uUv"], u1, v1);
-    glUniform4f(program["uColor"], c.r, c.g, c.b, c.a);
-    if (&program == &quad_) glUniform1f(quad_["uCutoff"], cutoff);
+void GlRenderer::UseQuad(const Mat4& mvp, float origin, bool flipX, float u1, float v1, const Color& c,
+                         const Texture& texture, float cutoff) {
+    glUseProgram(quad_.id);
+    glUniformMatrix4fv(quad_["uMvp"], 1, GL_FALSE, mvp.m);
+    glUniform2f(quad_["uOrigin"], origin, origin);
+    glUniform1f(quad_["uFlip"], flipX ? 1.f : 0.f);
+    glUniform2f(quad_["uUv"], u1, v1);
+    glUniform4f(quad_["uColor"], c.r, c.g, c.b, c.a);
+    glUniform1f(quad_["uCutoff"], cutoff);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture.id);
-    glUniform1i(program["uTex"], 0);
+    glUniform1i(quad_["uTex"], 0);
     glBindVertexArray(quadVao_);
 }
 
@@ -429,7 +412,7 @@ void GlRenderer::DrawRect(const Rect& r, const Color& c, const CanvasFit& fit, i
     place.m[12] = x / width * 2 - 1;
     place.m[13] = y / height * 2 - 1;
     if (texture.id) {
-        UseQuad(picture_, place, 0.f, false, texture.u1 * share, texture.v1, c, texture, -1.f);
+        UseQuad(place, 0.f, false, texture.u1 * share, texture.v1, c, texture, -1.f);
     } else {
         glUseProgram(plain_.id);
         glUniformMatrix4fv(plain_["uMvp"], 1, GL_FALSE, place.m);

@@ -72,9 +72,9 @@ private:
     void DrawScene3D(int width, int height);
     void DrawBatch(const MeshBatch& batch);
     void DrawSprite(const SpriteDraw& s, const Mat4& viewProj);
-    // Readies a textured quad program (quad_ or picture_) and its square for one widget or sprite.
-    void UseQuad(Program& program, const Mat4& mvp, float origin, bool flipX, float u1, float v1,
-                 const engine::Color& c, const Texture& texture, float cutoff);
+    // Readies the quad program and its square for one widget or sprite.
+    void UseQuad(const Mat4& mvp, float origin, bool flipX, float u1, float v1, const engine::Color& c,
+                 const Texture& texture, float cutoff);
     void DrawCanvas(engine::GameObject* root, const CanvasFit& fit, int width, int height);
     void DrawWidget(engine::GameObject* g, const CanvasFit& fit, int width, int height);
     // `share` is the part of the texture's image drawn from the left (an image's fill).
@@ -86,9 +86,7 @@ private:
     Texture PictureTexture(const std::string& name);
     static Texture Upload(const unsigned char* rgba, int width, int height);
 
-    // quad_: sprites that leave out clear texels; picture_: widgets' pictures and texts and opaque
-    // sprites; plain_: plain rectangles.
-    Program quad_, picture_, plain_, mesh_;
+    Program quad_, plain_, mesh_;  // quad_: pictures, texts and sprites; plain_: plain rectangles
     unsigned quadVao_ = 0, quadVbo_ = 0;
     unsigned instanceVbo_ = 0;
     ShapeBuffers shapes_[kShapeCount];
