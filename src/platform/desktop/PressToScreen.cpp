@@ -17,8 +17,14 @@ constexpr double kGiveUpMs = 500;  // a press whose turn has not shown by then t
 constexpr float kShownAcross = 0.02f;
 }  // namespace
 
-std::optional<engine::Vector3> PressToScreen::RollingBall(engine::Engine& eng) const {
-    engine::GameObject* ball = engine::GameObject::Find("Vozi");
+std::optional<engine::Vector3> PressToScreen::RollingBall(engine::Engine& eng) {
+    // The ball is looked for again only every half second while there is none (a scene without
+    // one, or between scenes), so the frames timed pay next to nothing for it.
+    if (!ball_ && --lookAgain_ <= 0) {
+        ball_ = engine::GameObject::Find("Vozi");
+        lookAgain_ = 30;
+    }
+    engine::GameObject* ball = ball_.get();
     auto* vozi = ball ? ball->GetComponent<VoziController>() : nullptr;
     if (!vozi || !vozi->gameStart || vozi->voziDie) return std::nullopt;
     engine::Vector3 at;
@@ -31,18 +37,17 @@ void PressToScreen::Pressed(engine::Engine& eng, Clock::time_point at) {
     presses_.push_back({Ms(at), std::nullopt});
     // Only a press read while the ball rolls along a known heading waits for a turn; one read
     // while another still waits is counted but not timed.
-    if (pending_ < 0 && heading_ && RollingBall(eng)) {
+    if (pending_ < 0 && heading_ && lastDrawn_ && RollingBall(eng)) {
         pending_ = static_cast<int>(presses_.size()) - 1;
         pendingFrom_ = heading_;
+        pendingAt_ = *lastDrawn_;
     }
 }
 
 void PressToScreen::Drawn(engine::Engine& eng, Clock::time_point at) {
     const std::optional<engine::Vector3> now = RollingBall(eng);
-    float dx = 0, dz = 0;
     if (now && lastDrawn_) {
-        dx = std::fabs(now->x - lastDrawn_->x);
-        dz = std::fabs(now->z - lastDrawn_->z);
+        const float dx = std::fabs(now->x - lastDrawn_->x), dz = std::fabs(now->z - lastDrawn_->z);
         if (dx > 1e-4f || dz > 1e-4f) heading_ = dx > dz ? 'x' : 'z';
     } else if (!now) {
         heading_ = 0;
@@ -51,11 +56,14 @@ void PressToScreen::Drawn(engine::Engine& eng, Clock::time_point at) {
     if (pending_ < 0) return;
     Press& p = presses_[static_cast<std::size_t>(pending_)];
     // The turn shows once the drawn ball has moved across its old heading by about a pixel (a
-    // fiftieth of a platform's width) since the frame before.
-    if ((pendingFrom_ == 'x' ? dz : dx) > kShownAcross) {
+    // fiftieth of a platform's width) from where it was drawn when the press was read, still at
+    // the height it rolls at (a ball falling off the track moves every way).
+    const bool rolling = now && std::fabs(now->y - pendingAt_.y) < 0.1f;
+    if (rolling &&
+        std::fabs(pendingFrom_ == 'x' ? now->z - pendingAt_.z : now->x - pendingAt_.x) > kShownAcross) {
         p.shownMs = Ms(at);
         pending_ = -1;
-    } else if (!now || Ms(at) - p.readMs > kGiveUpMs) {
+    } else if (!rolling || Ms(at) - p.readMs > kGiveUpMs) {
         pending_ = -1;
     }
 }

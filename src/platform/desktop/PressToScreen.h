@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/GameObject.h"
 #include "engine/Math.h"
 
 namespace engine {
 class Engine;
-}
+}  // namespace engine
 
 namespace vozi::platform {
 
@@ -34,13 +35,16 @@ public:
 
 private:
     // The ball's drawn place in the frame just drawn, if it is rolling.
-    std::optional<engine::Vector3> RollingBall(engine::Engine& eng) const;
+    std::optional<engine::Vector3> RollingBall(engine::Engine& eng);
 
+    engine::Ref<engine::GameObject> ball_;
+    int lookAgain_ = 0;  // frames until the ball is looked for again
     std::vector<Press> presses_;
     std::optional<engine::Vector3> lastDrawn_;
-    char heading_ = 0;      // the axis the drawn ball last moved along ('x', 'z', or 0)
-    int pending_ = -1;      // the press waiting for its turn to show
-    char pendingFrom_ = 0;  // the heading when it was read
+    char heading_ = 0;           // the axis the drawn ball last moved along ('x', 'z', or 0)
+    int pending_ = -1;           // the press waiting for its turn to show
+    char pendingFrom_ = 0;       // the heading when it was read
+    engine::Vector3 pendingAt_;  // where the ball was drawn when it was read
 };
 
 }  // namespace vozi::platform
