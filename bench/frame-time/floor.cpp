@@ -255,6 +255,10 @@ int main(int argc, char** argv) {
             << ",\n  \"p99_ms\": " << pct(0.99)
             << ",\n  \"max_ms\": " << (frameMs.empty() ? 0.0 : frameMs.back())
             << ",\n  \"first_frame_ms\": " << firstFrameMs << ",\n  \"peak_rss_kb\": " << usage.ru_maxrss
+            << ",\n  \"cpu_ms\": "
+            << (static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
+                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec)) /
+                   1e3
             << "\n}\n";
     }
     SDL_GL_DeleteContext(ctx);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -70,10 +71,13 @@ public:
     // With `replay` set the presses are those, and nothing is forecast.
     Attempt(const AutoPlayOptions& options, const std::map<int, int>& tweaks,
             const std::vector<RecordedPress>* replay = nullptr)
-        : options_(options), tweaks_(tweaks), rules_(route_, tweaks_), replay_(replay) {}
+        : options_(options), tweaks_(tweaks), rules_(route_, tweaks_), replay_(replay) {
+        if (replay_) presses_.reserve(replay_->size());  // a replay presses as often as its recording
+    }
 
     RunOutcome Play() {
-        engine::LogCapture quiet;  // the game's own log lines stay out of the tool's output
+        // The game's own log lines go where the log is set to go (nowhere in the tools); none is kept
+        // here, since an endless run writes one at every platform laid.
         SetUp();
         while (!outcome_) {
             if (eng_->time() > options_.maxSeconds) {
@@ -100,14 +104,14 @@ public:
         }
         RunOutcome out = std::move(*outcome_);
         out.result.seconds = eng_->time();
-        out.result.presses = presses_;
+        out.result.presses = std::move(presses_);
         if (PlatformSpawner* spawner = Spawner()) out.result.cellsLaid = spawner->CurrentState().platNum;
         if (VoziController* ball = Ball()) out.result.speedLevel = ball->speedLevel;
         out.result.speedTriggers = speedTriggers_;
         if (options_.stepDigest)
             if (auto* physics = eng_->GetSubsystem<engine::PhysicsWorld>())
                 out.result.stepDigest = physics->StepDigest();
-        out.decisions = decisions_;
+        out.decisions = std::move(decisions_);
         spawner_ = nullptr;
         ball_ = nullptr;
         eng_.reset();
@@ -154,7 +158,8 @@ private:
         const std::string name = spawner ? GameMapSetting::Get().NameOf(spawner->gameMap) : std::string();
         if (options_.cellLaid) options_.cellLaid(cell);
         const std::size_t before = route_.spots.size();
-        route_.AddCell(cell, name, spawner ? spawner->Platforms() : std::vector<engine::Ref<GameObject>>{});
+        const std::vector<engine::Ref<GameObject>> none;
+        route_.AddCell(cell, name, spawner ? spawner->Platforms() : none);  // no copy of the list
         for (std::size_t k = before; k < route_.spots.size(); ++k) {
             const Spot& s = route_.spots[k];
             if (!s.flying || !s.platform) continue;
@@ -480,6 +485,11 @@ private:
         }
         const Vector3 at = ball->transform()->position();
         if (at.y > 0.6f) cur_ = route_.SpotAt(at, cur_);
+        // Nothing looks back further than a spot or two behind the ball or the next action (a
+        // replay follows only the ball).
+        const int behind = (replay_ ? cur_ : std::min(cur_, next_)) - kSpotsKeptBehind;
+        if (behind > static_cast<int>(route_.spots.first()) + kSpotsKeptBehind)
+            route_.LetGoBefore(static_cast<std::size_t>(behind));
         if (ball->gameStart && ball->speedLevel > lastLevel_) speedTriggers_ += ball->speedLevel - lastLevel_;
         lastLevel_ = ball->speedLevel;
 
@@ -607,17 +617,18 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
         runs = run;
         digest = digest * 0x9E3779B97F4A7C15ull + o.result.stepDigest;
         const bool passed = o.result.passed;
+        // The decisions at or before the failure, latest first (the attempt is kept by moving it).
+        std::vector<Decision> window;
+        for (auto it = o.decisions.rbegin(); it != o.decisions.rend() && window.size() < kSearchWindow; ++it)
+            if (it->spot <= o.failSpot) window.push_back(*it);
         if (passed || !haveBest || o.failSpot > best.failSpot) {
-            best = o;
+            best = std::move(o);
             haveBest = true;
         }
         if (passed) break;
 
-        // The decisions at or before the failure, latest first: move the latest one that has
-        // another choice on to it (forgetting the choices after it), as an odometer does.
-        std::vector<Decision> window;
-        for (auto it = o.decisions.rbegin(); it != o.decisions.rend() && window.size() < kSearchWindow; ++it)
-            if (it->spot <= o.failSpot) window.push_back(*it);
+        // Move the latest decision that has another choice on to it (forgetting the choices after
+        // it), as an odometer does.
         bool moved = false;
         for (const Decision& d : window) {
             const int chosen = tweaks.count(d.spot) ? tweaks[d.spot] : 0;
@@ -633,7 +644,7 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
     }
     best.result.runs = runs;
     best.result.stepDigest = digest;
-    return best.result;
+    return std::move(best.result);
 }
 
 AutoPlayResult ReplayPresses(const AutoPlayOptions& options, const std::vector<RecordedPress>& presses) {

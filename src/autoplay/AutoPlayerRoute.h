@@ -3,6 +3,7 @@
 // the route, the spots of the ball's way with what a press does on each.
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ constexpr int kWindowsKept = 3;
 constexpr int kTapShifts[] = {0, -1, 1};
 // Decisions before a failure that the search reconsiders.
 constexpr std::size_t kSearchWindow = 4;
+// Spots of the route kept behind the ball: the forecast looks back one, the rules none; the route
+// lets go of them in batches of this many.
+constexpr int kSpotsKeptBehind = 256;
 
 inline char AxisOf(Vector3 d) {
     if (std::fabs(d.x - 2) < 0.01f && std::fabs(d.z) < 0.01f) return 'x';
@@ -111,9 +115,36 @@ inline bool FlightPasses(GameObject* platform, Vector3 at) {
     return false;
 }
 
+// The spots of the route by their index from the start. Those far behind the ball are let go (an
+// endless run would otherwise keep every cell it ever laid, and a handle on its platform); the
+// indexes of the others stay as they were.
+class SpotList {
+public:
+    const Spot& operator[](std::size_t k) const { return kept_[k - first_]; }
+    Spot& operator[](std::size_t k) { return kept_[k - first_]; }
+    std::size_t size() const { return first_ + kept_.size(); }
+    bool empty() const { return size() == 0; }
+    Spot& front() { return kept_.front(); }
+    Spot& back() { return kept_.back(); }
+    const Spot& back() const { return kept_.back(); }
+    void push_back(Spot s) { kept_.push_back(std::move(s)); }
+    std::size_t first() const { return first_; }  // the first spot still kept
+    // Lets go of the first spot kept.
+    Spot PopFront() {
+        Spot s = std::move(kept_.front());
+        kept_.pop_front();
+        ++first_;
+        return s;
+    }
+
+private:
+    std::deque<Spot> kept_;
+    std::size_t first_ = 0;
+};
+
 class Route {
 public:
-    std::vector<Spot> spots;
+    SpotList spots;
 
     void AddStart(GameObject* startPiece, GameObject* firstPiece) {
         spots.push_back(MakeSpot({0, 0, 0}, startPiece));
@@ -155,11 +186,19 @@ public:
 
     // The mode the ball has on spot k, and the direction of the last jump or stop platform.
     std::pair<Mode, char> Effective(int k) const {
-        for (int i = k; i >= 0; --i) {
+        for (int i = k; i >= static_cast<int>(spots.first()); --i) {
             const Spot& s = spots[static_cast<std::size_t>(i)];
             if (s.mode != Mode::Keep) return {s.mode, s.axis};
         }
-        return {Mode::Normal, 'z'};
+        return behind_;
+    }
+
+    // Lets go of the spots before `k`, remembering the mode the ball would carry past them.
+    void LetGoBefore(std::size_t k) {
+        while (spots.first() < k && spots.size() > spots.first() + 1) {
+            const Spot s = spots.PopFront();
+            if (s.mode != Mode::Keep) behind_ = {s.mode, s.axis};
+        }
     }
 
     Action ActionAt(int k) const {
@@ -209,6 +248,7 @@ public:
     }
 
 private:
+    std::pair<Mode, char> behind_{Mode::Normal, 'z'};  // the mode from the spots let go
     static Spot MakeSpot(Vector3 at, GameObject* platform) {
         Spot s;
         s.at = {at.x, 0, at.z};

@@ -200,12 +200,12 @@ void PlatformSpawner::SpawnNormalPlatform(const std::string& mapString, const st
             laid = engine::Instantiate(normalPlatform, p);
             // Level 1 shows its tap hints on the two cells where the track turns.
             if (levelNum == 1 && (mapIndex == 0 || mapIndex == 6))
-                if (GameObject* hint = engine::Instantiate(tapTrigger, p)) objects.emplace_back(hint);
+                if (GameObject* hint = engine::Instantiate(tapTrigger, p)) Keep(objects, hint);
             break;
     }
     if (laid) {
         if (auto* rb = laid->GetComponent<engine::Rigidbody>()) rb->isKinematic = true;
-        platforms.emplace_back(laid);
+        Keep(platforms, laid);
     }
 
     // False platforms: lay those the track front has reached, then queue this cell's own. A group
@@ -245,7 +245,7 @@ void PlatformSpawner::SpawnFalsePlatform(float XZSum) {
         } else if (kind == "B") {
             laid = engine::Instantiate(blankPlatform, at);
         }
-        if (laid) platforms.emplace_back(laid);
+        if (laid) Keep(platforms, laid);
         const auto offset = static_cast<std::ptrdiff_t>(i);
         falsePlatType.erase(falsePlatType.begin() + offset);
         falsePlatFace.erase(falsePlatFace.begin() + offset);
@@ -257,8 +257,7 @@ void PlatformSpawner::SpawnMapObject(const std::string& mapObjectString, Vector3
     const char kind = mapObjectString.empty() ? 'X' : mapObjectString.front();
     switch (kind) {
         case 'D':
-            if (GameObject* d = engine::Instantiate(diamond, {pos.x, pos.y + 1.3f, pos.z}))
-                objects.emplace_back(d);
+            if (GameObject* d = engine::Instantiate(diamond, {pos.x, pos.y + 1.3f, pos.z})) Keep(objects, d);
             break;
         case 'R':
         case 'P': {
@@ -266,7 +265,7 @@ void PlatformSpawner::SpawnMapObject(const std::string& mapObjectString, Vector3
                 // The share of the level's cells up to and including this one.
                 if (onCheckPointLaid && !platMap.empty())
                     onCheckPointLaid(cp, (mapIndex * 100 + 100) / static_cast<int>(platMap.size()));
-                objects.emplace_back(cp);
+                Keep(objects, cp);
             }
             if (respawnIndexList.empty() || respawnIndexList.back() < mapIndex)
                 respawnIndexList.push_back(mapIndex);
@@ -319,7 +318,7 @@ void PlatformSpawner::SpawnRuzivo(Vector3 pos) {
     GameObject* zombie = engine::Instantiate(pose, at);
     if (!zombie) return;
     zombie->transform()->Rotate({0, 90.f * static_cast<float>(faceRand), 0});
-    objects.emplace_back(zombie);
+    Keep(objects, zombie);
     if (ruzivoTypeRand <= 3)
         if (auto* animator = zombie->GetComponentInChildren<engine::Animator>())
             animator->Play(kStandingStates[ruzivoTypeRand]);
@@ -339,6 +338,14 @@ Vector3 PlatformSpawner::RuzivoPosShift(int faceRand, int ruzivoTypeRand) {
     return Vector3::Zero();
 }
 
+void PlatformSpawner::Keep(std::vector<engine::Ref<GameObject>>& list, GameObject* laid) {
+    // Before the list would grow, the handles of what is gone are dropped (in order), so an endless
+    // run keeps only what is still on the track.
+    if (list.size() == list.capacity())
+        std::erase_if(list, [](const engine::Ref<GameObject>& r) { return !r; });
+    list.emplace_back(laid);
+}
+
 Vector3 PlatformSpawner::GameReset() {
     for (const auto& platform : platforms)
         if (platform) engine::Object::Destroy(platform.get());
@@ -356,9 +363,8 @@ Vector3 PlatformSpawner::GameReset() {
 
     if (indexOfRespawnIndex < 0) {
         lastPos = {0, 0, 2};
-        if (GameObject* start = engine::Instantiate(platformStart, Vector3::Zero()))
-            platforms.emplace_back(start);
-        if (GameObject* first = engine::Instantiate(normalPlatform, {0, 0, 2})) platforms.emplace_back(first);
+        if (GameObject* start = engine::Instantiate(platformStart, Vector3::Zero())) Keep(platforms, start);
+        if (GameObject* first = engine::Instantiate(normalPlatform, {0, 0, 2})) Keep(platforms, first);
         hasPassedPlatsNum = 0;
         Progress(0.f);
         indexOfRespawnIndex = -1;

@@ -135,6 +135,8 @@ private:
     // The zombie's offset from its base position by facing and pose.
     static engine::Vector3 RuzivoPosShift(int faceRand, int ruzivoTypeRand);
     void Progress(float fraction);
+    // Adds a handle on what was laid to one of the lists below.
+    static void Keep(std::vector<engine::Ref<engine::GameObject>>& list, engine::GameObject* laid);
 
     std::vector<int> PlatRandomArray;
     std::vector<engine::Ref<engine::GameObject>> platforms;  // laid since the last rebuild, false ones too

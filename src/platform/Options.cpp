@@ -18,8 +18,8 @@ const char* Usage() {
            "  --log FILE        engine log (default vozi.log in the data directory)\n"
            "  --window WxH      desktop window size (default 540x960; --size is the same)\n"
            "  --fullscreen      start in full screen (F11 toggles, M mutes)\n"
-           "  --frame-stats F   write frame times (median, 99th percentile), first-frame time and peak "
-           "memory\n"
+           "  --frame-stats F   write frame times (median, 99th percentile), first-frame time, peak "
+           "memory, CPU time and when each press showed on the screen\n"
            "  --record FILE     write the seed and every input with its frame (headless)\n"
            "  --replay FILE     play a recorded run back (headless)\n"
            "  --help            this text\n";

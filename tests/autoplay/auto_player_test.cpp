@@ -1,6 +1,6 @@
 // The autoplayer through the real play scene: it finishes a level with stops and flying platforms,
 // its presses alone play the same attempt again, a replay that leaves a turn out falls there and
-// says where, and an endless run speeds up at its speed triggers.
+// says where, an endless run speeds up at its speed triggers, and a long one keeps its way.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,6 +66,29 @@ TEST(AutoPlayerTest, AnEndlessRunTakesItsSpeedTriggersOnTheWay) {
     EXPECT_EQ(r.what, "reached 150 cells");
     EXPECT_GE(r.speedTriggers, 2);
     EXPECT_EQ(r.speedLevel, 1 + r.speedTriggers);
+}
+
+TEST(AutoPlayerTest, ALongEndlessRunKeepsItsWayPastTheRouteItLetsGo) {
+    // 1500 cells: the route lets go of the spots far behind the ball many times over. The presses
+    // still play the same attempt again, and a replay cut short falls at a cell it still names by
+    // its place in the whole run.
+    AutoPlayOptions options = Level(4000, 1, 1);
+    options.endlessCells = 1500;
+    const AutoPlayResult played = AutoPlay(options);
+    ASSERT_TRUE(played.passed) << "cell " << played.cellIndex << ": " << played.what;
+    EXPECT_EQ(played.what, "reached 1500 cells");
+    const AutoPlayResult again = ReplayPresses(options, played.presses);
+    EXPECT_TRUE(again.passed) << again.what;
+    EXPECT_EQ(again.seconds, played.seconds);
+    EXPECT_EQ(again.cellsLaid, played.cellsLaid);
+
+    const std::vector<RecordedPress> most(played.presses.begin(), played.presses.end() - 40);
+    const AutoPlayResult fell = ReplayPresses(options, most);
+    EXPECT_FALSE(fell.passed);
+    EXPECT_GT(fell.cellsLaid, 1200);
+    EXPECT_GE(fell.cellIndex, 0) << fell.what;
+    EXPECT_FALSE(fell.cellEntry.empty()) << fell.what;
+    EXPECT_FALSE(fell.mapName.empty()) << fell.what;
 }
 
 }  // namespace

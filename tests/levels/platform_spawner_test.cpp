@@ -680,6 +680,37 @@ TEST_F(PlatformSpawnerTest, AnEndlessRunKeepsItsFirstMapsNumbersAndJoinsMapsEdge
     }
 }
 
+TEST_F(PlatformSpawnerTest, AnEndlessRunKeepsNoHandleOnWhatIsGone) {
+    // The lists of what was laid drop the handles of destroyed platforms and objects, keeping the
+    // order of the rest, so an endless run holds only what is still on the track however long it is.
+    PlayScene scene(1000, 2);
+    PlatformSpawner& s = *scene.spawner;
+    for (int round = 0; round < 200; ++round) {
+        for (int i = 0; i < 10; ++i) s.SpawnPlatforms();
+        for (const auto* list : {&s.Platforms(), &s.Objects()}) {
+            std::vector<GameObject*> live;
+            for (const auto& g : *list)
+                if (g) live.push_back(g.get());
+            for (std::size_t k = 0; k + 20 < live.size(); ++k) engine::Object::Destroy(live[k]);
+        }
+        scene.eng.Frame(kFrame);
+    }
+    EXPECT_GE(scene.cells.size(), 2000u);
+    EXPECT_LT(s.Platforms().size(), 200u);
+    EXPECT_LT(s.Objects().size(), 200u);
+    // The live platforms are still there, in the order they were laid: along the track.
+    float along = -1;
+    int live = 0;
+    for (const auto& p : s.Platforms()) {
+        if (!p) continue;
+        ++live;
+        const Vector3 at = p->transform()->position();
+        EXPECT_GT(at.x + at.z, along);
+        along = at.x + at.z;
+    }
+    EXPECT_GE(live, 20);
+}
+
 TEST_F(PlatformSpawnerTest, ALevelNumberWithNoMapPlaysLevelOneWithOneLogLine) {
     for (int levelNum : {17, 999, 5000, -3}) {
         SCOPED_TRACE(levelNum);

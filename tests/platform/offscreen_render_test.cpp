@@ -1,6 +1,7 @@
 // The renderer without a window: many identical boxes in one call, the backdrop picture behind the
 // track, zombie states that show as different figures, and widgets that keep their own place and
-// colour after sprites were drawn with the same program.
+// colour after sprites were drawn with the same program, and opaque and see-through widgets that
+// layer in the order they are drawn.
 #ifdef VOZI_HAS_DESKTOP
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -210,6 +211,40 @@ TEST_F(OffscreenRenderTest, WidgetsDrawnAfterSpritesKeepTheirPlaceAndColour) {
             EXPECT_TRUE(near(cx + dx, cy + dy)) << c.pos.x << "," << c.pos.y << " at " << dx << "," << dy;
         for (auto [dx, dy] : {std::pair{-28, 0}, {28, 0}, {0, -28}, {0, 28}})
             EXPECT_FALSE(near(cx + dx, cy + dy)) << c.pos.x << "," << c.pos.y << " at " << dx << "," << dy;
+    }
+}
+
+TEST_F(OffscreenRenderTest, OpaqueAndSeeThroughWidgetsLayerInOrder) {
+    // Opaque widgets are drawn without blending and see-through ones with it: a see-through
+    // rectangle over an opaque one still mixes with it, an opaque one over both covers them, and
+    // a see-through one drawn after an opaque one still mixes with what lies under it.
+    Camera();
+    GameObject* canvas = content::Canvas("Canvas");
+    auto rect = [&](engine::Vector2 pos, engine::Vector2 size, Color color) {
+        content::Picture(content::Widget("Rect", canvas->transform(), pos, size), color);
+    };
+    rect({0, 0}, {600, 600}, Color::Bytes(240, 0, 0));    // red, 150 x 150 pixels
+    rect({-100, 0}, {200, 200}, Color{1, 1, 1, 0.5f});    // half white over the red
+    rect({100, 0}, {200, 200}, Color::Bytes(0, 0, 200));  // blue over the red
+    rect({100, 200}, {200, 200}, Color{0, 1, 0, 0.5f});   // half green over the red
+    const PngImage img = Shoot("layers.png");
+    struct Spot {
+        engine::Vector2 at;
+        int r, g, b;
+    };
+    const Spot spots[] = {
+        {{0, -200}, 240, 0, 0},      // the red alone
+        {{-100, 0}, 248, 128, 128},  // half white over red
+        {{100, 0}, 0, 0, 200},       // blue covers the red
+        {{100, 200}, 120, 128, 0},   // half green over red
+        {{0, 400}, 10, 10, 10},      // the camera's background outside them all
+    };
+    for (const Spot& s : spots) {
+        const unsigned char* p =
+            img.at(static_cast<int>(90 + s.at.x / 4), static_cast<int>(160 - s.at.y / 4));
+        EXPECT_NEAR(p[0], s.r, 1) << s.at.x << "," << s.at.y;
+        EXPECT_NEAR(p[1], s.g, 1) << s.at.x << "," << s.at.y;
+        EXPECT_NEAR(p[2], s.b, 1) << s.at.x << "," << s.at.y;
     }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/HeapTrim.h"
+#include "platform/desktop/PressToScreen.h"
 #include "platform/desktop/SdlAudio.h"
 #include "services/SavedKeys.h"
 
@@ -59,19 +60,32 @@ KeyAction WindowButton(Uint8 button) {
     return KeyAction::Confirm;
 }
 
+// The CPU time the process has used, every thread's (the renderer's included), in milliseconds.
+double CpuMs(const rusage& u) {
+    return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 +
+            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec)) /
+           1e3;
+}
+
 // Frame times of a run, for the frame-time benchmark: each frame from its start to the swapped
-// picture (the GPU finished), and the first picture's time from the process start.
+// picture (the GPU finished), the first picture's time from the process start, the CPU time, and
+// every press with the end of the swap of the first frame that showed its effect.
 class FrameStats {
 public:
     FrameStats(std::string path, std::chrono::steady_clock::time_point processStart)
         : path_(std::move(path)), processStart_(processStart) {}
     bool wanted() const { return !path_.empty(); }
-    void FrameDone(std::chrono::steady_clock::time_point frameStart) {
+    // A press event read from the window's queue.
+    void Pressed(engine::Engine& eng) {
+        if (wanted()) presses_.Pressed(eng, std::chrono::steady_clock::now());
+    }
+    void FrameDone(engine::Engine& eng, std::chrono::steady_clock::time_point frameStart) {
         glFinish();
         const auto end = std::chrono::steady_clock::now();
         frameMs_.push_back(std::chrono::duration<double, std::milli>(end - frameStart).count());
         if (firstFrameMs_ < 0)
             firstFrameMs_ = std::chrono::duration<double, std::milli>(end - processStart_).count();
+        presses_.Drawn(eng, end);
     }
     void Write() {
         std::sort(frameMs_.begin(), frameMs_.end());
@@ -88,7 +102,7 @@ public:
             << ",\n  \"p99_ms\": " << pct(0.99)
             << ",\n  \"max_ms\": " << (frameMs_.empty() ? 0.0 : frameMs_.back())
             << ",\n  \"first_frame_ms\": " << firstFrameMs_ << ",\n  \"peak_rss_kb\": " << usage.ru_maxrss
-            << "\n}\n";
+            << ",\n  \"cpu_ms\": " << CpuMs(usage) << ",\n  \"presses\": " << presses_.Json() << "\n}\n";
     }
 
 private:
@@ -96,6 +110,7 @@ private:
     std::chrono::steady_clock::time_point processStart_;
     std::vector<double> frameMs_;
     double firstFrameMs_ = -1;
+    PressToScreen presses_;
 };
 
 // The frame's time step. Scripted runs use the headless frame time so that they repeat; a stall
@@ -170,8 +185,9 @@ private:
 // repeats, and the app still hears it.
 class EventPump {
 public:
-    EventPump(SDL_Window* window, engine::Engine& eng, SdlAudio& audio, InputTranslator& input, bool scripted)
-        : window_(window), eng_(eng), audio_(audio), input_(input), scripted_(scripted) {}
+    EventPump(SDL_Window* window, engine::Engine& eng, SdlAudio& audio, InputTranslator& input, bool scripted,
+              FrameStats& stats)
+        : window_(window), eng_(eng), audio_(audio), input_(input), scripted_(scripted), stats_(stats) {}
 
     bool focused() const { return focused_; }
 
@@ -203,6 +219,7 @@ public:
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     ComeBack();
+                    if (ev.button.button == SDL_BUTTON_LEFT) stats_.Pressed(eng_);
                     if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
                         input_.PointerDown(
                             toCanvas(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
@@ -324,6 +341,7 @@ private:
     SdlAudio& audio_;
     InputTranslator& input_;
     bool scripted_;
+    FrameStats& stats_;
     bool focused_ = true;
 };
 
@@ -377,7 +395,7 @@ int RunDesktop(const Options& options, const char* argv0) {
         ScriptDriver driver(script.commands, [](const std::string&) {});
         InputTranslator input;
         HeapTrim heapTrim;
-        EventPump events(window.get(), eng, *audio, input, scripted);
+        EventPump events(window.get(), eng, *audio, input, scripted, stats);
         app->toBackground = [&events] { events.ToBackground(); };
         FramePacer pacer(scripted);
 
@@ -400,7 +418,7 @@ int RunDesktop(const Options& options, const char* argv0) {
             renderer.Draw(w, h);
             TakeScreenshots(driver, renderer, w, h);
             SDL_GL_SwapWindow(window.get());
-            if (stats.wanted()) stats.FrameDone(frameStart);
+            if (stats.wanted()) stats.FrameDone(eng, frameStart);
             heapTrim.AfterFrame(eng.activeScene());
             if (options.maxSeconds && eng.loopTime() >= *options.maxSeconds - 1e-9) break;
         }

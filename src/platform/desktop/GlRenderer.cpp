@@ -47,8 +47,6 @@ void main() {
     gl_Position = uMvp * vec4(aPos - uOrigin, 0.0, 1.0);
 })";
 // uCutoff: sprites leave out what is all but clear; widgets (cutoff below zero) draw everything.
-// A plain rectangle samples a white texture, so every widget draws with the same sampler state:
-// Mesa's software renderer compiles a shader for each state it meets.
 const char* kQuadFragment = R"(
 in vec2 vUv;
 uniform vec4 uColor;
@@ -59,6 +57,14 @@ void main() {
     vec4 c = uColor * texture(uTex, vUv);
     if (c.a < uCutoff) discard;
     fragColor = c;
+})";
+// Plain rectangles (an image without a picture) are their colour alone: no texture fetch and no
+// cut-off test per pixel, the dearest parts of a widget's pixel in Mesa's software renderer.
+const char* kPlainFragment = R"(
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = uColor;
 })";
 // One instance per object: its model matrix in four columns and its colour.
 const char* kMeshVertex = R"(
@@ -166,8 +172,7 @@ GlRenderer::~GlRenderer() {
     for (auto& [key, t] : textCache_) glDeleteTextures(1, &t.texture.id);
     for (auto& [name, t] : pictures_)
         if (t.id) glDeleteTextures(1, &t.id);
-    if (white_.id) glDeleteTextures(1, &white_.id);
-    for (Program* p : {&quad_, &mesh_})
+    for (Program* p : {&quad_, &plain_, &mesh_})
         if (p->id) glDeleteProgram(p->id);
     for (ShapeBuffers& s : shapes_) {
         if (s.vbo) glDeleteBuffers(1, &s.vbo);
@@ -182,10 +187,10 @@ bool GlRenderer::Init(bool gles, std::string& error) {
     std::string header = gles ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
     quad_.id = Link(header, kQuadVertex, kQuadFragment, error);
     if (!quad_.id) return false;
+    plain_.id = Link(header, kQuadVertex, kPlainFragment, error);
+    if (!plain_.id) return false;
     mesh_.id = Link(header, kMeshVertex, kMeshFragment, error);
     if (!mesh_.id) return false;
-    const unsigned char white[4] = {255, 255, 255, 255};
-    white_ = Upload(white, 1, 1);
     const std::vector<float> quad{0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     quadVao_ = MakeVao(quad, 2, quadVbo_);
     glGenBuffers(1, &instanceVbo_);
@@ -344,7 +349,7 @@ void GlRenderer::UseQuad(const Mat4& mvp, float origin, bool flipX, float u1, fl
     glUniform4f(quad_["uColor"], c.r, c.g, c.b, c.a);
     glUniform1f(quad_["uCutoff"], cutoff);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture.id ? texture.id : white_.id);
+    glBindTexture(GL_TEXTURE_2D, texture.id);
     glUniform1i(quad_["uTex"], 0);
     glBindVertexArray(quadVao_);
 }
@@ -406,8 +411,21 @@ void GlRenderer::DrawRect(const Rect& r, const Color& c, const CanvasFit& fit, i
     place.m[5] = h / height * 2;
     place.m[12] = x / width * 2 - 1;
     place.m[13] = y / height * 2 - 1;
-    UseQuad(place, 0.f, false, texture.u1 * share, texture.v1, c, texture, -1.f);
+    if (texture.id) {
+        UseQuad(place, 0.f, false, texture.u1 * share, texture.v1, c, texture, -1.f);
+    } else {
+        glUseProgram(plain_.id);
+        glUniformMatrix4fv(plain_["uMvp"], 1, GL_FALSE, place.m);
+        glUniform2f(plain_["uOrigin"], 0.f, 0.f);
+        glUniform4f(plain_["uColor"], c.r, c.g, c.b, c.a);
+        glBindVertexArray(quadVao_);
+    }
+    // An opaque colour over nothing see-through covers what lies under it: the same pixels
+    // without reading the target back.
+    const bool opaque = c.a >= 1.f && (!texture.id || texture.opaque);
+    if (opaque) glDisable(GL_BLEND);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    if (opaque) glEnable(GL_BLEND);
     ++stats_.canvasCalls;
 }
 

@@ -86,8 +86,7 @@ private:
     Texture PictureTexture(const std::string& name);
     static Texture Upload(const unsigned char* rgba, int width, int height);
 
-    Program quad_, mesh_;  // quad_: widgets and sprites
-    Texture white_;        // what a plain rectangle samples
+    Program quad_, plain_, mesh_;  // quad_: pictures, texts and sprites; plain_: plain rectangles
     unsigned quadVao_ = 0, quadVbo_ = 0;
     unsigned instanceVbo_ = 0;
     ShapeBuffers shapes_[kShapeCount];
