@@ -6,7 +6,7 @@ of that list), so that any change to any file is a new build.
   make-sw.py WEB_DIR
 
 The list is every file the game needs: the page, its manifest and icons, the game's script and
-WebAssembly, and the sounds. The deployment's settings.json is not in it (it is the deployment's,
+WebAssembly, its font and the sounds. The deployment's settings.json is not in it (it is the deployment's,
 not the build's) and sw.js is not either (the browser fetches it itself)."""
 import hashlib
 import json
@@ -19,6 +19,9 @@ MARK = "/* VOZI_BUILD */ null"
 def build_files(web):
     names = ["index.html", "manifest.webmanifest", "vozi.js", "vozi.wasm"]
     names += sorted(n for n in os.listdir(web) if n.endswith(".png"))
+    fonts = os.path.join(web, "fonts")
+    if os.path.isdir(fonts):
+        names += ["fonts/" + n for n in sorted(os.listdir(fonts)) if n.endswith(".ttf")]
     sounds = os.path.join(web, "sounds")
     if os.path.isdir(sounds):
         names += ["sounds/" + n for n in sorted(os.listdir(sounds)) if n.endswith(".mp3")]
