@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Args.h"
 #include "ReportData.h"
 #include "ReportHtml.h"
 #include "autoplay/LevelVerify.h"
@@ -28,15 +29,7 @@ namespace {
 using vozi::autoplay::AttemptMeasure;
 constexpr int kExitUsage = 64;
 
-bool ParseInt(const std::string& text, int& value) {
-    try {
-        std::size_t used = 0;
-        value = std::stoi(text, &used);
-        return used == text.size();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+using vozi::levels_tool::ParseInt;
 
 int Usage() {
     std::cerr << "usage: vozi-levels report [LEVEL...] [--speeds A-B] [--out DIR] [--jobs N] [--seed N]\n"

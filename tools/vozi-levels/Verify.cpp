@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Args.h"
 #include "autoplay/LevelVerify.h"
 #include "autoplay/VerifyJobs.h"
 
@@ -13,15 +14,7 @@ namespace {
 
 constexpr int kExitUsage = 64;
 
-bool ParseInt(const std::string& text, int& value) {
-    try {
-        std::size_t used = 0;
-        value = std::stoi(text, &used);
-        return used == text.size();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+using vozi::levels_tool::ParseInt;
 
 int Usage() {
     std::cerr << "usage: vozi-levels verify [LEVEL...] [--seeds N] [--jobs N] [--digests]\n"

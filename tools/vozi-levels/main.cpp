@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Args.h"
 #include "Report.h"
 #include "Verify.h"
 #include "autoplay/MapLint.h"
@@ -43,15 +44,7 @@ int Lint() {
     return 1;
 }
 
-bool ParseInt(const std::string& text, int& value) {
-    try {
-        std::size_t used = 0;
-        value = std::stoi(text, &used);
-        return used == text.size();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+using vozi::levels_tool::ParseInt;
 
 int Print(const std::vector<std::string>& args) {
     int level = 0;
