@@ -133,6 +133,9 @@ struct LocalServer {
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([&] { server.listen_after_bind(); });
+        // The library's stop does nothing before its loop runs, so a test that never calls the
+        // server would otherwise wait for ever in the destructor when the loop starts late.
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LocalServer() {
         server.stop();
