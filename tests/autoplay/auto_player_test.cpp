@@ -3,6 +3,7 @@
 // says where, an endless run speeds up at its speed triggers, and a long one keeps its way.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -69,14 +70,15 @@ TEST(AutoPlayerTest, AnEndlessRunTakesItsSpeedTriggersOnTheWay) {
 }
 
 TEST(AutoPlayerTest, ALongEndlessRunKeepsItsWayPastTheRouteItLetsGo) {
-    // 1500 cells: the route lets go of the spots far behind the ball many times over. The presses
-    // still play the same attempt again, and a replay cut short falls at a cell it still names by
-    // its place in the whole run.
+    // 1500 cells (800 in the sanitizer build, some twenty-five times slower): the route lets go of
+    // the spots far behind the ball many times over. The presses still play the same attempt again,
+    // and a replay cut short falls at a cell it still names by its place in the whole run.
+    const int cells = std::getenv("VOZI_SANITIZED") ? 800 : 1500;
     AutoPlayOptions options = Level(4000, 1, 1);
-    options.endlessCells = 1500;
+    options.endlessCells = cells;
     const AutoPlayResult played = AutoPlay(options);
     ASSERT_TRUE(played.passed) << "cell " << played.cellIndex << ": " << played.what;
-    EXPECT_EQ(played.what, "reached 1500 cells");
+    EXPECT_EQ(played.what, "reached " + std::to_string(cells) + " cells");
     const AutoPlayResult again = ReplayPresses(options, played.presses);
     EXPECT_TRUE(again.passed) << again.what;
     EXPECT_EQ(again.seconds, played.seconds);
@@ -85,7 +87,7 @@ TEST(AutoPlayerTest, ALongEndlessRunKeepsItsWayPastTheRouteItLetsGo) {
     const std::vector<RecordedPress> most(played.presses.begin(), played.presses.end() - 40);
     const AutoPlayResult fell = ReplayPresses(options, most);
     EXPECT_FALSE(fell.passed);
-    EXPECT_GT(fell.cellsLaid, 1200);
+    EXPECT_GT(fell.cellsLaid, cells - 300);
     EXPECT_GE(fell.cellIndex, 0) << fell.what;
     EXPECT_FALSE(fell.cellEntry.empty()) << fell.what;
     EXPECT_FALSE(fell.mapName.empty()) << fell.what;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -130,7 +131,11 @@ struct Case {
 }  // namespace
 
 TEST(TrackFraming, EveryCellAheadStaysOnScreenOverWholeAttempts) {
-    const Case cases[] = {{1, 1}, {8, 2}, {13, 1}, {16, 3}, {2000, 1}};
+    // The sanitizer build (VOZI_SANITIZED set), some twenty-five times slower, frames a level and an
+    // endless run; the release build frames all five.
+    const std::vector<Case> all = {{1, 1}, {8, 2}, {13, 1}, {16, 3}, {2000, 1}};
+    const std::vector<Case> cases =
+        std::getenv("VOZI_SANITIZED") ? std::vector<Case>{{8, 2}, {2000, 1}} : all;
     for (const Case& c : cases) {
         Watch watch;
         AutoPlayOptions options;
