@@ -135,7 +135,7 @@ TEST(TrackFraming, EveryCellAheadStaysOnScreenOverWholeAttempts) {
     // endless run; the release build frames all five.
     const std::vector<Case> all = {{1, 1}, {8, 2}, {13, 1}, {16, 3}, {2000, 1}};
     const std::vector<Case> cases =
-        std::getenv("VOZI_SANITIZED") ? std::vector<Case>{{8, 2}, {2000, 1}} : all;
+        std::getenv("VOZI_SANITIZED") ? std::vector<Case>{{1, 1}, {2000, 1}} : all;
     for (const Case& c : cases) {
         Watch watch;
         AutoPlayOptions options;
